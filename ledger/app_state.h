@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The program-wide state: one instance for the whole run.
+struct AppState {
+    QString dataDirectory; // the run directory, always ending in the platform's separator
+    QString fileName;      // separator, "date", separator, "savedat.edb"
+    QString ledgerPassword;
+};
+
+// Wipes the password's characters before letting the texts go.
+void ReleaseAppState(AppState& state);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/field_types.h"
+
+#include <QList>
+#include <QString>
+
+struct AppState;
+class RecordFileEngine;
+class WindowToolkit;
+
+// The result texts of PasswordChange.
+inline constexpr char kOldPasswordWrong[] = "旧密码不正确。";
+inline constexpr char kCannotSetPassword[] = "无法设置新密码。";
+inline constexpr char kNewPasswordWrong[] = "新密码不正确。";
+inline constexpr char kPasswordSet[] = "成功设置。";
+inline constexpr char kWrongPasswordMessage[] = "密码错误。";
+
+// The five fields of a new ledger file, in field order.
+QList<FieldDescriptor> LedgerFields();
+
+QString ledgerPath(const AppState& state);
+
+// Finds or creates the ledger file, offers or asks for its password and opens it.
+// Returns true with the ledger open and current; otherwise it has told the user why,
+// ended the program with code 0 and returns false.
+bool OpenLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit,
+                const QString& runDirectory);
+
+// Verifies oldPassword, sets newPassword and re-opens the ledger with it.
+// Returns one of the four result texts.
+QString PasswordChange(const AppState& state, RecordFileEngine& engine, const QString& oldPassword,
+                       const QString& newPassword);
+
+// A clear message in the program's language for a failed engine request on the ledger file.
+QString EngineFailureMessage(const RecordFileEngine& engine, const QString& path);

@@ -1,0 +1,52 @@
+#include "platform/qt_toolkit.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QUrl>
+
+int QtToolkit::messageBox(const QString& text, int flags, const QString& title) {
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title.isEmpty() ? m_defaultTitle : title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    if (flags == kBoxOkCancelQuestion) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setIcon(flags == kBoxInformation ? QMessageBox::Information : QMessageBox::NoIcon);
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    return box.exec() == QMessageBox::Ok ? kButtonOk : 1;
+}
+
+QString QtToolkit::inputBox(const QString& prompt, const QString& title, bool masked) {
+    QInputDialog dialog(m_parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(QString());
+    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    if (masked)
+        dialog.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+void QtToolkit::openWebAddress(const QString& address) {
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+QDateTime QtToolkit::currentDateTime() {
+    return QDateTime::currentDateTime();
+}
+
+void QtToolkit::doEndProgram(int code) {
+    // Before the loop runs this only leaves a note; the start-up code checks hasEnded().
+    QCoreApplication::exit(code);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/window_toolkit.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The desktop implementation: QMessageBox, QInputDialog, QDesktopServices.
+class QtToolkit final : public WindowToolkit {
+public:
+    void setDialogParent(QWidget* parent) { m_parent = parent; }
+    void setDefaultTitle(const QString& title) { m_defaultTitle = title; }
+
+    int messageBox(const QString& text, int flags, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, bool masked) override;
+    void openWebAddress(const QString& address) override;
+    QDateTime currentDateTime() override;
+
+protected:
+    void doEndProgram(int code) override;
+
+private:
+    QPointer<QWidget> m_parent;
+    QString m_defaultTitle;
+};

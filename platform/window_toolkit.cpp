@@ -1,0 +1,11 @@
+#include "platform/window_toolkit.h"
+
+WindowToolkit::~WindowToolkit() = default;
+
+void WindowToolkit::endProgram(int code) {
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_exitCode = code;
+    doEndProgram(code);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Message-box flags, as the program passes them.
+inline constexpr int kBoxPlain = 0;              // OK only, no icon
+inline constexpr int kBoxOkCancelQuestion = 33;  // OK and Cancel, question icon
+inline constexpr int kBoxInformation = 64;       // OK only, information icon
+inline constexpr int kButtonOk = 0;
+
+// Everything the program needs from the desktop that a test must script or observe:
+// modal dialogs, the browser, ending the program and the clock.
+class WindowToolkit {
+public:
+    virtual ~WindowToolkit();
+
+    // Modal message box; returns the index of the pressed button (0 only for OK).
+    // An empty title means the toolkit's default title.
+    virtual int messageBox(const QString& text, int flags, const QString& title) = 0;
+    // Modal input box with no initial text; a cancelled box yields the empty text.
+    virtual QString inputBox(const QString& prompt, const QString& title, bool masked) = 0;
+    // Hands the address to the default browser and returns at once.
+    virtual void openWebAddress(const QString& address) = 0;
+    virtual QDateTime currentDateTime() = 0;
+
+    // Ends the program with the code. Callers return straight after it: nothing past the
+    // point of ending may run.
+    void endProgram(int code);
+    bool hasEnded() const { return m_ended; }
+    int exitCode() const { return m_exitCode; }
+
+protected:
+    virtual void doEndProgram(int code) = 0;
+
+private:
+    bool m_ended = false;
+    int m_exitCode = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/window_toolkit.h"
+
+#include <QList>
+#include <QStringList>
+
+// Replays queued answers and records every dialog, address and ending, so tests can script
+// the desktop and look at what a person would have seen.
+class ScriptedToolkit final : public WindowToolkit {
+public:
+    struct Shown {
+        enum Kind { Message, Input } kind;
+        QString text; // message text or input prompt
+        QString title;
+        int flags = 0;       // message boxes
+        bool masked = false; // input boxes
+    };
+
+    QList<Shown> shown;
+    QList<int> buttonAnswers;    // next message box answers; OK (0) once these run out
+    QStringList inputAnswers;    // next input box texts; empty once these run out
+    QStringList openedAddresses;
+    QDateTime now{QDate(2026, 12, 13), QTime(9, 30, 15)};
+
+    int messageBox(const QString& text, int flags, const QString& title) override {
+        shown.append({Shown::Message, text, title, flags, false});
+        return buttonAnswers.isEmpty() ? kButtonOk : buttonAnswers.takeFirst();
+    }
+    QString inputBox(const QString& prompt, const QString& title, bool masked) override {
+        shown.append({Shown::Input, prompt, title, 0, masked});
+        return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+    }
+    void openWebAddress(const QString& address) override { openedAddresses.append(address); }
+    QDateTime currentDateTime() override { return now; }
+
+    QStringList messageTexts() const {
+        QStringList out;
+        for (const Shown& s : shown)
+            if (s.kind == Shown::Message)
+                out.append(s.text);
+        return out;
+    }
+    QStringList inputPrompts() const {
+        QStringList out;
+        for (const Shown& s : shown)
+            if (s.kind == Shown::Input)
+                out.append(s.text);
+        return out;
+    }
+
+protected:
+    void doEndProgram(int) override {}
+};

@@ -1,0 +1,16 @@
+#include "tests/support/test_program.h"
+
+#include "ui/app_lifecycle.h"
+#include "ui/event_table.h"
+
+TestProgram::TestProgram(const QString& dir) : runDirectory(dir.isEmpty() ? tempDir.path() : dir) {}
+
+bool TestProgram::start() {
+    WireEventTable(p);
+    InitialiseMainWindow(p);
+    return !toolkit.hasEnded();
+}
+
+QString TestProgram::ledgerFile() const {
+    return QDir(runDirectory).filePath(QStringLiteral("date/savedat.edb"));
+}

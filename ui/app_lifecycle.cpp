@@ -1,0 +1,45 @@
+#include "ui/app_lifecycle.h"
+
+#include "ledger/ledger_store.h"
+#include "platform/record_file_engine.h"
+#include "platform/window_toolkit.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Shared by the close query and the menu item; only the question differs.
+void ConfirmAndExit(Program& p, const char* question) {
+    const int answer = p.toolkit.messageBox(QString::fromUtf8(question), kBoxOkCancelQuestion,
+                                            QString::fromUtf8(kConfirmTitle));
+    if (answer != kButtonOk)
+        return;
+    p.engine.closeAllFiles();
+    p.toolkit.endProgram(0);
+}
+
+} // namespace
+
+void InitialiseMainWindow(Program& p) {
+    p.window.原因编辑框->setFocus();
+    if (!OpenLedger(p.state, p.engine, p.toolkit, p.runDirectory))
+        return;
+    BuildListColumns(p);
+    RefillLedgerList(p);
+}
+
+bool ConfirmWindowClose(Program& p) {
+    ConfirmAndExit(p, kExitQuestionClose);
+    return false;
+}
+
+void ExitProgram(Program& p) {
+    ConfirmAndExit(p, kExitQuestionMenu);
+}
+
+void CloseLedgerOnDestroy(Program& p) {
+    p.engine.closeCurrentFile();
+}

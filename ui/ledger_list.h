@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QTreeView>
+
+class LedgerListModel;
+
+// Message and parameter with which the ledger list asks for a column to be fitted to the
+// wider of its header and its cells (the last column is stretched to fill the list).
+inline constexpr unsigned kListSetColumnWidth = 0x101E;
+inline constexpr long kAutoSizeUseHeader = -2;
+
+// The check-box list that shows the ledger: a QTreeView over our own table model. It offers
+// the list operations the program's routines use; rows and columns count from 0, and a current
+// row of -1 means none.
+class LedgerListView final : public QTreeView {
+    Q_OBJECT
+public:
+    explicit LedgerListView(QWidget* parent = nullptr);
+    ~LedgerListView() override;
+
+    // Columns.
+    void removeAllColumns();
+    int appendColumn(const QString& title, int width);
+    int columnCount() const;
+    QString columnTitle(int column) const;
+    int columnWidthAt(int column) const;
+
+    // Rows.
+    void deleteAllRows();
+    int appendRow(const QString& title, int dataValue); // returns the new row's index
+    int rowCount() const;
+    void removeListRow(int row); // later rows move up by one
+    QString rowTitle(int row) const;
+
+    // Cells; reads give what was set, an unset cell reads as the empty text.
+    void setCell(int row, int column, const QString& text);
+    QString cell(int row, int column) const;
+    QStringView cellView(int row, int column) const; // valid until the row changes
+
+    // Per row.
+    bool isChecked(int row) const;
+    void setChecked(int row, bool checked);
+    int rowData(int row) const;
+
+    int currentRow() const;
+    void setCurrentRow(int row); // -1 clears the current row and the selection
+
+    // Fits the column to the wider of its header and its widest cell over all rows;
+    // the last column is also stretched to fill the rest of the list's width.
+    void autoSizeColumn(int column);
+    // The window message the list understands: kListSetColumnWidth with kAutoSizeUseHeader.
+    long sendMessage(unsigned message, long wParam, long lParam);
+
+    // While one is alive, row changes are collected and the view is told once at the end.
+    class BulkUpdate {
+    public:
+        explicit BulkUpdate(LedgerListView& list);
+        ~BulkUpdate();
+        BulkUpdate(const BulkUpdate&) = delete;
+        BulkUpdate& operator=(const BulkUpdate&) = delete;
+
+    private:
+        LedgerListView& m_list;
+    };
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+
+private:
+    LedgerListModel* m_model;
+};

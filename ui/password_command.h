@@ -1,0 +1,5 @@
+#pragma once
+
+struct Program;
+
+void PasswordSettings(Program& p);
