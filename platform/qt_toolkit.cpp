@@ -10,7 +10,8 @@
 int QtToolkit::messageBox(const QString& text, int flags, const QString& title) {
     QMessageBox box(m_parent);
     box.setWindowTitle(title.isEmpty() ? m_defaultTitle : title);
-    box.setText(text);
+    // Texts carry Windows line breaks; a lone \r would show as a stray glyph here.
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setTextFormat(Qt::PlainText);
     if (flags == kBoxOkCancelQuestion) {
         box.setIcon(QMessageBox::Question);

@@ -1,0 +1,272 @@
+#include "ledger/app_state.h"
+#include "ledger/ledger_store.h"
+#include "platform/conversions.h"
+#include "platform/record_file_engine.h"
+#include "tests/support/scripted_toolkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kOffer = QString::fromUtf8("请输入数据库密码，不设置为空");
+const QString kMaskedPrompt = QString::fromUtf8("[Tazrin]提醒您：数据库已加密，请输入正确密码。");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One start-up of the ledger store on a run directory.
+struct Start {
+    explicit Start(const QString& runDir) : runDirectory(runDir) {}
+    bool run(const QStringList& answers = {}) {
+        toolkit.inputAnswers = answers;
+        return OpenLedger(state, engine, toolkit, runDirectory);
+    }
+    QString runDirectory;
+    AppState state;
+    RecordFileEngine engine{KeyDerivationCost::fastForTests()};
+    ScriptedToolkit toolkit;
+};
+
+} // namespace
+
+class LedgerStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        dirHolder = std::make_unique<QTemporaryDir>();
+        QVERIFY(dirHolder->isValid());
+    }
+    void newFileWithoutPassword();
+    void newFileWithPassword_data();
+    void newFileWithPassword();
+    void existingUnprotectedFileOpensSilently();
+    void existingFileKeepsItsOwnFields();
+    void protectedFileWrongPassword();
+    void pathFormsWithOneSeparator_data();
+    void pathFormsWithOneSeparator();
+    void failedOpensNameTheCause_data();
+    void failedOpensNameTheCause();
+    void fileInUseByAnotherCopy();
+    void passwordChangeResults_data();
+    void passwordChangeResults();
+    void wrongOldPasswordKeepsLedgerOpen();
+    void releaseClearsState();
+
+private:
+    QString ledgerFile() const { return dir().filePath(QStringLiteral("date/savedat.edb")); }
+    const QTemporaryDir& dir() const { return *dirHolder; }
+    std::unique_ptr<QTemporaryDir> dirHolder;
+};
+
+void LedgerStoreTest::newFileWithoutPassword() {
+    Start s(dir().path());
+    QVERIFY(s.run({QString()}));
+    QVERIFY(QFile::exists(ledgerFile()));
+    QCOMPARE(s.toolkit.inputPrompts(), QStringList{kOffer});
+    QCOMPARE(s.toolkit.shown.first().title, QString::fromUtf8("是否需要设置密码？"));
+    QVERIFY(!s.toolkit.shown.first().masked);
+    QVERIFY(s.toolkit.messageTexts().isEmpty());
+    QVERIFY(s.engine.isOpen());
+    QVERIFY(!s.engine.isProtected(ledgerFile()));
+    QCOMPARE(s.state.ledgerPassword, QString());
+    QCOMPARE(s.engine.fieldCount(), 5);
+    const QStringList names{"发生时间", "收支类别", "原因", "金额", "备注"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(s.engine.fieldName(i + 1), names[i]);
+}
+
+void LedgerStoreTest::newFileWithPassword_data() {
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("same password") << "s3cret" << true;
+    QTest::newRow("different password") << "other" << false;
+    QTest::newRow("blank password is a password") << " " << false;
+}
+
+void LedgerStoreTest::newFileWithPassword() {
+    QFETCH(QString, second);
+    QFETCH(bool, opens);
+    Start s(dir().path());
+    QCOMPARE(s.run({QStringLiteral("s3cret"), second}), opens);
+    QCOMPARE(s.toolkit.inputPrompts(), (QStringList{kOffer, kMaskedPrompt}));
+    QVERIFY(s.toolkit.shown.last().masked);
+    QCOMPARE(s.toolkit.shown.last().title, QString::fromUtf8("请输入密码："));
+    QStringList expected{QString::fromUtf8("成功设置。")};
+    if (!opens)
+        expected << QString::fromUtf8("密码错误。");
+    QCOMPARE(s.toolkit.messageTexts(), expected);
+    QCOMPARE(s.toolkit.hasEnded(), !opens);
+    QCOMPARE(s.toolkit.exitCode(), 0);
+    QCOMPARE(s.engine.isOpen(), opens);
+
+    // Either way the file keeps the password given in the offer.
+    s.engine.closeAllFiles();
+    RecordFileEngine again(KeyDerivationCost::fastForTests());
+    QVERIFY(again.isProtected(ledgerFile()));
+    QVERIFY(!again.openFile(ledgerFile(), second == "s3cret" ? QStringLiteral("x") : second));
+    QVERIFY(again.openFile(ledgerFile(), QStringLiteral("s3cret")));
+}
+
+void LedgerStoreTest::existingUnprotectedFileOpensSilently() {
+    QVERIFY(Start(dir().path()).run({QString()}));
+    Start s(dir().path());
+    QVERIFY(s.run());
+    QVERIFY(s.toolkit.shown.isEmpty());
+    QVERIFY(s.engine.isOpen());
+}
+
+void LedgerStoreTest::existingFileKeepsItsOwnFields() {
+    QVERIFY(QDir(dir().path()).mkpath(QStringLiteral("date")));
+    {
+        RecordFileEngine e(KeyDerivationCost::fastForTests());
+        QVERIFY(e.createFile(ledgerFile(), {FieldDescriptor{QStringLiteral("A")}, FieldDescriptor{QStringLiteral("BB")}}));
+    }
+    Start s(dir().path());
+    QVERIFY(s.run());
+    QVERIFY(s.toolkit.shown.isEmpty());
+    QCOMPARE(s.engine.fieldCount(), 2);
+    QCOMPARE(s.engine.fieldName(2), QStringLiteral("BB"));
+}
+
+void LedgerStoreTest::protectedFileWrongPassword() {
+    QVERIFY(Start(dir().path()).run({QStringLiteral("pw"), QStringLiteral("pw")}));
+    const QByteArray before = readAll(ledgerFile());
+    Start s(dir().path());
+    QVERIFY(!s.run({QStringLiteral("wrong")}));
+    QCOMPARE(s.toolkit.inputPrompts(), QStringList{kMaskedPrompt});
+    QCOMPARE(s.toolkit.messageTexts(), QStringList{QString::fromUtf8("密码错误。")});
+    QVERIFY(s.toolkit.shown.last().title.isEmpty());
+    QCOMPARE(s.toolkit.shown.last().flags, kBoxPlain);
+    QVERIFY(s.toolkit.hasEnded());
+    QCOMPARE(s.toolkit.exitCode(), 0);
+    QVERIFY(!s.engine.isOpen());
+    QCOMPARE(readAll(ledgerFile()), before);
+}
+
+void LedgerStoreTest::pathFormsWithOneSeparator_data() {
+    QTest::addColumn<bool>("trailingSeparator");
+    QTest::newRow("plain folder") << false;
+    QTest::newRow("folder ending in separator") << true;
+}
+
+void LedgerStoreTest::pathFormsWithOneSeparator() {
+    QFETCH(bool, trailingSeparator);
+    const QString runDir = QDir::toNativeSeparators(dir().path()) + (trailingSeparator ? QString(QDir::separator()) : QString());
+    Start s(runDir);
+    QVERIFY(s.run());
+    const QString sep = QDir::separator();
+    QCOMPARE(s.state.dataDirectory, QDir::toNativeSeparators(dir().path()) + sep);
+    QCOMPARE(s.state.fileName, sep + "date" + sep + "savedat.edb");
+    QCOMPARE(ledgerPath(s.state), s.state.dataDirectory + s.state.fileName);
+    QVERIFY(QFile::exists(ledgerFile()));
+}
+
+void LedgerStoreTest::failedOpensNameTheCause_data() {
+    QTest::addColumn<QByteArray>("content"); // what sits at the ledger's path; "<dir>" for a folder
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("random bytes") << QByteArray(4096, '\x5a') << QString::fromUtf8("不是本程序的账本文件");
+    QTest::newRow("text file") << QByteArray("date,amount\n2026-12-13,5\n") << QString::fromUtf8("不是本程序的账本文件");
+    QTest::newRow("folder in the way") << QByteArray("<dir>") << QString::fromUtf8("无法创建或读取");
+}
+
+void LedgerStoreTest::failedOpensNameTheCause() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
+    QVERIFY(QDir(dir().path()).mkpath(QStringLiteral("date")));
+    if (content == "<dir>") {
+        QVERIFY(QDir(dir().path()).mkpath(QStringLiteral("date/savedat.edb")));
+    } else {
+        QFile f(ledgerFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    Start s(dir().path());
+    QVERIFY(!s.run());
+    QCOMPARE(s.toolkit.messageTexts().size(), 1);
+    QVERIFY2(s.toolkit.messageTexts().first().contains(cause), qPrintable(s.toolkit.messageTexts().first()));
+    QVERIFY(s.toolkit.messageTexts().first().contains(QStringLiteral("savedat.edb")));
+    QVERIFY(s.toolkit.hasEnded());
+    QCOMPARE(s.toolkit.exitCode(), 0);
+    if (content != "<dir>")
+        QCOMPARE(readAll(ledgerFile()), content);
+}
+
+void LedgerStoreTest::fileInUseByAnotherCopy() {
+    Start first(dir().path());
+    QVERIFY(first.run());
+    const QByteArray before = readAll(ledgerFile());
+    Start second(dir().path());
+    QVERIFY(!second.run());
+    QCOMPARE(second.toolkit.messageTexts().size(), 1);
+    QVERIFY(second.toolkit.messageTexts().first().contains(QString::fromUtf8("另一个运行中")));
+    QVERIFY(second.toolkit.hasEnded());
+    QVERIFY(first.engine.appendRecord({"2026-12-13", "x", "y", "1", "z"}));
+    QCOMPARE(first.engine.recordCount(), 1);
+    Q_UNUSED(before);
+}
+
+void LedgerStoreTest::passwordChangeResults_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("protectedAfter");
+    const QString ok = QString::fromUtf8("成功设置。");
+    const QString wrongOld = QString::fromUtf8("旧密码不正确。");
+    QTest::newRow("unprotected, both empty") << "" << "" << "" << ok << false;
+    QTest::newRow("unprotected, protect") << "" << "" << "new" << ok << true;
+    QTest::newRow("protected, wrong old") << "pw" << "nope" << "new" << wrongOld << true;
+    QTest::newRow("protected, empty old") << "pw" << "" << "new" << wrongOld << true;
+    QTest::newRow("protected, unprotect") << "pw" << "pw" << "" << ok << false;
+    QTest::newRow("protected, change") << "pw" << "pw" << "new" << ok << true;
+}
+
+void LedgerStoreTest::passwordChangeResults() {
+    QFETCH(QString, initial);
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, result);
+    QFETCH(bool, protectedAfter);
+    Start s(dir().path());
+    QVERIFY(s.run({initial, initial}));
+    QCOMPARE(PasswordChange(s.state, s.engine, oldPassword, newPassword), result);
+    QVERIFY(s.engine.isOpen());
+    s.engine.closeAllFiles();
+
+    // The next start asks for a password exactly when the file has one.
+    const QString expected = result == QString::fromUtf8("成功设置。") ? newPassword : initial;
+    Start next(dir().path());
+    QVERIFY(next.run({expected}));
+    QCOMPARE(next.toolkit.inputPrompts().size(), protectedAfter ? 1 : 0);
+}
+
+void LedgerStoreTest::wrongOldPasswordKeepsLedgerOpen() {
+    Start s(dir().path());
+    QVERIFY(s.run({QStringLiteral("pw"), QStringLiteral("pw")}));
+    QCOMPARE(PasswordChange(s.state, s.engine, QStringLiteral("bad"), QString()),
+             QString::fromUtf8("旧密码不正确。"));
+    QVERIFY(s.engine.appendRecord({"2026-12-13", "a", "b", "1", "c"}));
+    s.engine.closeAllFiles();
+    RecordFileEngine check(KeyDerivationCost::fastForTests());
+    QVERIFY(check.openFile(ledgerFile(), QStringLiteral("pw")));
+    QCOMPARE(check.recordCount(), 1);
+}
+
+void LedgerStoreTest::releaseClearsState() {
+    Start s(dir().path());
+    QVERIFY(s.run({QStringLiteral("pw"), QStringLiteral("pw")}));
+    QCOMPARE(s.state.ledgerPassword, QStringLiteral("pw"));
+    ReleaseAppState(s.state);
+    QVERIFY(s.state.ledgerPassword.isEmpty());
+    QVERIFY(s.state.dataDirectory.isEmpty());
+    QVERIFY(s.state.fileName.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(LedgerStoreTest)
+#include "test_ledger_store.moc"

@@ -1,0 +1,46 @@
+#include "ui/help_links.h"
+
+#include "platform/window_toolkit.h"
+#include "ui/program.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+
+QString SupportPageAddress() {
+#ifdef ORVANDEL_SUPPORT_PAGE
+    return QStringLiteral(ORVANDEL_SUPPORT_PAGE);
+#else
+    // The help page ships beside the program, so it opens without any network.
+    return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.html")))
+        .toString();
+#endif
+}
+
+QString WebViewPageAddress() {
+    return QStringLiteral("qrc:/pages/webview.html");
+}
+
+QString FooterNotice() {
+    return QString::fromUtf8("点击这里查看 [Velmora]Orvandel 使用帮助与常见问题");
+}
+
+QString AboutBoxTitle() {
+    return QString::fromUtf8("关于本系统   ");
+}
+
+QString AboutBoxText() {
+    return QString::fromUtf8(
+        "[Velmora]Orvandel V3.2  \r\n\r\n"
+        "使用说明：1.初试密码为空，第一次使用请自行修改密码；2.数据录入，输入相关帐目记录后保存即可；"
+        "3.修改记录，选择上列表后，修改你所要求的数据，然后按修改记录；4.删除数据，勾选上列项目删除您不需要的"
+        "数据项目，删除后永不可恢复，请谨慎操作！");
+}
+
+void ShowAboutBox(Program& p) {
+    p.toolkit.messageBox(AboutBoxText(), kBoxInformation, AboutBoxTitle());
+}
+
+void OpenSupportPage(Program& p) {
+    p.toolkit.openWebAddress(SupportPageAddress());
+}

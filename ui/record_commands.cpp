@@ -1,0 +1,128 @@
+#include "ui/record_commands.h"
+
+#include "ledger/app_state.h"
+#include "ledger/ledger_store.h"
+#include "platform/conversions.h"
+#include "platform/record_file_engine.h"
+#include "platform/window_toolkit.h"
+#include "ui/app_lifecycle.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+QString categoryText(const QComboBox* combo) {
+    const int index = combo->currentIndex();
+    return index < 0 ? QString() : combo->itemText(index);
+}
+
+// The panel as one record: the date part of the date box as text, then the four texts as typed.
+QStringList panelTexts(const MainWindow& w) {
+    return {conv::valueToText(conv::datePart(w.日期框1->dateTime())), categoryText(w.收支类别组合框1),
+            w.原因编辑框->text(), w.发生金额编辑框1->text(), w.备注编辑框2->toPlainText()};
+}
+
+// Makes the byte strings of the record, or tells the user why the text cannot be stored as it
+// stands; storing a mangled character would silently change the entry.
+bool makeRecord(Program& p, RecordValues& values) {
+    const QStringList texts = panelTexts(p.window);
+    values.clear();
+    for (const QString& text : texts) {
+        if (!conv::isStorableText(text)) {
+            p.toolkit.messageBox(QString::fromUtf8("输入的内容中含有无法保存的字符，请删除后再试。本次操作没有保存。"),
+                                 kBoxPlain, QString());
+            return false;
+        }
+        values.append(conv::textToBytes(text));
+    }
+    return true;
+}
+
+void reportFailure(Program& p) {
+    p.toolkit.messageBox(EngineFailureMessage(p.engine, ledgerPath(p.state)), kBoxPlain, QString());
+}
+
+// The first of the emptiness checks that fails moves the focus there; true when all pass.
+bool panelIsComplete(MainWindow& w) {
+    QWidget* empty = nullptr;
+    if (categoryText(w.收支类别组合框1).isEmpty())
+        empty = w.收支类别组合框1;
+    else if (w.原因编辑框->text().isEmpty())
+        empty = w.原因编辑框;
+    else if (w.发生金额编辑框1->text().isEmpty())
+        empty = w.发生金额编辑框1;
+    else if (w.备注编辑框2->toPlainText().isEmpty())
+        empty = w.备注编辑框2;
+    if (empty)
+        empty->setFocus(Qt::OtherFocusReason);
+    return empty == nullptr;
+}
+
+} // namespace
+
+void SaveRecord(Program& p) {
+    if (!panelIsComplete(p.window))
+        return;
+    RecordValues values;
+    if (!makeRecord(p, values))
+        return;
+    // On failure the panel and the list stay as they are, so nothing looks saved that is not.
+    if (!p.engine.appendRecord(values)) {
+        reportFailure(p);
+        return;
+    }
+    RefillLedgerList(p);
+}
+
+void ModifyRecord(Program& p) {
+    LedgerListView& list = *p.window.超级列表框1;
+    const int row = list.currentRow();
+    if (row == -1)
+        return;
+    RecordValues values;
+    if (!makeRecord(p, values))
+        return;
+    if (!p.engine.goToRecord(list.rowData(row)) || !p.engine.writeRecord(values)) {
+        reportFailure(p);
+        return;
+    }
+    RefillLedgerList(p);
+}
+
+void DeleteCheckedRecords(Program& p) {
+    LedgerListView& list = *p.window.超级列表框1;
+    // Checked rows leave the list as they are met; the count is read afresh for every row.
+    QList<int> noted;
+    int row = 0;
+    while (row < list.rowCount()) {
+        if (!list.isChecked(row)) {
+            ++row;
+            continue;
+        }
+        if (const int number = list.rowData(row); number != 0)
+            noted.append(number);
+        list.removeListRow(row);
+    }
+
+    const int answer = p.toolkit.messageBox(QString::fromUtf8(kDeleteQuestion), kBoxOkCancelQuestion,
+                                            QString::fromUtf8(kConfirmTitle));
+    if (answer == kButtonOk && !noted.isEmpty()) {
+        bool ok = true;
+        for (int number : noted) {
+            ok = p.engine.goToRecord(number) && p.engine.markDeleted();
+            if (!ok)
+                break;
+        }
+        if (!ok || !p.engine.purgeDeleted())
+            reportFailure(p);
+    }
+    // Whatever the answer, the list shows the file again: after Cancel the rows come back.
+    RefillLedgerList(p);
+}
