@@ -1,0 +1,65 @@
+#include "ui/event_table.h"
+
+#include "ui/app_lifecycle.h"
+#include "ui/clickable_label.h"
+#include "ui/entry_panel.h"
+#include "ui/help_links.h"
+#include "ui/ledger_list.h"
+#include "ui/main_window.h"
+#include "ui/password_command.h"
+#include "ui/program.h"
+#include "ui/record_commands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using Routine = void (*)(Program&);
+
+// Each handler keeps its own copy of the Program: it only holds references, and the caller's
+// copy may be gone before the window is.
+template <typename Sender, typename Signal> void on(Program& p, Sender* source, Signal event, Routine routine) {
+    QObject::connect(source, event, &p.window, [own = Program(p), routine]() mutable { routine(own); });
+}
+
+} // namespace
+
+void WireEventTable(Program& p) {
+    MainWindow& w = p.window;
+    // The window's created event is run by start-up itself: InitialiseMainWindow.
+    w.mayClose = [own = Program(p)]() mutable { return ConfirmWindowClose(own); };
+    w.aboutToBeDestroyed = [own = Program(p)]() mutable { CloseLedgerOnDestroy(own); };
+    w.sizeChanged = [own = Program(p)]() mutable { RelayoutMainWindow(own); };
+
+    on(p, w.超级列表框1, &LedgerListView::currentRowChanged, LoadCurrentRow);
+    on(p, w.收支类别组合框1, &QComboBox::activated, ApplyCategoryColour); // the user's choice only
+
+    on(p, w.按钮1, &QPushButton::clicked, SaveRecord);
+    on(p, w.保存记录菜单项, &QAction::triggered, SaveRecord);
+    on(p, w.按钮3, &QPushButton::clicked, ModifyRecord);
+    on(p, w.修改记录菜单项, &QAction::triggered, ModifyRecord);
+    on(p, w.按钮2, &QPushButton::clicked, DeleteCheckedRecords);
+    on(p, w.删除钩选数据菜单项, &QAction::triggered, DeleteCheckedRecords);
+    on(p, w.按钮4, &QPushButton::clicked, PasswordSettings);
+    on(p, w.密码设置菜单项, &QAction::triggered, PasswordSettings);
+    on(p, w.按钮5, &QPushButton::clicked, ShowAboutBox);
+    on(p, w.关于菜单项, &QAction::triggered, ShowAboutBox);
+    on(p, w.退出菜单项, &QAction::triggered, ExitProgram);
+
+    on(p, w.标签6, &ClickableLabel::leftReleased, OpenSupportPage);
+    on(p, w.图片框1, &ClickableLabel::leftReleased, OpenSupportPage);
+}
+
+void RelayoutMainWindow(Program& p) {
+    MainWindow& w = p.window;
+    // Widths are computed against 30.0 and truncated, as every computed size in the program is.
+    w.超级列表框1->move(10, w.超级列表框1->y());
+    int outerWidth = w.frameGeometry().width();
+    w.超级列表框1->resize(static_cast<int>(outerWidth - 30.0), w.超级列表框1->height());
+    w.选择夹1->move(10, w.选择夹1->y());
+    outerWidth = w.frameGeometry().width();
+    w.选择夹1->resize(static_cast<int>(outerWidth - 30.0), w.选择夹1->height());
+}

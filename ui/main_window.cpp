@@ -1,0 +1,306 @@
+#include "ui/main_window.h"
+
+#include "ui/clickable_label.h"
+#include "ui/help_links.h"
+#include "ui/ledger_list.h"
+#include "ui/status_bar_parts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QList>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QTextBrowser>
+
+namespace {
+
+constexpr int kStatusBarHeight = 20;
+
+// The client area keeps the status bar along its bottom edge over the full width.
+class ClientArea final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* bottomBar = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (bottomBar)
+            bottomBar->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+    }
+};
+
+// The tab control's only page. Its controls are given relative to the tab control's own corner,
+// so they are shifted by wherever the style puts the page inside the tab control, and follow it
+// when the style or the font moves the page.
+class TabPage final : public QWidget {
+public:
+    explicit TabPage(QTabWidget* tabControl) : m_tabControl(tabControl) {}
+
+    // Call once the page sits in the tab control.
+    void followPageArea() {
+        if (parentWidget())
+            parentWidget()->installEventFilter(this);
+    }
+
+    template <typename Control> Control* place(Control* control, int left, int top, int width, int height) {
+        control->setParent(this);
+        m_placed.append({control, QRect(left, top, width, height)});
+        placeOne(control, m_placed.last().second);
+        return control;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            placeAll();
+        return QWidget::eventFilter(watched, event);
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        placeAll();
+    }
+
+private:
+    void placeOne(QWidget* control, const QRect& onTab) {
+        control->setGeometry(onTab.translated(-mapTo(m_tabControl, QPoint(0, 0))));
+    }
+    void placeAll() {
+        for (const auto& [control, onTab] : m_placed)
+            if (control)
+                placeOne(control, onTab);
+    }
+
+    QTabWidget* m_tabControl;
+    QList<std::pair<QPointer<QWidget>, QRect>> m_placed;
+};
+
+template <typename Control> Control* named(Control* control, const char* name) {
+    control->setObjectName(QString::fromUtf8(name));
+    return control;
+}
+
+// The label names the control beside it, for the keyboard (its buddy) and for screen readers.
+void labelFor(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    QString name = label->text();
+    name.remove(QChar(u'：')).remove(QChar(u' '));
+    control->setAccessibleName(name);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QString::fromUtf8(kWindowCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    buildMenu();
+    buildControls();
+    // No frame is known before the window is shown, so this is the outer size wherever the
+    // platform draws no frame of its own.
+    resize(805, 598);
+}
+
+MainWindow::~MainWindow() {
+    if (aboutToBeDestroyed)
+        aboutToBeDestroyed();
+    // The controls go down after this body; no routine may run on a half-dismantled window.
+    const QList<QObject*> parts = findChildren<QObject*>();
+    for (QObject* part : parts)
+        part->disconnect(this);
+}
+
+void MainWindow::buildControls() {
+    auto* client = new ClientArea(this);
+    setCentralWidget(client);
+
+    超级列表框1 = named(new LedgerListView(client), "超级列表框1");
+    超级列表框1->setGeometry(8, 8, 776, 272);
+    超级列表框1->setAccessibleName(QString::fromUtf8("收支记录列表"));
+
+    选择夹1 = named(new QTabWidget(client), "选择夹1");
+    选择夹1->setGeometry(8, 288, 784, 232);
+    选择夹1->setFocusPolicy(Qt::NoFocus);
+    选择夹1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    auto* page = new TabPage(选择夹1);
+    选择夹1->addTab(page, QString::fromUtf8("数据录入"));
+    page->followPageArea();
+
+    标签3 = named(page->place(new QLabel(QString::fromUtf8("发生时间：")), 23, 48, 72, 16), "标签3");
+    日期框1 = named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
+    日期框1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    日期框1->setCalendarPopup(true);
+
+    标签2 = named(page->place(new QLabel(QString::fromUtf8("原 因：")), 40, 78, 40, 16), "标签2");
+    原因编辑框 = named(page->place(new QLineEdit, 104, 75, 112, 22), "原因编辑框");
+
+    标签1 = named(page->place(new QLabel(QString::fromUtf8("收支类别：")), 23, 115, 64, 16), "标签1");
+    收支类别组合框1 = named(page->place(new QComboBox, 103, 110, 112, 20), "收支类别组合框1");
+    收支类别组合框1->addItems({QString::fromUtf8("收入"), QString::fromUtf8("支出")});
+    收支类别组合框1->setCurrentIndex(-1);
+
+    标签4 = named(page->place(new QLabel(QString::fromUtf8("发生金额：")), 23, 144, 64, 24), "标签4");
+    发生金额编辑框1 = named(page->place(new QLineEdit, 103, 149, 112, 20), "发生金额编辑框1");
+    // A decimal number and nothing else; "3." and "-" stay possible on the way to one. ASCII digits
+    // only, since other scripts' digits would not read back as the amount the user meant.
+    发生金额编辑框1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), 发生金额编辑框1));
+    发生金额编辑框1->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    标签5 = named(page->place(new QLabel(QString::fromUtf8("备注：")), 247, 42, 40, 16), "标签5");
+    备注编辑框2 = named(page->place(new QPlainTextEdit(QString::fromUtf8("暂无备注。")), 247, 64, 225, 104),
+                        "备注编辑框2");
+    备注编辑框2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    备注编辑框2->setTabChangesFocus(true);
+
+    const auto button = [page](const char* text, int top, const char* name) {
+        auto* b = named(page->place(new QPushButton(QString::fromUtf8(text)), 487, top, 80, 26), name);
+        b->setAutoDefault(true); // Enter presses the focused button
+        return b;
+    };
+    按钮4 = button("密码设置", 30, "按钮4");
+    按钮3 = button("修改记录", 62, "按钮3");
+    按钮2 = button("删除钩选数据", 94, "按钮2");
+    按钮1 = button("保存记录", 126, "按钮1");
+    按钮1->setDefault(true);
+    按钮5 = button("使用帮助", 158, "按钮5");
+
+    图片框1 = named(page->place(new ClickableLabel, 584, 24, 192, 200), "图片框1");
+    图片框1->setPixmap(QPixmap(QStringLiteral(":/images/picture.gif"))
+                           .scaled(192, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    图片框1->setAlignment(Qt::AlignCenter);
+    图片框1->setCursor(Qt::PointingHandCursor);
+    图片框1->setAccessibleName(QString::fromUtf8("使用帮助图片"));
+    图片框1->setToolTip(QString::fromUtf8("打开使用帮助"));
+
+    标签6 = named(page->place(new ClickableLabel(FooterNotice()), 8, 200, 560, 24), "标签6");
+    QFont noticeFont;
+    noticeFont.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+                            QStringLiteral("Noto Sans CJK SC")});
+    noticeFont.setWeight(QFont::Bold);
+    noticeFont.setPixelSize(12);
+    标签6->setFont(noticeFont);
+    setTextColour(标签6, kColourBlue);
+    标签6->setCursor(Qt::PointingHandCursor);
+    标签6->setAccessibleName(FooterNotice());
+
+    labelFor(标签3, 日期框1);
+    labelFor(标签2, 原因编辑框);
+    labelFor(标签1, 收支类别组合框1);
+    labelFor(标签4, 发生金额编辑框1);
+    labelFor(标签5, 备注编辑框2);
+
+    // Made before the status bar, which therefore lies over it.
+    超文本浏览框1 = named(new QTextBrowser(client), "超文本浏览框1");
+    超文本浏览框1->setGeometry(368, 552, 88, 48);
+    超文本浏览框1->setOpenLinks(false);
+    超文本浏览框1->setFrameShape(QFrame::NoFrame);
+    // It sits at the bottom edge, mostly out of sight; where a strip shows, it shows the window's colour.
+    QPalette browserPalette = 超文本浏览框1->palette();
+    browserPalette.setColor(QPalette::Base, browserPalette.color(QPalette::Window));
+    超文本浏览框1->setPalette(browserPalette);
+    超文本浏览框1->setAccessibleName(QString::fromUtf8("程序简介"));
+    超文本浏览框1->setSource(QUrl(WebViewPageAddress()));
+
+    状态条1 = named(new StatusBarParts(client), "状态条1");
+    状态条1->setGeometry(0, 520, 799, kStatusBarHeight);
+    client->bottomBar = 状态条1;
+    const char* const partTexts[] = {"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
+    for (int part = 0; part < 5; ++part)
+        状态条1->setPartText(part, QString::fromUtf8(partTexts[part]));
+
+    setTabOrder(超级列表框1, 日期框1);
+    setTabOrder(日期框1, 原因编辑框);
+    setTabOrder(原因编辑框, 收支类别组合框1);
+    setTabOrder(收支类别组合框1, 发生金额编辑框1);
+    setTabOrder(发生金额编辑框1, 备注编辑框2);
+    setTabOrder(备注编辑框2, 按钮4);
+    setTabOrder(按钮4, 按钮3);
+    setTabOrder(按钮3, 按钮2);
+    setTabOrder(按钮2, 按钮1);
+    setTabOrder(按钮1, 按钮5);
+    setTabOrder(按钮5, 超文本浏览框1);
+}
+
+void MainWindow::buildMenu() {
+    超级菜单1 = named(menuBar(), "超级菜单1");
+    功能菜单 = named(超级菜单1->addMenu(QString::fromUtf8("功能")), "功能菜单");
+    const auto item = [this](const char* text, const char* name) {
+        return named(功能菜单->addAction(QString::fromUtf8(text)), name);
+    };
+    密码设置菜单项 = item("密码设置", "密码设置菜单项");
+    修改记录菜单项 = item("修改记录", "修改记录菜单项");
+    删除钩选数据菜单项 = item("删除钩选数据", "删除钩选数据菜单项");
+    保存记录菜单项 = item("保存记录", "保存记录菜单项");
+    功能菜单->addSeparator();
+    关于菜单项 = item("关于", "关于菜单项");
+    退出菜单项 = item("退出", "退出菜单项");
+
+    // The menu's title carries no mnemonic, so F10 opens it from the keyboard.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { 超级菜单1->setActiveAction(功能菜单->menuAction()); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose && !mayClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (sizeChanged)
+        sizeChanged();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The one-line entry fields let Enter pass on to the window, which presses the default button
+    // as a dialog would. The remark box keeps Enter for its line breaks.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QWidget* focus = QApplication::focusWidget();
+    if (enter && plain && focus) {
+        for (QWidget* field : {static_cast<QWidget*>(日期框1), static_cast<QWidget*>(原因编辑框),
+                               static_cast<QWidget*>(收支类别组合框1), static_cast<QWidget*>(发生金额编辑框1)}) {
+            if (focus == field || field->isAncestorOf(focus)) {
+                event->accept();
+                按钮1->click();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+QColor colourFromBgr(unsigned bgr) {
+    return QColor(int(bgr & 0xFFu), int((bgr >> 8) & 0xFFu), int((bgr >> 16) & 0xFFu));
+}
+
+void setTextColour(QWidget* control, unsigned bgr) {
+    const QColor colour = colourFromBgr(bgr);
+    QPalette palette = control->palette();
+    // Edits draw with Text, labels with WindowText, the combo box's shown item with ButtonText.
+    // Disabled text keeps the style's grey.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(group, role, colour);
+    control->setPalette(palette);
+}
+
+unsigned textColour(const QWidget* control) {
+    const QColor colour = control->palette().color(QPalette::Active, QPalette::Text);
+    return unsigned(colour.red()) | unsigned(colour.green()) << 8 | unsigned(colour.blue()) << 16;
+}
