@@ -9,9 +9,6 @@
 #include "ui/program.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace {
 
@@ -27,12 +24,7 @@ struct ReleaseOnExit {
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvandel"));
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    // Qt's own dialog buttons read 确定/取消.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    InstallChineseUiTexts();
 
     AppState state;
     ReleaseOnExit release{state};

@@ -5,7 +5,21 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QUrl>
+
+bool InstallChineseUiTexts() {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    // Lives as long as the application: the translator must outlast every dialog.
+    static QTranslator qtTranslator;
+    if (!qtTranslator.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&qtTranslator);
+}
 
 int QtToolkit::messageBox(const QString& text, int flags, const QString& title) {
     QMessageBox box(m_parent);

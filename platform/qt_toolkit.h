@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+// Chinese locale and Qt's own dialog texts in Chinese (确定/取消). Call once, after the
+// application object exists. Returns false when the translations are not installed.
+bool InstallChineseUiTexts();
+
 // The desktop implementation: QMessageBox, QInputDialog, QDesktopServices.
 class QtToolkit final : public WindowToolkit {
 public:

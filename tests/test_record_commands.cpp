@@ -1,0 +1,279 @@
+#include "platform/conversions.h"
+#include "tests/support/panel.h"
+#include "tests/support/test_program.h"
+#include "ui/entry_panel.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/record_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QDateTime kMorning(QDate(2026, 12, 13), QTime(8, 15, 0));
+
+QStringList recordTexts(RecordFileEngine& e, int number) {
+    QStringList texts;
+    if (!e.goToRecord(number))
+        return texts;
+    for (int f = 1; f <= e.fieldCount(); ++f)
+        texts << conv::valueToText(e.readField(f));
+    return texts;
+}
+
+// Reasons of the records in file order, the shortest way to see what a delete left.
+QStringList reasons(RecordFileEngine& e) {
+    QStringList out;
+    for (int n = 1; n <= e.recordCount(); ++n)
+        out << recordTexts(e, n).value(2);
+    return out;
+}
+
+} // namespace
+
+class RecordCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { program.reset(); }
+
+    void saveChecksInOrder_data();
+    void saveChecksInOrder();
+    void saveStoresTextsUnchanged_data();
+    void saveStoresTextsUnchanged();
+    void saveKeepsOnlyTheDate();
+    void saveAfterResetIsRefused();
+    void modifyWithoutCurrentRowDoesNothing();
+    void modifyOverwritesWithoutChecks();
+    void deleteCheckedRows_data();
+    void deleteCheckedRows();
+    void deleteCancelThenOk();
+    void deleteWithNothingCheckedStillAsks();
+    void menuItemsRunTheSameCommands();
+    void failedWriteIsReported();
+    void unstorableTextIsRefused();
+
+private:
+    MainWindow& w() { return program->window; }
+    RecordFileEngine& engine() { return program->engine; }
+    LedgerListView& list() { return *program->window.超级列表框1; }
+    void saveEntry(const QString& reason, int category = 0, const QString& amount = QStringLiteral("1"));
+    std::unique_ptr<TestProgram> program;
+};
+
+void RecordCommandsTest::init() {
+    program = std::make_unique<TestProgram>();
+    QVERIFY(program->start());
+    w().show();
+    QVERIFY(QTest::qWaitForWindowActive(&w()));
+}
+
+void RecordCommandsTest::saveEntry(const QString& reason, int category, const QString& amount) {
+    fillPanel(w(), kMorning, category, reason, amount, QStringLiteral("r"));
+    SaveRecord(program->p);
+}
+
+void RecordCommandsTest::saveChecksInOrder_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("all empty") << -1 << "" << "" << "" << "收支类别组合框1";
+    QTest::newRow("no category") << -1 << "a" << "1" << "b" << "收支类别组合框1";
+    QTest::newRow("no reason") << 1 << "" << "1" << "b" << "原因编辑框";
+    QTest::newRow("no amount") << 0 << "a" << "" << "b" << "发生金额编辑框1";
+    QTest::newRow("no remark") << 0 << "a" << "1" << "" << "备注编辑框2";
+}
+
+void RecordCommandsTest::saveChecksInOrder() {
+    QFETCH(int, category);
+    QFETCH(QString, reason);
+    QFETCH(QString, amount);
+    QFETCH(QString, remark);
+    QFETCH(QString, focus);
+    fillPanel(w(), kMorning, category, reason, amount, remark);
+    w().按钮1->click();
+    QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    QCOMPARE(engine().recordCount(), 0);
+    QCOMPARE(list().rowCount(), 0);
+    QVERIFY(program->toolkit.shown.isEmpty());
+}
+
+void RecordCommandsTest::saveStoresTextsUnchanged_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("remark");
+    QTest::newRow("leading zeros") << 0 << "工资" << "0012.50" << "无";
+    QTest::newRow("trailing point") << 1 << "午饭" << "3." << "和同事";
+    QTest::newRow("blanks kept") << 1 << "  打车 " << "-5" << " ";
+    QTest::newRow("long remark") << 0 << "奖金" << "100" << QString(300, u'备');
+    QTest::newRow("emoji and rare ideograph") << 1 << QString::fromUtf8("咖啡☕") << "28"
+                                              << QString::fromUcs4(U"\U00020000 多行\n第二行");
+}
+
+void RecordCommandsTest::saveStoresTextsUnchanged() {
+    QFETCH(int, category);
+    QFETCH(QString, reason);
+    QFETCH(QString, amount);
+    QFETCH(QString, remark);
+    fillPanel(w(), kMorning, category, reason, amount, remark);
+    SaveRecord(program->p);
+    const QString categoryText = QString::fromUtf8(category == 0 ? kIncome : kExpense);
+    const QStringList expected{"2026-12-13", categoryText, reason, amount, remark};
+    QCOMPARE(recordTexts(engine(), 1), expected);
+    QCOMPARE(list().rowCount(), 1);
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(list().cell(0, c), expected[c]);
+    // The panel keeps its values for the next entry.
+    QCOMPARE(w().原因编辑框->text(), reason);
+    QCOMPARE(w().发生金额编辑框1->text(), amount);
+}
+
+void RecordCommandsTest::saveKeepsOnlyTheDate() {
+    fillPanel(w(), QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)), 0, "a", "1", "b");
+    SaveRecord(program->p);
+    w().日期框1->setDateTime(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59)));
+    w().按钮1->click();
+    QCOMPARE(engine().recordCount(), 2);
+    QCOMPARE(recordTexts(engine(), 1), recordTexts(engine(), 2));
+    QCOMPARE(recordTexts(engine(), 2).first(), QStringLiteral("2026-12-13"));
+    QCOMPARE(list().rowData(0), 2);
+}
+
+void RecordCommandsTest::saveAfterResetIsRefused() {
+    fillPanel(w(), kMorning, 0, "a", "1", "b");
+    ResetEntryPanel(program->p);
+    SaveRecord(program->p);
+    QCOMPARE(engine().recordCount(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().收支类别组合框1));
+}
+
+void RecordCommandsTest::modifyWithoutCurrentRowDoesNothing() {
+    saveEntry("a");
+    QCOMPARE(list().currentRow(), -1);
+    fillPanel(w(), kMorning, 1, "changed", "9", "x");
+    ModifyRecord(program->p);
+    QCOMPARE(recordTexts(engine(), 1).value(2), QStringLiteral("a"));
+    QVERIFY(program->toolkit.shown.isEmpty());
+}
+
+void RecordCommandsTest::modifyOverwritesWithoutChecks() {
+    saveEntry("first");
+    saveEntry("second");
+    saveEntry("third");
+    list().setCurrentRow(1); // record 2
+    QCOMPARE(list().rowData(1), 2);
+    fillPanel(w(), QDateTime(QDate(2025, 1, 2), QTime(13, 0)), -1, "", "", "");
+    w().按钮3->click();
+    QCOMPARE(recordTexts(engine(), 2), (QStringList{"2025-01-02", "", "", "", ""}));
+    QCOMPARE(reasons(engine()), (QStringList{"first", "", "third"}));
+    QCOMPARE(list().rowCount(), 3);
+    QCOMPARE(list().cell(1, 2), QString());
+}
+
+void RecordCommandsTest::deleteCheckedRows_data() {
+    QTest::addColumn<QList<int>>("checkedRows");
+    QTest::addColumn<QStringList>("left"); // reasons left in the file, in file order
+    // Rows run newest first: row 0 shows e5, row 4 shows e1.
+    QTest::newRow("adjacent") << QList<int>{1, 2} << QStringList{"e1", "e2", "e5"};
+    QTest::newRow("first and last") << QList<int>{0, 4} << QStringList{"e2", "e3", "e4"};
+    QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4} << QStringList{};
+    QTest::newRow("one") << QList<int>{3} << QStringList{"e1", "e3", "e4", "e5"};
+}
+
+void RecordCommandsTest::deleteCheckedRows() {
+    QFETCH(QList<int>, checkedRows);
+    QFETCH(QStringList, left);
+    for (int i = 1; i <= 5; ++i)
+        saveEntry(QStringLiteral("e%1").arg(i));
+    for (int row : checkedRows)
+        list().setChecked(row, true);
+    w().按钮2->click();
+    QCOMPARE(program->toolkit.messageTexts(), QStringList{QString::fromUtf8(kDeleteQuestion)});
+    QCOMPARE(reasons(engine()), left);
+    QCOMPARE(list().rowCount(), int(left.size()));
+    for (int row = 0; row < list().rowCount(); ++row) {
+        QCOMPARE(list().rowData(row), list().rowCount() - row); // renumbered after the purge
+        QCOMPARE(list().cell(row, 2), left[left.size() - 1 - row]);
+        QVERIFY(!list().isChecked(row));
+    }
+}
+
+void RecordCommandsTest::deleteCancelThenOk() {
+    for (int i = 1; i <= 4; ++i)
+        saveEntry(QStringLiteral("e%1").arg(i));
+    list().setChecked(0, true);
+    list().setChecked(2, true);
+    program->toolkit.buttonAnswers = {1};
+    DeleteCheckedRecords(program->p);
+    QCOMPARE(reasons(engine()), (QStringList{"e1", "e2", "e3", "e4"}));
+    QCOMPARE(list().rowCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        QVERIFY(!list().isChecked(row));
+
+    list().setChecked(3, true); // e1
+    DeleteCheckedRecords(program->p);
+    QCOMPARE(reasons(engine()), (QStringList{"e2", "e3", "e4"}));
+}
+
+void RecordCommandsTest::deleteWithNothingCheckedStillAsks() {
+    saveEntry("kept");
+    list().setCurrentRow(0);
+    program->toolkit.buttonAnswers = {0};
+    DeleteCheckedRecords(program->p);
+    QCOMPARE(program->toolkit.shown.size(), 1);
+    const ScriptedToolkit::Shown& box = program->toolkit.shown.first();
+    QCOMPARE(box.flags, kBoxOkCancelQuestion);
+    QCOMPARE(box.title, QString::fromUtf8("[Velmora]提醒您："));
+    QCOMPARE(engine().recordCount(), 1);
+    QCOMPARE(list().rowCount(), 1);
+    QCOMPARE(list().currentRow(), -1); // refilled
+}
+
+void RecordCommandsTest::menuItemsRunTheSameCommands() {
+    fillPanel(w(), kMorning, 1, "menu", "2", "m");
+    w().保存记录菜单项->trigger();
+    QCOMPARE(engine().recordCount(), 1);
+    list().setCurrentRow(0);
+    w().原因编辑框->setText(QStringLiteral("menu2"));
+    w().修改记录菜单项->trigger();
+    QCOMPARE(reasons(engine()), QStringList{"menu2"});
+    list().setChecked(0, true);
+    w().删除钩选数据菜单项->trigger();
+    QCOMPARE(program->toolkit.messageTexts(), QStringList{QString::fromUtf8(kDeleteQuestion)});
+    QCOMPARE(engine().recordCount(), 0);
+}
+
+void RecordCommandsTest::failedWriteIsReported() {
+    saveEntry("kept");
+    engine().closeAllFiles();
+    saveEntry("lost?");
+    QCOMPARE(program->toolkit.messageTexts().size(), 1);
+    QVERIFY(program->toolkit.messageTexts().first().contains(QString::fromUtf8("没有保存")));
+    // Nothing pretends the entry went in: the list still shows what the file had.
+    QCOMPARE(list().rowCount(), 1);
+    QCOMPARE(list().cell(0, 2), QStringLiteral("kept"));
+
+    list().setCurrentRow(0);
+    ModifyRecord(program->p);
+    QCOMPARE(program->toolkit.messageTexts().size(), 2);
+}
+
+void RecordCommandsTest::unstorableTextIsRefused() {
+    QString broken = QStringLiteral("ab");
+    broken.insert(1, QChar(0xD83D)); // half of a surrogate pair
+    fillPanel(w(), kMorning, 0, broken, "1", "r");
+    SaveRecord(program->p);
+    QCOMPARE(engine().recordCount(), 0);
+    QCOMPARE(program->toolkit.messageTexts().size(), 1);
+    QVERIFY(program->toolkit.messageTexts().first().contains(QString::fromUtf8("无法保存的字符")));
+}
+
+QTEST_MAIN(RecordCommandsTest)
+#include "test_record_commands.moc"
