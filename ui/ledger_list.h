@@ -2,6 +2,8 @@
 
 #include <QTreeView>
 
+#include <vector>
+
 class LedgerListModel;
 
 // Message and parameter with which the ledger list asks for a column to be fitted to the
@@ -66,6 +68,16 @@ public:
 Q_SIGNALS:
     void currentRowChanged(int row);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void announceCurrentRow();
+    double textAdvance(QStringView text); // width of the text from cached character advances
+    int availableWidth() const;           // room for the columns, less a vertical scroll bar
+
     LedgerListModel* m_model;
+    int m_announcedRow = -1;
+    std::vector<float> m_advances; // per character of the BMP; negative until measured
 };

@@ -1,0 +1,291 @@
+#include "ledger/ledger_store.h"
+#include "platform/conversions.h"
+#include "tests/support/test_program.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/status_bar_parts.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+namespace {
+
+RecordValues recordOf(const QStringList& texts) {
+    RecordValues values;
+    for (const QString& text : texts)
+        values.append(conv::textToBytes(text));
+    return values;
+}
+
+QStringList rowCells(const LedgerListView& list, int row) {
+    QStringList cells;
+    for (int c = 0; c < list.columnCount(); ++c)
+        cells.append(list.cell(row, c));
+    return cells;
+}
+
+int totalWidth(const LedgerListView& list) {
+    int sum = 0;
+    for (int c = 0; c < list.columnCount(); ++c)
+        sum += list.columnWidthAt(c);
+    return sum;
+}
+
+// Starts the program on a fresh ledger holding the records, and fills the list from it.
+bool startWithRecords(TestProgram& tp, const QList<QStringList>& records) {
+    if (!tp.start())
+        return false;
+    for (const QStringList& record : records)
+        if (!tp.engine.appendRecord(recordOf(record)))
+            return false;
+    RefillLedgerList(tp.p);
+    return true;
+}
+
+const QStringList kIncomeRecord{"2026-12-01", "收入", "工资", "8000", "十二月"};
+const QStringList kEmptyRemarkRecord{"2026-12-02", "支出", "午饭", "25.5", ""};
+const QStringList kExpenseRecord{"2026-12-03", "支出", "房租", "2100", "无"};
+
+} // namespace
+
+class TestLedgerList final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyLedgerShowsFittedColumnsAndZeroTotals();
+    void rowsRunNewestFirstWithRecordNumbers();
+    void initialWidthsComeFromTitleBytes_data();
+    void initialWidthsComeFromTitleBytes();
+    void refillClearsChecksSelectionAndCurrentRow();
+    void autoSizeFindsWideCellDeepInList();
+    void cellsReadBackWhatWasSet_data();
+    void cellsReadBackWhatWasSet();
+    void titleKeepsItsTextWhenCellZeroChanges();
+    void spaceAndClickToggleCheckBox();
+};
+
+void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
+    TestProgram tp;
+    const QString part4 = tp.window.状态条1->partText(4);
+    QVERIFY(tp.start());
+    const LedgerListView& list = *tp.window.超级列表框1;
+
+    QCOMPARE(list.columnCount(), 5);
+    const QStringList titles{"发生时间", "收支类别", "原因", "金额", "备注"};
+    for (int c = 0; c < 5; ++c) {
+        QCOMPARE(list.columnTitle(c), titles[c]);
+        QVERIFY(list.columnWidthAt(c) >= list.header()->sectionSizeHint(c));
+    }
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(list.columnWidthAt(c), list.header()->sectionSizeHint(c));
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.currentRow(), -1);
+    // The last column takes up the rest of the list.
+    QVERIFY(list.columnWidthAt(4) > list.header()->sectionSizeHint(4));
+    QCOMPARE(totalWidth(list), list.contentsRect().width());
+
+    const StatusBarParts& bar = *tp.window.状态条1;
+    QCOMPARE(bar.partText(0), QString("当前记录数：0"));
+    QCOMPARE(bar.partText(1), QString("收入总金额：0.00"));
+    QCOMPARE(bar.partText(2), QString("支出总金额：0.00"));
+    QCOMPARE(bar.partText(3), QString("收支后余额：0.00"));
+    QCOMPARE(bar.partText(4), part4);
+}
+
+void TestLedgerList::rowsRunNewestFirstWithRecordNumbers() {
+    TestProgram tp;
+    QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord, kExpenseRecord}));
+    const LedgerListView& list = *tp.window.超级列表框1;
+
+    QCOMPARE(list.rowCount(), tp.engine.recordCount());
+    QCOMPARE(list.rowCount(), 3);
+    const QList<QStringList> expected{kExpenseRecord, kEmptyRemarkRecord, kIncomeRecord};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(list.rowData(row), 3 - row);
+        QCOMPARE(rowCells(list, row), expected[row]);
+        QCOMPARE(list.rowTitle(row), expected[row][0]);
+        QVERIFY(!list.isChecked(row));
+    }
+    QVERIFY(list.cell(1, 4).isEmpty());
+    QCOMPARE(tp.window.状态条1->partText(0), QString("当前记录数：3"));
+
+    // A record written after the refill shows on top at the next one.
+    QVERIFY(tp.engine.appendRecord(recordOf({"2026-12-04", "收入", "奖金", "500", "年终"})));
+    RefillLedgerList(tp.p);
+    QCOMPARE(list.rowCount(), 4);
+    QCOMPARE(list.rowData(0), 4);
+    QCOMPARE(list.cell(0, 2), QString("奖金"));
+    QCOMPARE(list.rowData(3), 1);
+}
+
+void TestLedgerList::initialWidthsComeFromTitleBytes_data() {
+    QTest::addColumn<QStringList>("names"); // empty: the program's own ledger file
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("program's ledger") << QStringList() << QList<int>{80, 80, 40, 40, 40};
+    QTest::newRow("other field names") << QStringList{"日期", "Amount", "备注说明", "x", "𠀀"}
+                                       << QList<int>{40, 60, 80, 10, 40};
+}
+
+void TestLedgerList::initialWidthsComeFromTitleBytes() {
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, widths);
+    TestProgram tp;
+    QVERIFY(tp.start());
+    if (!names.isEmpty()) {
+        QList<FieldDescriptor> fields;
+        for (const QString& name : names)
+            fields.append(FieldDescriptor{name});
+        const QString path = QDir(tp.runDirectory).filePath("other.edb");
+        QVERIFY(tp.engine.createFile(path, fields));
+        QVERIFY(tp.engine.openFile(path, QString()));
+    }
+    BuildListColumns(tp.p);
+    const LedgerListView& list = *tp.window.超级列表框1;
+
+    QCOMPARE(list.columnCount(), widths.size());
+    for (int c = 0; c < list.columnCount(); ++c) {
+        QCOMPARE(list.columnTitle(c), tp.engine.fieldName(c + 1));
+        QCOMPARE(list.columnWidthAt(c), widths[c]);
+    }
+}
+
+void TestLedgerList::refillClearsChecksSelectionAndCurrentRow() {
+    TestProgram tp;
+    QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord, kExpenseRecord}));
+    LedgerListView& list = *tp.window.超级列表框1;
+    QSignalSpy currentChanges(&list, &LedgerListView::currentRowChanged);
+
+    list.setChecked(0, true);
+    list.setChecked(2, true);
+    list.setCurrentRow(1);
+    QCOMPARE(list.currentRow(), 1);
+    QVERIFY(list.selectionModel()->isRowSelected(1, QModelIndex()));
+    QCOMPARE(currentChanges.size(), 1);
+    QCOMPARE(currentChanges.at(0).at(0).toInt(), 1);
+
+    RefillLedgerList(tp.p);
+    QCOMPARE(list.rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(!list.isChecked(row));
+    QCOMPARE(list.currentRow(), -1);
+    QVERIFY(!list.selectionModel()->hasSelection());
+    QCOMPARE(currentChanges.size(), 2);
+    QCOMPARE(currentChanges.at(1).at(0).toInt(), -1);
+}
+
+void TestLedgerList::autoSizeFindsWideCellDeepInList() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    LedgerListView& list = *tp.window.超级列表框1;
+    const int deepRow = 2500;
+    const QString wide = QString("很长的原因说明").repeated(6);
+    {
+        LedgerListView::BulkUpdate bulk(list);
+        for (int row = 0; row < 3000; ++row) {
+            list.appendRow("2026-12-13", 3000 - row);
+            const QStringList cells{"2026-12-13", "支出", row == deepRow ? wide : "饭", "12", "无"};
+            for (int c = 0; c < cells.size(); ++c)
+                list.setCell(row, c, cells[c]);
+        }
+    }
+    AutoSizeListColumns(tp.p);
+
+    const QFontMetrics metrics(list.font());
+    QVERIFY(list.columnWidthAt(2) > metrics.horizontalAdvance(wide));
+    QVERIFY(list.columnWidthAt(2) >= list.sizeHintForIndex(list.model()->index(deepRow, 2)).width());
+    // Column 0 leaves room for the check box in front of the date.
+    const int indicator = list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
+    QVERIFY(list.columnWidthAt(0) > metrics.horizontalAdvance("2026-12-13") + indicator);
+    // The wide column pushes the total past the list's width; the last column is not squeezed.
+    QVERIFY(list.columnWidthAt(4) >= list.header()->sectionSizeHint(4));
+}
+
+void TestLedgerList::cellsReadBackWhatWasSet_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("ordinary") << QStringList{"2026-12-13", "收入", "工资", "0012.50", "无"};
+    QTest::newRow("empty cells") << QStringList{"", "", "", "", ""};
+    QTest::newRow("blanks kept") << QStringList{" 2026-12-13 ", " 收入", "记帐 ", "3.", "  "};
+    QTest::newRow("beyond the BMP") << QStringList{"𠀀", "😀x", "a𠀁b", "1", "𠀂"};
+    QTest::newRow("very long cell") << QStringList{"2026-12-13", "支出", QString(70000, QChar(u'长')), "1",
+                                                   QString(65535, QChar(u'x'))};
+}
+
+void TestLedgerList::cellsReadBackWhatWasSet() {
+    QFETCH(QStringList, cells);
+    TestProgram tp;
+    QVERIFY(tp.start());
+    LedgerListView& list = *tp.window.超级列表框1;
+    // Set out of order and twice, as no refill does, to exercise every way a row is rebuilt.
+    const int row = list.appendRow("title", 42);
+    for (int c = cells.size() - 1; c >= 0; --c)
+        list.setCell(row, c, "placeholder");
+    for (int c = 0; c < cells.size(); ++c)
+        list.setCell(row, c, cells[c]);
+    QCOMPARE(rowCells(list, row), cells);
+    for (int c = 0; c < cells.size(); ++c)
+        QCOMPARE(list.cellView(row, c), QStringView(cells[c]));
+    QCOMPARE(list.rowTitle(row), QString("title"));
+    QCOMPARE(list.rowData(row), 42);
+    QCOMPARE(list.model()->data(list.model()->index(row, 2)).toString(), cells[2]);
+    QVERIFY(list.cell(row, 5).isEmpty());
+    QVERIFY(list.cell(row + 1, 0).isEmpty());
+}
+
+void TestLedgerList::titleKeepsItsTextWhenCellZeroChanges() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    LedgerListView& list = *tp.window.超级列表框1;
+    const int row = list.appendRow("2026-12-13", 1);
+    list.setCell(row, 0, "2026-12-13");
+    QCOMPARE(list.rowTitle(row), QString("2026-12-13"));
+    list.setCell(row, 0, "2027-01-01");
+    QCOMPARE(list.rowTitle(row), QString("2026-12-13"));
+    QCOMPARE(list.cell(row, 0), QString("2027-01-01"));
+
+    list.removeListRow(row);
+    QCOMPARE(list.rowCount(), 0);
+    QVERIFY(list.rowTitle(row).isEmpty());
+}
+
+void TestLedgerList::spaceAndClickToggleCheckBox() {
+    TestProgram tp;
+    QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord}));
+    tp.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
+    LedgerListView& list = *tp.window.超级列表框1;
+    list.setFocus();
+
+    // Space ticks the current row even when the focus frame sits on another of its cells.
+    list.setCurrentRow(1);
+    list.selectionModel()->setCurrentIndex(list.model()->index(1, 3), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(&list, Qt::Key_Space);
+    QVERIFY(list.isChecked(1));
+    QVERIFY(!list.isChecked(0));
+    QTest::keyClick(&list, Qt::Key_Space);
+    QVERIFY(!list.isChecked(1));
+
+    // A click on the box ticks the row; a click elsewhere in the row only makes it current.
+    const QModelIndex first = list.model()->index(0, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualRect(first);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list.cell(0, 0);
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    QVERIFY(box.isValid());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QVERIFY(list.isChecked(0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QVERIFY(!list.isChecked(0));
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.visualRect(list.model()->index(1, 2)).center());
+    QCOMPARE(list.currentRow(), 1);
+    QVERIFY(!list.isChecked(1));
+}
+
+QTEST_MAIN(TestLedgerList)
+#include "test_ledger_list.moc"

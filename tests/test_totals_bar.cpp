@@ -1,0 +1,75 @@
+#include "tests/support/test_program.h"
+#include "ui/ledger_list.h"
+#include "ui/status_bar_parts.h"
+#include "ui/totals_bar.h"
+
+#include <QTest>
+
+// One list row as the totals read it: category, reason, amount.
+using TotalsRow = QStringList;
+
+class TestTotalsBar final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void totalsFollowTheCells_data();
+    void totalsFollowTheCells();
+};
+
+void TestTotalsBar::totalsFollowTheCells_data() {
+    QTest::addColumn<QList<TotalsRow>>("rows");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("income");
+    QTest::addColumn<QString>("expense");
+    QTest::addColumn<QString>("balance");
+
+    QTest::newRow("empty list") << QList<TotalsRow>{} << "0" << "0.00" << "0.00" << "0.00";
+    QTest::newRow("bookkeeping rows count but add nothing")
+        << QList<TotalsRow>{{"收入", "记帐", "100"}, {"支出", "记帐", "50"}, {"收入", "工资", "10"}} << "3"
+        << "10.00" << "0.00" << "10.00";
+    QTest::newRow("near-misses of the bookkeeping reason")
+        << QList<TotalsRow>{{"收入", " 记帐", "1"}, {"收入", "记帐 ", "2"}, {"支出", "记帐x", "4"}} << "3"
+        << "3.00" << "4.00" << "-1.00";
+    QTest::newRow("other and empty categories")
+        << QList<TotalsRow>{{"", "饭", "5"}, {"收入 ", "奖金", "6"}, {"其他", "转账", "7"}, {"支出", "车费", "1"}}
+        << "4" << "0.00" << "1.00" << "-1.00";
+    QTest::newRow("negative balance") << QList<TotalsRow>{{"收入", "工资", "5"}, {"支出", "房租", "12.25"}}
+                                      << "2" << "5.00" << "12.25" << "-7.25";
+    QTest::newRow("income 10 and 20.5, expense 5")
+        << QList<TotalsRow>{{"收入", "工资", "10"}, {"收入", "奖金", "20.5"}, {"支出", "午饭", "5"}} << "3"
+        << "30.50" << "5.00" << "25.50";
+    QTest::newRow("amounts read as numbers")
+        << QList<TotalsRow>{{"收入", "a", "12abc"}, {"收入", "b", ""}, {"支出", "c", " 3.5"}, {"支出", "d", "-x"}}
+        << "4" << "12.00" << "3.50" << "8.50";
+}
+
+void TestTotalsBar::totalsFollowTheCells() {
+    QFETCH(QList<TotalsRow>, rows);
+    QFETCH(QString, count);
+    QFETCH(QString, income);
+    QFETCH(QString, expense);
+    QFETCH(QString, balance);
+
+    TestProgram tp;
+    QVERIFY(tp.start());
+    LedgerListView& list = *tp.window.超级列表框1;
+    for (const TotalsRow& cells : rows) {
+        const int row = list.appendRow("2026-12-13", list.rowCount() + 1);
+        list.setCell(row, 0, "2026-12-13");
+        for (int c = 0; c < cells.size(); ++c)
+            list.setCell(row, c + 1, cells[c]);
+        list.setCell(row, 4, "无");
+    }
+    StatusBarParts& bar = *tp.window.状态条1;
+    bar.setPartText(4, "part four");
+    UpdateTotalsBar(tp.p);
+
+    QCOMPARE(bar.partText(0), "当前记录数：" + count);
+    QCOMPARE(bar.partText(1), "收入总金额：" + income);
+    QCOMPARE(bar.partText(2), "支出总金额：" + expense);
+    QCOMPARE(bar.partText(3), "收支后余额：" + balance);
+    QCOMPARE(bar.partText(4), QString("part four"));
+}
+
+QTEST_MAIN(TestTotalsBar)
+#include "test_totals_bar.moc"

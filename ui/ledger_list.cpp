@@ -1,0 +1,485 @@
+#include "ui/ledger_list.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// One row's texts packed into a single string, so 100,000 rows cost 100,000 small allocations
+// rather than half a million. Layout: a segment count, then per segment its length followed by
+// its characters. A length of 0xFFFF or more is written as the escape 0xFFFF plus two halves.
+// Segment 0 is the row's title, segments 1.. are the cells.
+class PackedRow {
+public:
+    int segmentCount() const { return m_text.isEmpty() ? 0 : int(m_text.at(0).unicode()); }
+
+    QStringView segment(int index) const {
+        qsizetype pos = 1;
+        const int count = segmentCount();
+        for (int s = 0; s < count; ++s) {
+            const qsizetype length = readLength(pos);
+            if (s == index)
+                return QStringView(m_text).sliced(pos, length);
+            pos += length;
+        }
+        return {};
+    }
+
+    // Rebuilds the string with one exact allocation; segments that did not exist yet are empty.
+    void setSegment(int index, QStringView text) {
+        const int oldCount = segmentCount();
+        const int newCount = std::max(oldCount, index + 1);
+        QStringView parts[kMaxSegments];
+        if (newCount > kMaxSegments)
+            return;
+        qsizetype total = 1;
+        for (int s = 0; s < newCount; ++s) {
+            parts[s] = s == index ? text : segment(s);
+            total += lengthWidth(parts[s].size()) + parts[s].size();
+        }
+        QString packed(total, Qt::Uninitialized);
+        QChar* out = packed.data();
+        *out++ = QChar(char16_t(newCount));
+        for (int s = 0; s < newCount; ++s) {
+            out = writeLength(out, parts[s].size());
+            std::copy(parts[s].begin(), parts[s].end(), out);
+            out += parts[s].size();
+        }
+        m_text = std::move(packed);
+    }
+
+    // Keeps the title and drops every cell.
+    void dropCells() {
+        if (segmentCount() <= 1)
+            return;
+        const QString title = segment(0).toString();
+        m_text.clear();
+        setSegment(0, title);
+    }
+
+    static constexpr int kMaxSegments = 0xFFFE;
+
+private:
+    static constexpr char16_t kLongLength = 0xFFFF;
+
+    static int lengthWidth(qsizetype length) { return length < kLongLength ? 1 : 3; }
+
+    qsizetype readLength(qsizetype& pos) const {
+        const char16_t first = m_text.at(pos++).unicode();
+        if (first != kLongLength)
+            return first;
+        const qsizetype high = m_text.at(pos).unicode();
+        const qsizetype low = m_text.at(pos + 1).unicode();
+        pos += 2;
+        return (high << 16) | low;
+    }
+
+    static QChar* writeLength(QChar* out, qsizetype length) {
+        if (length < kLongLength) {
+            *out++ = QChar(char16_t(length));
+            return out;
+        }
+        *out++ = QChar(kLongLength);
+        *out++ = QChar(char16_t(length >> 16));
+        *out++ = QChar(char16_t(length & 0xFFFF));
+        return out;
+    }
+
+    QString m_text;
+};
+
+} // namespace
+
+// The rows of the ledger list. Row texts live packed (see PackedRow); the title shares cell 0's
+// text when the two are equal, as they are for every ledger row.
+class LedgerListModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    struct Row {
+        PackedRow texts;
+        int dataValue = 0;
+        bool checked = false;
+        bool titleIsCell0 = false;
+    };
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(m_titles.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const Row& row = m_rows[size_t(index.row())];
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return cellView(index.row(), index.column()).toString();
+        if (role == Qt::CheckStateRole && index.column() == 0)
+            return row.checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0)
+            return false;
+        setChecked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        if (index.column() == 0)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_titles.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    // Bulk changes: inside one, row changes are not announced one by one.
+    void beginBulk() {
+        if (m_bulkDepth++ == 0)
+            beginResetModel();
+    }
+    void endBulk() {
+        if (--m_bulkDepth == 0)
+            endResetModel();
+    }
+
+    void removeAllColumns() {
+        if (m_titles.isEmpty())
+            return;
+        beginResetModel();
+        m_titles.clear();
+        for (Row& row : m_rows) {
+            materialiseTitle(row);
+            row.texts.dropCells();
+        }
+        endResetModel();
+    }
+
+    int appendColumn(const QString& title) {
+        const int column = int(m_titles.size());
+        if (column >= PackedRow::kMaxSegments - 1)
+            return -1;
+        if (!inBulk())
+            beginInsertColumns(QModelIndex(), column, column);
+        m_titles.append(title);
+        if (!inBulk())
+            endInsertColumns();
+        return column;
+    }
+
+    QString columnTitle(int column) const { return m_titles.value(column); }
+
+    void deleteAllRows() {
+        if (m_rows.empty())
+            return;
+        if (!inBulk())
+            beginResetModel();
+        m_rows.clear();
+        m_rows.shrink_to_fit();
+        if (!inBulk())
+            endResetModel();
+    }
+
+    int appendRow(const QString& title, int dataValue) {
+        const int row = int(m_rows.size());
+        if (!inBulk())
+            beginInsertRows(QModelIndex(), row, row);
+        Row& added = m_rows.emplace_back();
+        added.dataValue = dataValue;
+        added.texts.setSegment(0, title);
+        if (!inBulk())
+            endInsertRows();
+        return row;
+    }
+
+    void removeRow(int row) {
+        if (!validRow(row))
+            return;
+        if (!inBulk())
+            beginRemoveRows(QModelIndex(), row, row);
+        m_rows.erase(m_rows.begin() + row);
+        if (!inBulk())
+            endRemoveRows();
+    }
+
+    QString rowTitle(int row) const {
+        if (!validRow(row))
+            return {};
+        const Row& r = m_rows[size_t(row)];
+        return r.texts.segment(r.titleIsCell0 ? 1 : 0).toString();
+    }
+
+    void setCell(int row, int column, const QString& text) {
+        if (!validRow(row) || column < 0 || column >= int(m_titles.size()))
+            return;
+        Row& r = m_rows[size_t(row)];
+        if (column == 0) {
+            materialiseTitle(r);
+            if (r.texts.segment(0) == text) {
+                r.texts.setSegment(0, QStringView());
+                r.titleIsCell0 = true;
+            }
+        }
+        r.texts.setSegment(column + 1, text);
+        if (!inBulk())
+            Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+    }
+
+    QStringView cellView(int row, int column) const {
+        if (!validRow(row) || column < 0 || column >= int(m_titles.size()))
+            return {};
+        return m_rows[size_t(row)].texts.segment(column + 1);
+    }
+
+    bool isChecked(int row) const { return validRow(row) && m_rows[size_t(row)].checked; }
+
+    void setChecked(int row, bool checked) {
+        if (!validRow(row) || m_rows[size_t(row)].checked == checked)
+            return;
+        m_rows[size_t(row)].checked = checked;
+        if (!inBulk())
+            Q_EMIT dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+    }
+
+    int rowData(int row) const { return validRow(row) ? m_rows[size_t(row)].dataValue : 0; }
+
+    const std::vector<Row>& rows() const { return m_rows; }
+
+private:
+    bool validRow(int row) const { return row >= 0 && size_t(row) < m_rows.size(); }
+    bool inBulk() const { return m_bulkDepth > 0; }
+
+    // Gives the title its own text again before cell 0 changes underneath it.
+    static void materialiseTitle(Row& r) {
+        if (!r.titleIsCell0)
+            return;
+        r.texts.setSegment(0, r.texts.segment(1).toString());
+        r.titleIsCell0 = false;
+    }
+
+    QStringList m_titles;
+    std::vector<Row> m_rows;
+    int m_bulkDepth = 0;
+};
+
+LedgerListView::LedgerListView(QWidget* parent) : QTreeView(parent), m_model(new LedgerListModel(this)) {
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Widths are the program's to set: the last column is stretched once per fit, as the
+    // window list control does, not on every resize.
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    // A one-byte title asks for 10 px; the style's minimum would widen it.
+    header()->setMinimumSectionSize(0);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { announceCurrentRow(); });
+    // A reset or a removal can drop the current row without the selection model saying so.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { announceCurrentRow(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { announceCurrentRow(); });
+}
+
+LedgerListView::~LedgerListView() = default;
+
+void LedgerListView::removeAllColumns() {
+    m_model->removeAllColumns();
+}
+
+int LedgerListView::appendColumn(const QString& title, int width) {
+    const int column = m_model->appendColumn(title);
+    if (column >= 0)
+        header()->resizeSection(column, std::max(0, width));
+    return column;
+}
+
+int LedgerListView::columnCount() const {
+    return m_model->columnCount();
+}
+
+QString LedgerListView::columnTitle(int column) const {
+    return m_model->columnTitle(column);
+}
+
+int LedgerListView::columnWidthAt(int column) const {
+    return header()->sectionSize(column);
+}
+
+void LedgerListView::deleteAllRows() {
+    m_model->deleteAllRows();
+}
+
+int LedgerListView::appendRow(const QString& title, int dataValue) {
+    return m_model->appendRow(title, dataValue);
+}
+
+int LedgerListView::rowCount() const {
+    return m_model->rowCount();
+}
+
+void LedgerListView::removeListRow(int row) {
+    m_model->removeRow(row);
+}
+
+QString LedgerListView::rowTitle(int row) const {
+    return m_model->rowTitle(row);
+}
+
+void LedgerListView::setCell(int row, int column, const QString& text) {
+    m_model->setCell(row, column, text);
+}
+
+QString LedgerListView::cell(int row, int column) const {
+    return m_model->cellView(row, column).toString();
+}
+
+QStringView LedgerListView::cellView(int row, int column) const {
+    return m_model->cellView(row, column);
+}
+
+bool LedgerListView::isChecked(int row) const {
+    return m_model->isChecked(row);
+}
+
+void LedgerListView::setChecked(int row, bool checked) {
+    m_model->setChecked(row, checked);
+}
+
+int LedgerListView::rowData(int row) const {
+    return m_model->rowData(row);
+}
+
+int LedgerListView::currentRow() const {
+    const QModelIndex current = selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void LedgerListView::setCurrentRow(int row) {
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clear();
+        announceCurrentRow();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void LedgerListView::announceCurrentRow() {
+    const int row = currentRow();
+    if (row == m_announcedRow)
+        return;
+    m_announcedRow = row;
+    Q_EMIT currentRowChanged(row);
+}
+
+void LedgerListView::keyPressEvent(QKeyEvent* event) {
+    // Space ticks the current row whichever of its cells has the focus frame.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentRow() >= 0) {
+        const int row = currentRow();
+        setChecked(row, !isChecked(row));
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void LedgerListView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        m_advances.clear();
+    QTreeView::changeEvent(event);
+}
+
+double LedgerListView::textAdvance(QStringView text) {
+    if (m_advances.empty())
+        m_advances.assign(0x10000, -1.0f);
+    double sum = 0;
+    const QFontMetricsF metrics(font());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            sum += metrics.horizontalAdvance(text.sliced(i, 2).toString());
+            ++i;
+            continue;
+        }
+        float& advance = m_advances[ch];
+        if (advance < 0)
+            advance = float(metrics.horizontalAdvance(QChar(ch)));
+        sum += advance;
+    }
+    return sum;
+}
+
+void LedgerListView::autoSizeColumn(int column) {
+    if (column < 0 || column >= columnCount())
+        return;
+    // Find the widest cell over all rows by summing cached character advances, then let the
+    // item delegate measure just that one cell, check box and margins included.
+    int widestRow = -1;
+    double widest = -1;
+    const auto& rows = m_model->rows();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double advance = textAdvance(rows[r].texts.segment(column + 1));
+        if (advance > widest) {
+            widest = advance;
+            widestRow = int(r);
+        }
+    }
+    int width = header()->sectionSizeHint(column);
+    if (widestRow >= 0)
+        width = std::max(width, sizeHintForIndex(m_model->index(widestRow, column)).width());
+    if (column == columnCount() - 1)
+        width = std::max(width, availableWidth() - header()->sectionPosition(column));
+    header()->resizeSection(column, width);
+}
+
+int LedgerListView::availableWidth() const {
+    // The viewport lags behind while the widget is hidden or a reset is pending, so reckon from
+    // the frame and whether the rows will need the vertical scroll bar.
+    int width = contentsRect().width();
+    const int rowHeight = rowCount() > 0 ? std::max(1, sizeHintForRow(0)) : 0;
+    const int rowsHeight = contentsRect().height() - header()->sizeHint().height();
+    const bool needsScrollBar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                                (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                                 qint64(rowCount()) * rowHeight > rowsHeight);
+    if (needsScrollBar)
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return width;
+}
+
+long LedgerListView::sendMessage(unsigned message, long wParam, long lParam) {
+    if (message == kListSetColumnWidth && lParam == kAutoSizeUseHeader) {
+        autoSizeColumn(int(wParam));
+        return 1;
+    }
+    return 0;
+}
+
+LedgerListView::BulkUpdate::BulkUpdate(LedgerListView& list) : m_list(list) {
+    m_list.m_model->beginBulk();
+}
+
+LedgerListView::BulkUpdate::~BulkUpdate() {
+    m_list.m_model->endBulk();
+}
