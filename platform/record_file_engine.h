@@ -45,13 +45,15 @@ public:
     QString findFile(const QString& path) const;
     // Creates a new, unprotected record file. Refuses to overwrite an existing file.
     bool createFile(const QString& path, const QList<FieldDescriptor>& fields);
-    // Opens the file and makes it current; any file open before is closed first.
+    // Opens the file and makes it current; any file open before is closed first. A password
+    // given for a file without one is ignored. A file that fails to open is left unchanged.
     bool openFile(const QString& path, const QString& password);
     // True when the file at path carries a password. Reads only; false when unreadable.
     bool isProtected(const QString& path) const;
     // Sets the current file's password; the empty text stores everything in the clear again.
     bool setPassword(const QString& password);
     // True when password opens the current file (the key check alone; nothing is closed).
+    // A file without a password opens with any password, so then this is always true.
     bool verifyPassword(const QString& password) const;
     void closeCurrentFile();
     void closeAllFiles();
@@ -70,6 +72,12 @@ public:
     bool markDeleted();
     bool isMarkedDeleted() const;
     bool purgeDeleted();
+
+    // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
+    bool checkIntegrity() const;
+    // Copies the current file, as it stands, to a new file at destinationPath (SQLite's online
+    // backup). The copy keeps the protection of the original. Refuses to overwrite a file.
+    bool backupTo(const QString& destinationPath);
 
     EngineError lastError() const;
     QString lastErrorDetail() const; // technical detail (SQLite's message), for diagnostics

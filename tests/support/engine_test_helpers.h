@@ -1,0 +1,123 @@
+#pragma once
+
+// Small helpers shared by the engine tests (header only, so the test support library needs no
+// change): the ledger's five fields, GB18030 bytes, whole-file reads and a child process with
+// a pipe back to the test.
+
+#include "platform/record_file_engine.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringEncoder>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace enginetest {
+
+inline QList<FieldDescriptor> ledgerFields() {
+    return {{QStringLiteral("发生时间"), kByteStringField, 20},
+            {QStringLiteral("收支类别"), kByteStringField, 20},
+            {QStringLiteral("原因"), kByteStringField, 20},
+            {QStringLiteral("金额"), kByteStringField, 20},
+            {QStringLiteral("备注"), kByteStringField, 20}};
+}
+
+inline QByteArray gb(const QString& text) {
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
+}
+
+inline RecordValues entry(const QString& date, const QString& category, const QString& reason,
+                          const QString& amount, const QString& remark) {
+    return {gb(date), gb(category), gb(reason), gb(amount), gb(remark)};
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+// Every value of every record, in record order.
+inline QList<RecordValues> allRecords(RecordFileEngine& engine) {
+    QList<RecordValues> out;
+    const int n = engine.recordCount();
+    for (int r = 1; r <= n; ++r) {
+        engine.goToRecord(r);
+        RecordValues values;
+        for (int f = 1; f <= engine.fieldCount(); ++f)
+            values.append(engine.readField(f).bytes);
+        out.append(values);
+    }
+    return out;
+}
+
+// A forked child process with pipes both ways. The child runs `body` and _exits with its
+// result; it must not touch the parent's open SQLite connections (have none open at fork).
+struct Child {
+    pid_t pid = -1;
+    int toChild = -1;   // parent writes
+    int fromChild = -1; // parent reads
+
+    template <typename Body> bool start(Body body) {
+        int down[2], up[2];
+        if (pipe(down) != 0 || pipe(up) != 0)
+            return false;
+        pid = fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            const int code = body(down[0], up[1]);
+            _exit(code);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        toChild = down[1];
+        fromChild = up[0];
+        return true;
+    }
+    bool send(char c) const { return ::write(toChild, &c, 1) == 1; }
+    // Reads one byte; returns -1 at end of file.
+    int receive() const {
+        char c = 0;
+        return ::read(fromChild, &c, 1) == 1 ? static_cast<unsigned char>(c) : -1;
+    }
+    int wait() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        finish();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void finish() {
+        if (toChild >= 0)
+            ::close(toChild);
+        if (fromChild >= 0)
+            ::close(fromChild);
+        toChild = fromChild = -1;
+        pid = -1;
+    }
+};
+
+inline bool sendByte(int fd, char c) {
+    return ::write(fd, &c, 1) == 1;
+}
+inline int receiveByte(int fd) {
+    char c = 0;
+    return ::read(fd, &c, 1) == 1 ? static_cast<unsigned char>(c) : -1;
+}
+
+} // namespace enginetest

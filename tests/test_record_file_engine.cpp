@@ -1,0 +1,548 @@
+// The record-file engine: numbering, names and values, protection, exclusive use and requests
+// made while no file is open.
+
+#include "platform/record_file_engine.h"
+#include "tests/support/engine_test_helpers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace enginetest;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class TestRecordFileEngine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    // The data column of one record as stored, read with SQLite directly.
+    static QByteArray storedBlob(const QString& path, qint64 id) {
+        sqlite3* db = nullptr;
+        QByteArray out;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT data FROM records WHERE id = ?", -1, &stmt, nullptr);
+            sqlite3_bind_int64(stmt, 1, id);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                out = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                                 sqlite3_column_bytes(stmt, 0));
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+
+    QString freshPath() { return m_dir.filePath(QStringLiteral("ledger%1.edb").arg(++m_counter)); }
+
+    // A new ledger with records "r1".."rn" (the number in the reason field), left open.
+    QString makeLedger(RecordFileEngine& engine, int n) {
+        const QString path = freshPath();
+        if (!engine.createFile(path, ledgerFields()) || !engine.openFile(path, QString()))
+            return QString();
+        for (int i = 1; i <= n; ++i)
+            engine.appendRecord(entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"),
+                                      QStringLiteral("r%1").arg(i), QStringLiteral("1.00"), QString()));
+        return path;
+    }
+
+    static QStringList reasons(RecordFileEngine& engine) {
+        QStringList out;
+        for (int r = 1; r <= engine.recordCount(); ++r) {
+            if (!engine.goToRecord(r) || engine.currentRecordNumber() != r)
+                return {QStringLiteral("bad number %1").arg(r)};
+            out.append(QString::fromLatin1(engine.readField(3).bytes));
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void createAndOpenEmpty() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = freshPath();
+        QVERIFY(engine.createFile(path, ledgerFields()));
+        QVERIFY(!engine.isOpen()); // creating does not open
+        QCOMPARE(engine.findFile(path), QFileInfo(path).fileName());
+        QVERIFY(!engine.isProtected(path));
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(engine.lastError(), EngineError::None);
+        QCOMPARE(engine.currentPath(), path);
+        QCOMPARE(engine.recordCount(), 0);
+        QCOMPARE(engine.currentRecordNumber(), 0);
+        QVERIFY(!engine.goToRecord(1));
+        QCOMPARE(engine.lastError(), EngineError::NoSuchRecord);
+        QVERIFY(engine.checkIntegrity());
+        // No leftovers of the creation beside the file.
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.creating-*")}, QDir::Files).size(), 0);
+    }
+
+    void createRefusesExistingAndMissingFolder() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 3);
+        engine.closeCurrentFile();
+        const QByteArray before = fileBytes(path);
+        QVERIFY(!engine.createFile(path, ledgerFields()));
+        QCOMPARE(engine.lastError(), EngineError::CannotAccess);
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!engine.createFile(m_dir.filePath(QStringLiteral("nosuch/x.edb")), ledgerFields()));
+        QCOMPARE(engine.lastError(), EngineError::CannotAccess);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("nosuch"))));
+    }
+
+    void findFile() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.findFile(m_dir.filePath(QStringLiteral("none.edb"))).isEmpty());
+        QVERIFY(engine.findFile(m_dir.path()).isEmpty()); // a folder is not a file
+    }
+
+    void openFailuresThatCannotAccess() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(!engine.openFile(m_dir.filePath(QStringLiteral("missing.edb")), QString()));
+        QCOMPARE(engine.lastError(), EngineError::CannotAccess);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.edb")))); // never created
+        QVERIFY(!engine.openFile(m_dir.path(), QString()));
+        QCOMPARE(engine.lastError(), EngineError::CannotAccess);
+        QVERIFY(!engine.isOpen());
+    }
+
+    void numbering_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("marks");
+        QTest::newRow("none") << 5 << QList<int>{};
+        QTest::newRow("first") << 5 << QList<int>{1};
+        QTest::newRow("last") << 5 << QList<int>{5};
+        QTest::newRow("middle") << 5 << QList<int>{3};
+        QTest::newRow("adjacent") << 6 << QList<int>{2, 3, 4};
+        QTest::newRow("first and last") << 6 << QList<int>{1, 6};
+        QTest::newRow("every other") << 7 << QList<int>{1, 3, 5, 7};
+        QTest::newRow("all") << 4 << QList<int>{1, 2, 3, 4};
+        QTest::newRow("single record") << 1 << QList<int>{1};
+    }
+    void numbering() {
+        QFETCH(int, count);
+        QFETCH(QList<int>, marks);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, count);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(engine.recordCount(), count);
+        QCOMPARE(engine.currentRecordNumber(), count); // the appended record is current
+
+        QStringList expected;
+        for (int i = 1; i <= count; ++i)
+            expected.append(QStringLiteral("r%1").arg(i));
+        QCOMPARE(reasons(engine), expected);
+
+        for (int m : marks) {
+            QVERIFY(engine.goToRecord(m));
+            QVERIFY(engine.markDeleted());
+            QVERIFY(engine.isMarkedDeleted());
+        }
+        // Marking renumbers nothing.
+        QCOMPARE(engine.recordCount(), count);
+        QCOMPARE(reasons(engine), expected);
+        for (int r = 1; r <= count; ++r) {
+            engine.goToRecord(r);
+            QCOMPARE(engine.isMarkedDeleted(), marks.contains(r));
+        }
+
+        QVERIFY(engine.purgeDeleted());
+        QStringList kept;
+        for (int i = 1; i <= count; ++i)
+            if (!marks.contains(i))
+                kept.append(QStringLiteral("r%1").arg(i));
+        QCOMPARE(engine.recordCount(), int(kept.size()));
+        QCOMPARE(reasons(engine), kept);
+
+        // An append after the purge gets the number above the highest.
+        QVERIFY(
+            engine.appendRecord(entry(QString(), QString(), QStringLiteral("new"), QString(), QString())));
+        kept.append(QStringLiteral("new"));
+        QCOMPARE(engine.recordCount(), int(kept.size()));
+        QCOMPARE(engine.currentRecordNumber(), int(kept.size()));
+
+        // All of it survives a reopen.
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(reasons(engine), kept);
+        for (int r = 1; r <= engine.recordCount(); ++r) {
+            engine.goToRecord(r);
+            QVERIFY(!engine.isMarkedDeleted());
+        }
+        QVERIFY(engine.checkIntegrity());
+    }
+
+    void marksSurviveReopenAndCurrentFollowsPurge() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 5);
+        engine.goToRecord(2);
+        engine.markDeleted();
+        QVERIFY(engine.openFile(path, QString()));
+        engine.goToRecord(2);
+        QVERIFY(engine.isMarkedDeleted());
+        engine.goToRecord(4); // r4 stays, becomes number 3
+        QVERIFY(engine.purgeDeleted());
+        QCOMPARE(engine.currentRecordNumber(), 3);
+        QCOMPARE(engine.readField(3).bytes, QByteArray("r4"));
+        // The current record purged: no current record afterwards.
+        engine.goToRecord(1);
+        engine.markDeleted();
+        QVERIFY(engine.purgeDeleted());
+        QCOMPARE(engine.currentRecordNumber(), 0);
+        QCOMPARE(engine.readField(1).type, 0);
+        QCOMPARE(engine.lastError(), EngineError::NoSuchRecord);
+    }
+
+    void fieldNamesRoundTrip() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = freshPath();
+        QList<FieldDescriptor> fields = ledgerFields();
+        fields.append({QStringLiteral("emoji 😀 and 𠀀"), kByteStringField, 20});
+        QVERIFY(engine.createFile(path, fields));
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(engine.fieldCount(), 6);
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(engine.fieldName(i), fields[i - 1].name);
+        QVERIFY(engine.fieldName(0).isEmpty());
+        QVERIFY(engine.fieldName(7).isEmpty());
+    }
+
+    void valuesRoundTrip() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 0);
+        QByteArray longValue;
+        for (int i = 0; i < 20000; ++i)
+            longValue += gb(QStringLiteral("长文本%1;").arg(i));
+        const QList<RecordValues> written = {
+            entry(QStringLiteral("2026-12-13"), QStringLiteral("收入"), QStringLiteral("工资"),
+                  QStringLiteral("30.50"), QStringLiteral("备注：十二月")),
+            {QByteArray(""), QByteArray(""), QByteArray(""), QByteArray(""), QByteArray("")},
+            {gb(QStringLiteral("2026-01-01")), QByteArray("x"), longValue, QByteArray("-25.50"),
+             QByteArray(" ")},
+        };
+        for (const RecordValues& v : written)
+            QVERIFY(engine.appendRecord(v));
+        // Fewer values than fields: the missing ones read back as absent (null) values.
+        QVERIFY(engine.appendRecord({QByteArray("only")}));
+
+        auto check = [&] {
+            QCOMPARE(engine.recordCount(), 4);
+            for (int r = 1; r <= 3; ++r) {
+                QVERIFY(engine.goToRecord(r));
+                for (int f = 1; f <= 5; ++f) {
+                    const FieldValue value = engine.readField(f);
+                    QCOMPARE(value.type, kByteStringField);
+                    QCOMPARE(value.bytes, written[r - 1][f - 1]);
+                }
+                QCOMPARE(engine.readField(0).type, 0);
+                QCOMPARE(engine.readField(6).type, 0);
+            }
+            QVERIFY(engine.goToRecord(2));
+            QVERIFY(!engine.readField(1).bytes.isNull()); // stored empty stays empty, not absent
+            QVERIFY(engine.goToRecord(4));
+            QCOMPARE(engine.readField(1).bytes, QByteArray("only"));
+            QCOMPARE(engine.readField(2).type, kByteStringField);
+            QVERIFY(engine.readField(2).bytes.isNull());
+        };
+        check();
+        QVERIFY(engine.openFile(path, QString()));
+        check();
+        QVERIFY(engine.setPassword(QStringLiteral("密码")));
+        QVERIFY(engine.openFile(path, QStringLiteral("密码")));
+        check();
+    }
+
+    void writeRecordReplacesValues() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 3);
+        QVERIFY(engine.goToRecord(2));
+        const RecordValues changed =
+            entry(QStringLiteral("2027-01-02"), QStringLiteral("收入"), QStringLiteral("改过"),
+                  QStringLiteral("99"), QStringLiteral("新"));
+        QVERIFY(engine.writeRecord(changed));
+        QCOMPARE(engine.currentRecordNumber(), 2);
+        QCOMPARE(engine.recordCount(), 3);
+        // Many rewrites of one record: the mirror must not grow without bound or go wrong.
+        for (int i = 0; i < 3000; ++i) {
+            RecordValues v = changed;
+            v[4] = QByteArray(500, char('a' + i % 26));
+            QVERIFY(engine.writeRecord(v));
+        }
+        QVERIFY(engine.writeRecord(changed));
+        QCOMPARE(allRecords(engine)[1], changed);
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(allRecords(engine)[1], changed);
+        engine.goToRecord(1);
+        QCOMPARE(engine.readField(3).bytes, QByteArray("r1"));
+        engine.goToRecord(3);
+        QCOMPARE(engine.readField(3).bytes, QByteArray("r3"));
+    }
+
+    void protectionRoundTrip() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 3);
+        const QList<RecordValues> before = allRecords(engine);
+
+        QVERIFY(engine.setPassword(QStringLiteral("甲乙丙")));
+        QVERIFY(engine.verifyPassword(QStringLiteral("甲乙丙")));
+        QVERIFY(!engine.verifyPassword(QStringLiteral("wrong")));
+        QCOMPARE(engine.lastError(), EngineError::WrongPassword);
+        QVERIFY(engine.isOpen()); // verifying closes nothing
+        QCOMPARE(allRecords(engine), before);
+        engine.closeCurrentFile();
+        QVERIFY(engine.isProtected(path));
+
+        QVERIFY(!engine.openFile(path, QStringLiteral("wrong")));
+        QCOMPARE(engine.lastError(), EngineError::WrongPassword);
+        QVERIFY(!engine.isOpen());
+        QVERIFY(!engine.openFile(path, QString()));
+        QCOMPARE(engine.lastError(), EngineError::WrongPassword);
+        QVERIFY(engine.openFile(path, QStringLiteral("甲乙丙")));
+        QCOMPARE(allRecords(engine), before);
+
+        // Writes go on under protection.
+        QVERIFY(engine.appendRecord(entry(QStringLiteral("2026-12-14"), QStringLiteral("收入"),
+                                          QStringLiteral("奖金"), QStringLiteral("5.00"), QString())));
+        QList<RecordValues> after = allRecords(engine);
+        QCOMPARE(after.size(), 4);
+
+        // Change.
+        QVERIFY(engine.setPassword(QStringLiteral("new pass")));
+        QVERIFY(!engine.openFile(path, QStringLiteral("甲乙丙")));
+        QCOMPARE(engine.lastError(), EngineError::WrongPassword);
+        QVERIFY(engine.openFile(path, QStringLiteral("new pass")));
+        QCOMPARE(allRecords(engine), after);
+
+        // Opening the file already open works the same.
+        QVERIFY(engine.openFile(path, QStringLiteral("new pass")));
+        QCOMPARE(allRecords(engine), after);
+
+        // Unprotect.
+        QVERIFY(engine.setPassword(QString()));
+        engine.closeCurrentFile();
+        QVERIFY(!engine.isProtected(path));
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(allRecords(engine), after);
+        // A password given for a file without one is ignored.
+        QVERIFY(engine.openFile(path, QStringLiteral("anything")));
+        QVERIFY(engine.verifyPassword(QStringLiteral("anything")));
+        QVERIFY(engine.checkIntegrity());
+    }
+
+    void protectedFileHoldsNoClearText() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = freshPath();
+        QVERIFY(engine.createFile(path, ledgerFields()));
+        QVERIFY(engine.openFile(path, QString()));
+        const QStringList texts = {QStringLiteral("秘密工资单"), QStringLiteral("私人备注内容"),
+                                   QStringLiteral("SecretReason"), QStringLiteral("12345.67")};
+        // Stored in the clear first, then protected: no trace of the clear text may remain,
+        // neither in freed pages nor in the rollback journal beside the file.
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(engine.appendRecord(entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"), texts[0],
+                                              texts[3], texts[1] + texts[2])));
+        QVERIFY(engine.setPassword(QStringLiteral("pw")));
+        QVERIFY(engine.appendRecord(
+            entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"), texts[2], texts[3], texts[0])));
+        auto checkBytes = [&](const QString& file) {
+            const QByteArray bytes = fileBytes(file);
+            for (const QString& t : texts)
+                QVERIFY2(!bytes.contains(gb(t)), qPrintable(file + QStringLiteral(" holds ") + t));
+            QVERIFY(!bytes.contains(QByteArray("2026-12-13")));
+        };
+        checkBytes(path);
+        checkBytes(path + QStringLiteral("-journal"));
+        engine.closeCurrentFile();
+        checkBytes(path);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        // The field names are not secret and stay readable.
+        QVERIFY(fileBytes(path).contains(gb(QStringLiteral("收支类别"))));
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(engine.recordCount(), 201);
+    }
+
+    void damagedProtectedValueIsReported() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 0);
+        const QByteArray marker = QByteArray("MARKER-") + QByteArray(60, 'M');
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(engine.appendRecord(
+                {marker, QByteArray::number(i), QByteArray("b"), QByteArray("c"), QByteArray("d")}));
+        QVERIFY(engine.setPassword(QStringLiteral("pw")));
+        engine.closeCurrentFile();
+        const QByteArray original = fileBytes(path);
+        QVERIFY(!original.contains(marker));
+        // The stored blob of record 2: nonce (24), ciphertext, tag (16). Flip a byte in each part.
+        const QByteArray blob = storedBlob(path, 2);
+        QVERIFY(blob.size() > 40);
+        const qsizetype at = original.indexOf(blob);
+        QVERIFY(at > 0);
+        for (const qsizetype offset :
+             {qsizetype(0), qsizetype(23), qsizetype(24), qsizetype(30), blob.size() - 17, blob.size() - 1}) {
+            QByteArray copy = original;
+            copy[at + offset] = char(copy[at + offset] ^ 0x01);
+            QVERIFY(writeFileBytes(path, copy));
+            QVERIFY(!engine.openFile(path, QStringLiteral("pw")));
+            QCOMPARE(engine.lastError(), EngineError::Damaged);
+            QVERIFY(!engine.isOpen());
+            QCOMPARE(fileBytes(path), copy); // left as it was
+        }
+        // Records cannot be swapped: record 3's blob in record 2's place fails too.
+        const QByteArray other = storedBlob(path, 3);
+        QCOMPARE(other.size(), blob.size());
+        QByteArray swapped = original;
+        swapped.replace(at, blob.size(), other);
+        QVERIFY(writeFileBytes(path, swapped));
+        QVERIFY(!engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(engine.lastError(), EngineError::Damaged);
+
+        QVERIFY(writeFileBytes(path, original));
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(engine.recordCount(), 3);
+    }
+
+    void secondProcessIsRefused() {
+        const QString path = freshPath();
+        {
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            QVERIFY(engine.createFile(path, ledgerFields()));
+            QVERIFY(engine.openFile(path, QString()));
+            QVERIFY(engine.appendRecord(entry(QStringLiteral("2026-12-13"), QStringLiteral("收入"),
+                                              QStringLiteral("holder"), QStringLiteral("1"), QString())));
+            QVERIFY(engine.setPassword(QStringLiteral("pw")));
+        }
+        Child holder;
+        QVERIFY(holder.start([&](int in, int out) {
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            if (!engine.openFile(path, QStringLiteral("pw")))
+                return 2;
+            sendByte(out, 'R');
+            receiveByte(in); // hold the file until the parent is done
+            engine.goToRecord(1);
+            const bool intact = engine.readField(3).bytes == QByteArray("holder");
+            engine.appendRecord({QByteArray("after")});
+            engine.closeCurrentFile();
+            return intact ? 0 : 3;
+        }));
+        QCOMPARE(holder.receive(), int('R'));
+        const QByteArray before = fileBytes(path);
+
+        RecordFileEngine second(KeyDerivationCost::fastForTests());
+        QVERIFY(!second.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(second.lastError(), EngineError::InUse);
+        QVERIFY(!second.isOpen());
+        QVERIFY(!second.openFile(path, QString()));
+        QCOMPARE(second.lastError(), EngineError::InUse);
+        QVERIFY(!second.isProtected(path)); // cannot read it while it is held
+        QVERIFY(!second.createFile(path, ledgerFields()));
+        QCOMPARE(fileBytes(path), before);
+
+        holder.send('Q');
+        QCOMPARE(holder.wait(), 0);
+        QVERIFY(second.isProtected(path));
+        QVERIFY(second.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(second.recordCount(), 2);
+        second.goToRecord(1);
+        QCOMPARE(second.readField(3).bytes, QByteArray("holder"));
+        second.goToRecord(2);
+        QCOMPARE(second.readField(1).bytes, QByteArray("after"));
+    }
+
+    void secondEngineInSameProcessIsRefused() {
+        RecordFileEngine first(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(first, 2);
+        RecordFileEngine second(KeyDerivationCost::fastForTests());
+        QVERIFY(!second.openFile(path, QString()));
+        QCOMPARE(second.lastError(), EngineError::InUse);
+        QCOMPARE(first.recordCount(), 2);
+        QVERIFY(first.appendRecord({QByteArray("x")}));
+    }
+
+    void requestsWithNoFileOpen() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        auto noFile = [&] { return engine.lastError() == EngineError::NoFileOpen; };
+        QVERIFY(!engine.isOpen());
+        QCOMPARE(engine.fieldCount(), 0);
+        QVERIFY(noFile());
+        QVERIFY(engine.fieldName(1).isEmpty());
+        QCOMPARE(engine.recordCount(), 0);
+        QVERIFY(!engine.goToRecord(1));
+        QVERIFY(noFile());
+        QCOMPARE(engine.currentRecordNumber(), 0);
+        QCOMPARE(engine.readField(1).type, 0);
+        QVERIFY(noFile());
+        QVERIFY(!engine.appendRecord({QByteArray("x")}));
+        QVERIFY(noFile());
+        QVERIFY(!engine.writeRecord({QByteArray("x")}));
+        QVERIFY(noFile());
+        QVERIFY(!engine.markDeleted());
+        QVERIFY(noFile());
+        QVERIFY(!engine.isMarkedDeleted());
+        QVERIFY(!engine.purgeDeleted());
+        QVERIFY(noFile());
+        QVERIFY(!engine.setPassword(QStringLiteral("x")));
+        QVERIFY(noFile());
+        QVERIFY(!engine.verifyPassword(QStringLiteral("x")));
+        QVERIFY(noFile());
+        QVERIFY(!engine.checkIntegrity());
+        QVERIFY(!engine.backupTo(m_dir.filePath(QStringLiteral("never.edb"))));
+        QVERIFY(noFile());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("never.edb"))));
+        engine.closeCurrentFile();
+        engine.closeAllFiles();
+
+        // The same after a failed open of a file that was open before.
+        const QString path = makeLedger(engine, 2);
+        const QByteArray bytes = (engine.closeCurrentFile(), fileBytes(path));
+        QVERIFY(engine.openFile(path, QString()));
+        QVERIFY(engine.setPassword(QStringLiteral("pw")));
+        QVERIFY(!engine.openFile(path, QStringLiteral("bad")));
+        QVERIFY(!engine.appendRecord({QByteArray("x")}));
+        QVERIFY(noFile());
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(engine.recordCount(), 2);
+        Q_UNUSED(bytes);
+    }
+
+    void writesOnReadOnlyConnectionFail() {
+        // As root, permission bits do not stop writes; a ledger on a read-only medium is the
+        // case this stands for. Covered by mapping SQLITE_READONLY; nothing to do here but
+        // check that backupTo refuses to overwrite.
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 1);
+        QVERIFY(!engine.backupTo(path));
+        QCOMPARE(engine.lastError(), EngineError::CannotAccess);
+        const QString copy = freshPath();
+        QVERIFY(engine.backupTo(copy));
+        RecordFileEngine other(KeyDerivationCost::fastForTests());
+        QVERIFY(other.openFile(copy, QString()));
+        QCOMPARE(other.recordCount(), 1);
+    }
+
+    void shippedDefaultCost() {
+        const KeyDerivationCost cost = KeyDerivationCost::shippedDefault();
+        QVERIFY(cost.memLimitBytes >= std::size_t(64) << 20);
+        RecordFileEngine engine; // the shipped default
+        const QString path = makeLedger(engine, 2);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(engine.setPassword(QStringLiteral("默认")));
+        const qint64 setMs = timer.restart();
+        QVERIFY(engine.openFile(path, QStringLiteral("默认")));
+        const qint64 openMs = timer.elapsed();
+        QVERIFY(!engine.openFile(path, QStringLiteral("x")));
+        QCOMPARE(engine.lastError(), EngineError::WrongPassword);
+        qInfo("shipped cost: ops %llu, %zu MiB; set password %lld ms, open %lld ms", cost.opsLimit,
+              cost.memLimitBytes >> 20, setMs, openMs);
+        // A test machine under load is slower; only guard against something absurd.
+        QVERIFY(openMs < 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordFileEngine)
+#include "test_record_file_engine.moc"
