@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QWindow>
 
 namespace {
 
@@ -106,9 +107,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
     buildMenu();
     buildControls();
-    // No frame is known before the window is shown, so this is the outer size wherever the
-    // platform draws no frame of its own.
-    resize(805, 598);
+    // The designed size is the outer one, frame included. Platforms that know their frame once the
+    // window exists (Windows, offscreen) get it exactly; where the window manager adds the frame
+    // later, the frame comes on top.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(805 - frame.left() - frame.right(), 598 - frame.top() - frame.bottom());
 }
 
 MainWindow::~MainWindow() {

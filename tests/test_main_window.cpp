@@ -1,0 +1,568 @@
+#include "tests/support/test_program.h"
+#include "ui/clickable_label.h"
+#include "ui/event_table.h"
+#include "ui/help_links.h"
+#include "ui/ledger_list.h"
+#include "ui/status_bar_parts.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+// Shows the window as start-up does and waits until it is on screen and has the keyboard.
+void showAndActivate(MainWindow& window) {
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Sets the window's outer size, frame included.
+void resizeOuter(MainWindow& window, QSize outer) {
+    window.resize(outer - (window.frameGeometry().size() - window.size()));
+    QApplication::processEvents();
+    QCOMPARE(window.frameGeometry().size(), outer);
+}
+
+// Where a control lies relative to the tab control, or to the client area for the window's own.
+QRect placeOf(MainWindow& window, QWidget* w) {
+    const bool onTab = w != window.选择夹1 && window.选择夹1->isAncestorOf(w);
+    QWidget* origin = onTab ? static_cast<QWidget*>(window.选择夹1) : window.centralWidget();
+    return QRect(w->mapTo(origin, QPoint(0, 0)), w->size());
+}
+
+// Presses Tab until the focus leaves the current control (the date box steps through its
+// year, month and day first), and returns the control that has it then.
+QWidget* tabOnce(QWidget* from) {
+    for (int presses = 0; presses < 5 && QApplication::focusWidget() == from; ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget();
+}
+
+void typeChinese(QWidget* w, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class TestMainWindow final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void controlsHaveTheirPlaceSizeAndText_data();
+    void controlsHaveTheirPlaceSizeAndText();
+    void windowAndControlsStartAsDesigned();
+    void pictureIconAndPagesAreBundled();
+    void statusBarRunsAlongTheBottomEdge();
+    void menuHoldsSixCommandsAndOneSeparator();
+    void menuOpensFromTheKeyboard();
+    void relayoutFitsListAndTabToTheWidth_data();
+    void relayoutFitsListAndTabToTheWidth();
+    void heightChangeKeepsHeights();
+    void amountBoxTakesOnlyDecimalNumbers_data();
+    void amountBoxTakesOnlyDecimalNumbers();
+    void amountBoxRefusesOtherScriptsDigits();
+    void textColourUsesBgrOrder_data();
+    void textColourUsesBgrOrder();
+    void clickableLabelReportsOnlyAFullLeftClick_data();
+    void clickableLabelReportsOnlyAFullLeftClick();
+    void footerNoticeAndPictureOpenTheSupportPage();
+    void startPutsFocusOnReason();
+    void enterInEntryFieldsPressesSave_data();
+    void enterInEntryFieldsPressesSave();
+    void enterSavesTheTypedEntry();
+    void tabVisitsTheFocusableControlsInOrder();
+    void labelsNameTheirControls_data();
+    void labelsNameTheirControls();
+    void closeAsksAndStaysOnCancel();
+    void destroyHookRunsWhileControlsExist();
+};
+
+void TestMainWindow::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}
+
+void TestMainWindow::controlsHaveTheirPlaceSizeAndText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text"); // labels and buttons only
+
+    const auto row = [](const char* name, QRect place, const char* text = "") {
+        QTest::newRow(name) << QString::fromUtf8(name) << place << QString::fromUtf8(text);
+    };
+    row("超级列表框1", {8, 8, 776, 272});
+    row("选择夹1", {8, 288, 784, 232});
+    row("标签3", {23, 48, 72, 16}, "发生时间：");
+    row("日期框1", {103, 43, 107, 21});
+    row("标签2", {40, 78, 40, 16}, "原 因：");
+    row("原因编辑框", {104, 75, 112, 22});
+    row("标签1", {23, 115, 64, 16}, "收支类别：");
+    row("收支类别组合框1", {103, 110, 112, 20});
+    row("标签4", {23, 144, 64, 24}, "发生金额：");
+    row("发生金额编辑框1", {103, 149, 112, 20});
+    row("标签5", {247, 42, 40, 16}, "备注：");
+    row("备注编辑框2", {247, 64, 225, 104});
+    row("按钮4", {487, 30, 80, 26}, "密码设置");
+    row("按钮3", {487, 62, 80, 26}, "修改记录");
+    row("按钮2", {487, 94, 80, 26}, "删除钩选数据");
+    row("按钮1", {487, 126, 80, 26}, "保存记录");
+    row("按钮5", {487, 158, 80, 26}, "使用帮助");
+    row("图片框1", {584, 24, 192, 200});
+    row("标签6", {8, 200, 560, 24}, "");
+    row("超文本浏览框1", {368, 552, 88, 48});
+}
+
+void TestMainWindow::controlsHaveTheirPlaceSizeAndText() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+
+    TestProgram tp; // not started: no relayout has run yet
+    showAndActivate(tp.window);
+    QWidget* w = tp.window.findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(placeOf(tp.window, w), place);
+    QVERIFY(w->isVisible());
+    if (auto* label = qobject_cast<QLabel*>(w); label && !text.isEmpty())
+        QCOMPARE(label->text(), text);
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(button->isEnabled());
+    }
+    // Controls of the tab area lie on its only page.
+    if (w != tp.window.选择夹1 && tp.window.选择夹1->isAncestorOf(w))
+        QVERIFY(tp.window.选择夹1->widget(0)->isAncestorOf(w));
+}
+
+void TestMainWindow::windowAndControlsStartAsDesigned() {
+    TestProgram tp;
+    MainWindow& w = tp.window;
+    showAndActivate(w);
+
+    QCOMPARE(w.windowTitle(), QString("[Velmora]Orvandel"));
+    QCOMPARE(w.frameGeometry().size(), QSize(805, 598));
+    QVERIFY(!w.windowIcon().isNull());
+
+    // Every member is the control of its own name.
+    const QList<std::pair<const char*, QObject*>> members{
+        {"超级列表框1", w.超级列表框1}, {"选择夹1", w.选择夹1}, {"标签1", w.标签1}, {"标签2", w.标签2},
+        {"标签3", w.标签3}, {"标签4", w.标签4}, {"标签5", w.标签5}, {"标签6", w.标签6},
+        {"日期框1", w.日期框1}, {"原因编辑框", w.原因编辑框}, {"收支类别组合框1", w.收支类别组合框1},
+        {"发生金额编辑框1", w.发生金额编辑框1}, {"备注编辑框2", w.备注编辑框2}, {"按钮1", w.按钮1},
+        {"按钮2", w.按钮2}, {"按钮3", w.按钮3}, {"按钮4", w.按钮4}, {"按钮5", w.按钮5},
+        {"图片框1", w.图片框1}, {"状态条1", w.状态条1}, {"超文本浏览框1", w.超文本浏览框1},
+        {"超级菜单1", w.超级菜单1}};
+    for (const auto& [name, member] : members) {
+        QVERIFY2(member, name);
+        QCOMPARE(member->objectName(), QString::fromUtf8(name));
+    }
+
+    QCOMPARE(w.选择夹1->count(), 1);
+    QCOMPARE(w.选择夹1->tabText(0), QString("数据录入"));
+    QCOMPARE(w.超级列表框1->columnCount(), 0);
+    QCOMPARE(w.超级列表框1->rowCount(), 0);
+    QCOMPARE(w.超级列表框1->currentRow(), -1);
+
+    QCOMPARE(w.日期框1->displayFormat(), QString("yyyy-MM-dd"));
+    QVERIFY(w.日期框1->calendarPopup());
+    QVERIFY(w.日期框1->dateTime().isValid());
+
+    QVERIFY(w.原因编辑框->text().isEmpty());
+    QVERIFY(!w.收支类别组合框1->isEditable());
+    QCOMPARE(w.收支类别组合框1->count(), 2);
+    QCOMPARE(w.收支类别组合框1->itemText(0), QString("收入"));
+    QCOMPARE(w.收支类别组合框1->itemText(1), QString("支出"));
+    QCOMPARE(w.收支类别组合框1->currentIndex(), -1);
+    QVERIFY(w.发生金额编辑框1->text().isEmpty());
+    QVERIFY(w.发生金额编辑框1->validator());
+    QCOMPARE(w.备注编辑框2->toPlainText(), QString("暂无备注。"));
+    QCOMPARE(w.备注编辑框2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(w.按钮1->isDefault());
+    for (QPushButton* other : {w.按钮2, w.按钮3, w.按钮4, w.按钮5})
+        QVERIFY(!other->isDefault());
+
+    QVERIFY(!w.图片框1->pixmap().isNull());
+    QCOMPARE(w.图片框1->cursor().shape(), Qt::PointingHandCursor);
+
+    QCOMPARE(w.标签6->text(), FooterNotice());
+    QCOMPARE(w.标签6->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(w.标签6->font().weight(), QFont::Bold);
+    QCOMPARE(w.标签6->font().pixelSize(), 12);
+    QCOMPARE(w.标签6->font().families().value(0), QString("宋体"));
+    QCOMPARE(w.标签6->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(textColour(w.标签6), kColourBlue);
+    // The notice is one line that fits its label.
+    QVERIFY(QFontMetrics(w.标签6->font()).horizontalAdvance(FooterNotice()) <= 560);
+
+    const QStringList partTexts{"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
+    QCOMPARE(w.状态条1->partCount(), 5);
+    for (int part = 0; part < 5; ++part)
+        QCOMPARE(w.状态条1->partText(part), partTexts[part]);
+
+    QCOMPARE(w.超文本浏览框1->source(), QUrl(WebViewPageAddress()));
+    QVERIFY(WebViewPageAddress().startsWith("qrc:"));
+    QVERIFY(w.超文本浏览框1->toPlainText().contains("Orvandel"));
+}
+
+void TestMainWindow::pictureIconAndPagesAreBundled() {
+    const QImage picture(":/images/picture.gif");
+    QCOMPARE(picture.size(), QSize(200, 200));
+    const QImage icon(":/images/icon.png");
+    QCOMPARE(icon.size(), QSize(16, 16));
+    QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 256);
+
+    QFile page(":/pages/webview.html");
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    // Nothing on the page reaches out to the network.
+    QVERIFY(!html.contains("http:") && !html.contains("https:") && !html.contains("src="));
+}
+
+void TestMainWindow::statusBarRunsAlongTheBottomEdge() {
+    TestProgram tp;
+    StatusBarParts& bar = *tp.window.状态条1;
+    QCOMPARE(bar.geometry(), QRect(0, 520, 799, 20)); // as made, before any layout
+
+    showAndActivate(tp.window);
+    for (const QSize outer : {QSize(805, 598), QSize(905, 700), QSize(705, 560)}) {
+        resizeOuter(tp.window, outer);
+        const QWidget* client = tp.window.centralWidget();
+        QCOMPARE(bar.geometry(), QRect(0, client->height() - 20, client->width(), 20));
+        for (int part = 0; part < 4; ++part)
+            QCOMPARE(bar.part(part)->width(), 160);
+        QCOMPARE(bar.part(4)->geometry().right(), bar.width() - 1);
+        QCOMPARE(bar.part(4)->x(), 640);
+    }
+    // It lies over the web view, which sits at the bottom edge out of sight.
+    const QWidget* client = tp.window.centralWidget();
+    QVERIFY(client->children().indexOf(&bar) > client->children().indexOf(tp.window.超文本浏览框1));
+}
+
+void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
+    TestProgram tp;
+    MainWindow& w = tp.window;
+    QCOMPARE(w.menuBar(), w.超级菜单1);
+    const QList<QAction*> top = w.超级菜单1->actions();
+    QCOMPARE(top.size(), 1);
+    QCOMPARE(top[0]->text(), QString("功能"));
+    QCOMPARE(top[0]->menu(), w.功能菜单);
+
+    const QList<QAction*> items = w.功能菜单->actions();
+    const QStringList expected{"密码设置", "修改记录", "删除钩选数据", "保存记录", "", "关于", "退出"};
+    QCOMPARE(items.size(), expected.size());
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i]->isSeparator(), i == 4);
+        QCOMPARE(items[i]->text(), expected[i]);
+        QVERIFY(items[i]->shortcut().isEmpty());
+        QVERIFY(!items[i]->isCheckable());
+        QVERIFY(items[i]->isEnabled());
+    }
+    const QList<QAction*> members{w.密码设置菜单项, w.修改记录菜单项, w.删除钩选数据菜单项, w.保存记录菜单项,
+                                  items[4], w.关于菜单项, w.退出菜单项};
+    QCOMPARE(items, members);
+}
+
+void TestMainWindow::menuOpensFromTheKeyboard() {
+    TestProgram tp;
+    showAndActivate(tp.window);
+    tp.window.原因编辑框->setFocus();
+    QTest::keyClick(tp.window.原因编辑框, Qt::Key_F10);
+    QTRY_VERIFY(tp.window.功能菜单->isVisible());
+    QTest::keyClick(tp.window.功能菜单, Qt::Key_Escape);
+    QTRY_VERIFY(!tp.window.功能菜单->isVisible());
+}
+
+void TestMainWindow::relayoutFitsListAndTabToTheWidth_data() {
+    QTest::addColumn<int>("outerWidth");
+    QTest::newRow("designed 805") << 805;
+    QTest::newRow("wider 905") << 905;
+    QTest::newRow("narrower 705") << 705;
+}
+
+void TestMainWindow::relayoutFitsListAndTabToTheWidth() {
+    QFETCH(int, outerWidth);
+    TestProgram tp;
+    QVERIFY(tp.start());
+    MainWindow& w = tp.window;
+    showAndActivate(w);
+    const QRect webView = w.超文本浏览框1->geometry();
+    const QPoint saveButton = w.按钮1->mapTo(w.选择夹1, QPoint(0, 0));
+
+    resizeOuter(w, QSize(outerWidth, 598));
+    QCOMPARE(w.超级列表框1->geometry(), QRect(10, 8, outerWidth - 30, 272));
+    QCOMPARE(w.选择夹1->geometry(), QRect(10, 288, outerWidth - 30, 232));
+    // Nothing else moves.
+    QCOMPARE(w.超文本浏览框1->geometry(), webView);
+    QCOMPARE(w.按钮1->mapTo(w.选择夹1, QPoint(0, 0)), saveButton);
+}
+
+void TestMainWindow::heightChangeKeepsHeights() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    MainWindow& w = tp.window;
+    showAndActivate(w);
+    resizeOuter(w, QSize(805, 720));
+    QCOMPARE(w.超级列表框1->geometry(), QRect(10, 8, 775, 272));
+    QCOMPARE(w.选择夹1->geometry(), QRect(10, 288, 775, 232));
+}
+
+void TestMainWindow::amountBoxTakesOnlyDecimalNumbers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("decimal") << "12.5" << "12.5";
+    QTest::newRow("negative") << "-3" << "-3";
+    QTest::newRow("exponent") << "1e5" << "15";
+    QTest::newRow("point on the way") << "3." << "3.";
+    QTest::newRow("group separator") << "1,000" << "1000";
+    QTest::newRow("second minus") << "--1" << "-1";
+    QTest::newRow("second point") << "1.2.3" << "1.23";
+    QTest::newRow("blank") << " 7" << "7";
+    QTest::newRow("plus sign") << "+4" << "4";
+}
+
+void TestMainWindow::amountBoxTakesOnlyDecimalNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TestProgram tp;
+    showAndActivate(tp.window);
+    QLineEdit* amount = tp.window.发生金额编辑框1;
+    amount->setFocus();
+    QTest::keyClicks(amount, typed);
+    QCOMPARE(amount->text(), shown);
+}
+
+void TestMainWindow::amountBoxRefusesOtherScriptsDigits() {
+    TestProgram tp;
+    showAndActivate(tp.window);
+    QLineEdit* amount = tp.window.发生金额编辑框1;
+    amount->setFocus();
+    typeChinese(amount, "１２");
+    typeChinese(amount, "五");
+    QCOMPARE(amount->text(), QString());
+    typeChinese(amount, "42");
+    QCOMPARE(amount->text(), QString("42"));
+}
+
+void TestMainWindow::textColourUsesBgrOrder_data() {
+    QTest::addColumn<uint>("bgr");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("red 255") << uint(kColourRed) << QColor(255, 0, 0);
+    QTest::newRow("black 0") << uint(kColourBlack) << QColor(0, 0, 0);
+    QTest::newRow("blue 0xFF0000") << uint(kColourBlue) << QColor(0, 0, 255);
+    QTest::newRow("mixed 0x336699") << 0x336699u << QColor(0x99, 0x66, 0x33);
+}
+
+void TestMainWindow::textColourUsesBgrOrder() {
+    QFETCH(uint, bgr);
+    QFETCH(QColor, colour);
+    QCOMPARE(colourFromBgr(bgr), colour);
+    TestProgram tp;
+    for (QWidget* w : {static_cast<QWidget*>(tp.window.发生金额编辑框1), static_cast<QWidget*>(tp.window.收支类别组合框1)}) {
+        setTextColour(w, bgr);
+        QCOMPARE(textColour(w), bgr);
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            QCOMPARE(w->palette().color(QPalette::Active, role), colour);
+    }
+}
+
+void TestMainWindow::clickableLabelReportsOnlyAFullLeftClick_data() {
+    QTest::addColumn<int>("pressButton");
+    QTest::addColumn<int>("releaseButton");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<bool>("pressFirst");
+    QTest::addColumn<int>("reports");
+    const QPoint inside(10, 10);
+    QTest::newRow("left press and release inside") << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << true << 1;
+    QTest::newRow("left released outside") << int(Qt::LeftButton) << int(Qt::LeftButton) << QPoint(-5, 300) << true << 0;
+    QTest::newRow("right button") << int(Qt::RightButton) << int(Qt::RightButton) << inside << true << 0;
+    QTest::newRow("release without press") << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << false << 0;
+    QTest::newRow("middle press, left release") << int(Qt::MiddleButton) << int(Qt::LeftButton) << inside << true << 0;
+}
+
+void TestMainWindow::clickableLabelReportsOnlyAFullLeftClick() {
+    QFETCH(int, pressButton);
+    QFETCH(int, releaseButton);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(bool, pressFirst);
+    QFETCH(int, reports);
+
+    ClickableLabel label("notice");
+    label.resize(100, 24);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QSignalSpy spy(&label, &ClickableLabel::leftReleased);
+    if (pressFirst)
+        QTest::mousePress(&label, Qt::MouseButton(pressButton), {}, QPoint(10, 10));
+    QCOMPARE(spy.count(), 0); // a press alone reports nothing
+    QTest::mouseRelease(&label, Qt::MouseButton(releaseButton), {}, releaseAt);
+    QCOMPARE(spy.count(), reports);
+}
+
+void TestMainWindow::footerNoticeAndPictureOpenTheSupportPage() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    showAndActivate(tp.window);
+    const int dialogsBefore = tp.toolkit.shown.size();
+    QTest::mouseClick(tp.window.标签6, Qt::LeftButton);
+    QTest::mouseClick(tp.window.图片框1, Qt::LeftButton);
+    QTest::mouseClick(tp.window.图片框1, Qt::RightButton);
+    QTest::mousePress(tp.window.标签6, Qt::LeftButton);
+    QCOMPARE(tp.toolkit.openedAddresses, QStringList({SupportPageAddress(), SupportPageAddress()}));
+    QCOMPARE(tp.toolkit.shown.size(), dialogsBefore);
+}
+
+void TestMainWindow::startPutsFocusOnReason() {
+    TestProgram tp;
+    QVERIFY(tp.start()); // before the window shows, as start-up runs it
+    showAndActivate(tp.window);
+    QTRY_COMPARE(QApplication::focusWidget(), tp.window.原因编辑框);
+}
+
+void TestMainWindow::enterInEntryFieldsPressesSave_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QTest::newRow("reason, Return") << "原因编辑框" << int(Qt::Key_Return) << 1;
+    QTest::newRow("reason, keypad Enter") << "原因编辑框" << int(Qt::Key_Enter) << 1;
+    QTest::newRow("amount") << "发生金额编辑框1" << int(Qt::Key_Return) << 1;
+    QTest::newRow("date box") << "日期框1" << int(Qt::Key_Return) << 1;
+    QTest::newRow("category") << "收支类别组合框1" << int(Qt::Key_Return) << 1;
+    QTest::newRow("remark keeps its line break") << "备注编辑框2" << int(Qt::Key_Return) << 0;
+    QTest::newRow("list") << "超级列表框1" << int(Qt::Key_Return) << 0;
+    QTest::newRow("focused button presses itself") << "按钮5" << int(Qt::Key_Return) << 0;
+}
+
+void TestMainWindow::enterInEntryFieldsPressesSave() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    TestProgram tp; // not wired: only the button is watched
+    showAndActivate(tp.window);
+    QWidget* w = tp.window.findChild<QWidget*>(field);
+    QVERIFY(w);
+    w->setFocus();
+    QTRY_VERIFY(w->hasFocus());
+    QSignalSpy saves(tp.window.按钮1, &QPushButton::clicked);
+    QSignalSpy abouts(tp.window.按钮5, &QPushButton::clicked);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(saves.count(), presses);
+    QCOMPARE(abouts.count(), w == tp.window.按钮5 ? 1 : 0);
+}
+
+void TestMainWindow::enterSavesTheTypedEntry() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    MainWindow& w = tp.window;
+    showAndActivate(w);
+    w.原因编辑框->setFocus();
+    typeChinese(w.原因编辑框, "午饭");
+    w.收支类别组合框1->setFocus();
+    QTest::keyClick(w.收支类别组合框1, Qt::Key_Down);
+    QTest::keyClick(w.收支类别组合框1, Qt::Key_Down);
+    QCOMPARE(w.收支类别组合框1->currentText(), QString("支出"));
+    w.发生金额编辑框1->setFocus();
+    QTest::keyClicks(w.发生金额编辑框1, "25.50");
+    QTest::keyClick(w.发生金额编辑框1, Qt::Key_Return);
+
+    QCOMPARE(w.超级列表框1->rowCount(), 1);
+    QCOMPARE(w.超级列表框1->cell(0, 1), QString("支出"));
+    QCOMPARE(w.超级列表框1->cell(0, 2), QString("午饭"));
+    QCOMPARE(w.超级列表框1->cell(0, 3), QString("25.50"));
+    QCOMPARE(w.超级列表框1->cell(0, 4), QString("暂无备注。"));
+}
+
+void TestMainWindow::tabVisitsTheFocusableControlsInOrder() {
+    TestProgram tp;
+    MainWindow& w = tp.window;
+    showAndActivate(w);
+    w.超级列表框1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.超级列表框1));
+    const QList<QWidget*> order{w.日期框1, w.原因编辑框, w.收支类别组合框1, w.发生金额编辑框1, w.备注编辑框2, w.按钮4,
+                                w.按钮3, w.按钮2, w.按钮1, w.按钮5, w.超文本浏览框1, w.超级列表框1};
+    for (QWidget* next : order) {
+        QWidget* reached = tabOnce(QApplication::focusWidget());
+        QVERIFY2(reached == next || next->isAncestorOf(reached), qPrintable(next->objectName()));
+    }
+    for (QWidget* still : {static_cast<QWidget*>(w.标签1), static_cast<QWidget*>(w.标签6),
+                           static_cast<QWidget*>(w.图片框1), static_cast<QWidget*>(w.选择夹1),
+                           static_cast<QWidget*>(w.选择夹1->tabBar()), static_cast<QWidget*>(w.状态条1)})
+        QCOMPARE(still->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::labelsNameTheirControls_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("date") << "标签3" << "日期框1" << "发生时间";
+    QTest::newRow("reason") << "标签2" << "原因编辑框" << "原因";
+    QTest::newRow("category") << "标签1" << "收支类别组合框1" << "收支类别";
+    QTest::newRow("amount") << "标签4" << "发生金额编辑框1" << "发生金额";
+    QTest::newRow("remark") << "标签5" << "备注编辑框2" << "备注";
+    QTest::newRow("list") << "" << "超级列表框1" << "收支记录列表";
+    QTest::newRow("picture") << "" << "图片框1" << "使用帮助图片";
+    QTest::newRow("footer notice") << "" << "标签6" << FooterNotice();
+    QTest::newRow("web view") << "" << "超文本浏览框1" << "程序简介";
+}
+
+void TestMainWindow::labelsNameTheirControls() {
+    QFETCH(QString, label);
+    QFETCH(QString, control);
+    QFETCH(QString, accessibleName);
+    TestProgram tp;
+    QWidget* w = tp.window.findChild<QWidget*>(control);
+    QVERIFY(w);
+    if (!label.isEmpty())
+        QCOMPARE(tp.window.findChild<QLabel*>(label)->buddy(), w);
+    QCOMPARE(w->accessibleName(), accessibleName);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), accessibleName);
+}
+
+void TestMainWindow::closeAsksAndStaysOnCancel() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    showAndActivate(tp.window);
+    const int dialogsBefore = tp.toolkit.shown.size();
+    tp.toolkit.buttonAnswers = {1};
+    QVERIFY(!tp.window.close());
+    QVERIFY(tp.window.isVisible());
+    QCOMPARE(tp.toolkit.shown.size(), dialogsBefore + 1);
+    QCOMPARE(tp.toolkit.shown.last().flags, kBoxOkCancelQuestion);
+    QVERIFY(!tp.toolkit.hasEnded());
+}
+
+void TestMainWindow::destroyHookRunsWhileControlsExist() {
+    auto* window = new MainWindow;
+    window->超级列表框1->appendColumn("a", 10);
+    window->超级列表框1->appendRow("r", 1);
+    int rowsSeen = -1;
+    int rowChanges = 0;
+    window->aboutToBeDestroyed = [window, &rowsSeen] { rowsSeen = window->超级列表框1->rowCount(); };
+    QObject::connect(window->超级列表框1, &LedgerListView::currentRowChanged, window, [&rowChanges] { ++rowChanges; });
+    window->超级列表框1->setCurrentRow(0);
+    QCOMPARE(rowChanges, 1);
+    delete window;
+    QCOMPARE(rowsSeen, 1);
+    QCOMPARE(rowChanges, 1); // nothing runs on a window that is going down
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
