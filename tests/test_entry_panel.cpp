@@ -1,0 +1,177 @@
+#include "platform/conversions.h"
+#include "tests/support/test_program.h"
+#include "ui/entry_panel.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QStringList kIncomeRow{"2026-12-01", "收入", "工资", "8000", "十二月"};
+const QStringList kExpenseRow{"2026-12-02", "支出", "午饭", "25.5", "食堂"};
+
+unsigned opposite(unsigned colour) {
+    return colour == kColourRed ? kColourBlack : kColourRed;
+}
+
+} // namespace
+
+class TestEntryPanel final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+    void init();
+    void cleanup() { program.reset(); }
+
+    void selectingRowLoadsItsCells_data();
+    void selectingRowLoadsItsCells();
+    void choosingCategoryRecolours_data();
+    void choosingCategoryRecolours();
+    void losingCurrentRowResetsPanel_data();
+    void losingCurrentRowResetsPanel();
+
+private:
+    MainWindow& w() { return program->window; }
+    LedgerListView& list() { return *program->window.超级列表框1; }
+    // Stores the entries in the ledger and shows them as start-up does: newest on top.
+    void storeAndShow(const QList<QStringList>& entries);
+    std::unique_ptr<TestProgram> program;
+};
+
+void TestEntryPanel::init() {
+    program = std::make_unique<TestProgram>();
+    QVERIFY(program->start());
+    w().show();
+    QVERIFY(QTest::qWaitForWindowActive(&w()));
+}
+
+void TestEntryPanel::storeAndShow(const QList<QStringList>& entries) {
+    for (const QStringList& texts : entries) {
+        RecordValues values;
+        for (const QString& text : texts)
+            values.append(conv::textToBytes(text));
+        QVERIFY(program->engine.appendRecord(values));
+    }
+    RefillLedgerList(program->p);
+    QCOMPARE(list().rowCount(), entries.size());
+}
+
+void TestEntryPanel::selectingRowLoadsItsCells_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<uint>("colour");
+
+    QTest::newRow("income") << kIncomeRow << QDate(2026, 12, 1) << 0 << uint(kColourBlack);
+    QTest::newRow("expense") << kExpenseRow << QDate(2026, 12, 2) << 1 << uint(kColourRed);
+    QTest::newRow("empty category") << QStringList{"2026-12-03", "", "房租", "2100", "无"} << QDate(2026, 12, 3) << 1
+                                    << uint(kColourRed);
+    QTest::newRow("other category") << QStringList{"2026-12-04", "借出", "朋友", "50", ""} << QDate(2026, 12, 4) << 1
+                                    << uint(kColourRed);
+    QTest::newRow("income with a blank") << QStringList{"2026-12-05", "收入 ", "奖金", "1", ""} << QDate(2026, 12, 5) << 1
+                                         << uint(kColourRed);
+    QTest::newRow("cells reach the panel unchanged")
+        << QStringList{"2026-12-06", "收入", "  早餐 ", " 012.50 ", "第一行\n 第二行 "} << QDate(2026, 12, 6) << 0
+        << uint(kColourBlack);
+    QTest::newRow("amount that is no number") << QStringList{"2026-12-07", "支出", "旧账", "约100元", ""}
+                                              << QDate(2026, 12, 7) << 1 << uint(kColourRed);
+    QTest::newRow("date written in Chinese") << QStringList{"2026年3月5日", "收入", "退款", "3", ""} << QDate(2026, 3, 5)
+                                             << 0 << uint(kColourBlack);
+    QTest::newRow("unreadable date") << QStringList{"明天", "支出", "车票", "40", ""} << conv::kUnreadableDate << 1
+                                     << uint(kColourRed);
+}
+
+void TestEntryPanel::selectingRowLoadsItsCells() {
+    QFETCH(QStringList, cells);
+    QFETCH(QDate, date);
+    QFETCH(int, index);
+    QFETCH(uint, colour);
+
+    storeAndShow({cells, kIncomeRow});
+    // Start from the opposite of what the row should give, so a load that does nothing shows.
+    w().收支类别组合框1->setCurrentIndex(1 - index);
+    setTextColour(w().发生金额编辑框1, opposite(colour));
+    setTextColour(w().收支类别组合框1, opposite(colour));
+
+    list().setCurrentRow(1); // the older entry, below the newest
+    QCOMPARE(w().日期框1->date(), date);
+    QCOMPARE(w().收支类别组合框1->currentIndex(), index);
+    QCOMPARE(textColour(w().发生金额编辑框1), colour);
+    QCOMPARE(textColour(w().收支类别组合框1), colour);
+    QCOMPARE(w().原因编辑框->text(), cells[2]);
+    QCOMPARE(w().发生金额编辑框1->text(), cells[3]);
+    QCOMPARE(w().备注编辑框2->toPlainText(), cells[4]);
+
+    // Moving to another row loads that one in full.
+    list().setCurrentRow(0);
+    QCOMPARE(w().日期框1->date(), QDate(2026, 12, 1));
+    QCOMPARE(w().收支类别组合框1->currentIndex(), 0);
+    QCOMPARE(textColour(w().发生金额编辑框1), kColourBlack);
+    QCOMPARE(w().原因编辑框->text(), QString("工资"));
+    QCOMPARE(w().发生金额编辑框1->text(), QString("8000"));
+    QCOMPARE(w().备注编辑框2->toPlainText(), QString("十二月"));
+}
+
+void TestEntryPanel::choosingCategoryRecolours_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<uint>("colour");
+    QTest::newRow("收入") << QList<int>{Qt::Key_Down} << 0 << uint(kColourBlack);
+    QTest::newRow("支出") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 1 << uint(kColourRed);
+    QTest::newRow("支出, then back to 收入") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 0
+                                         << uint(kColourBlack);
+}
+
+void TestEntryPanel::choosingCategoryRecolours() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, index);
+    QFETCH(uint, colour);
+
+    QComboBox* combo = w().收支类别组合框1;
+    setTextColour(w().发生金额编辑框1, opposite(colour));
+    setTextColour(combo, opposite(colour));
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    for (const int key : keys)
+        QTest::keyClick(combo, Qt::Key(key));
+    QCOMPARE(combo->currentIndex(), index);
+    QCOMPARE(textColour(w().发生金额编辑框1), colour);
+    QCOMPARE(textColour(combo), colour);
+    QCOMPARE(combo->palette().color(QPalette::ButtonText), colourFromBgr(colour)); // the shown item
+}
+
+void TestEntryPanel::losingCurrentRowResetsPanel_data() {
+    QTest::addColumn<bool>("byRefill");
+    QTest::newRow("selection cleared") << false;
+    QTest::newRow("list refilled") << true;
+}
+
+void TestEntryPanel::losingCurrentRowResetsPanel() {
+    QFETCH(bool, byRefill);
+    storeAndShow({kIncomeRow, kExpenseRow});
+    list().setCurrentRow(0);
+    QCOMPARE(w().原因编辑框->text(), QString("午饭"));
+    w().原因编辑框->setText(QString("改过的原因"));
+
+    if (byRefill)
+        RefillLedgerList(program->p);
+    else
+        list().setCurrentRow(-1);
+
+    QCOMPARE(list().currentRow(), -1);
+    QCOMPARE(w().日期框1->dateTime(), program->toolkit.now); // the time of day included
+    QCOMPARE(w().收支类别组合框1->currentIndex(), -1);
+    QCOMPARE(w().发生金额编辑框1->text(), QString());
+    QCOMPARE(w().备注编辑框2->toPlainText(), QString("无"));
+    QCOMPARE(w().原因编辑框->text(), QString("改过的原因"));
+}
+
+QTEST_MAIN(TestEntryPanel)
+#include "test_entry_panel.moc"
