@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -170,10 +171,13 @@ bool deriveKey(const QString& password, const Protection& p, unsigned char* key)
     return rc == 0;
 }
 
-std::vector<unsigned char> recordAd(std::int64_t id) {
-    std::vector<unsigned char> ad(kRecordDomain, kRecordDomain + sizeof kRecordDomain);
-    for (int i = 0; i < 8; ++i)
-        ad.push_back(static_cast<unsigned char>(std::uint64_t(id) >> (8 * i)));
+using RecordAd = std::array<unsigned char, sizeof kRecordDomain + 8>;
+
+RecordAd recordAd(std::int64_t id) {
+    RecordAd ad;
+    std::memcpy(ad.data(), kRecordDomain, sizeof kRecordDomain);
+    for (std::size_t i = 0; i < 8; ++i)
+        ad[sizeof kRecordDomain + i] = static_cast<unsigned char>(std::uint64_t(id) >> (8 * i));
     return ad;
 }
 
@@ -325,7 +329,7 @@ struct RecordFileEngine::Impl {
                           const SecretKey* withKey) const {
         if (!withKey)
             return QByteArray(reinterpret_cast<const char*>(plain), qsizetype(size));
-        const std::vector<unsigned char> ad = recordAd(id);
+        const RecordAd ad = recordAd(id);
         return seal(withKey->data(), plain, size, ad.data(), ad.size());
     }
 
@@ -337,7 +341,7 @@ struct RecordFileEngine::Impl {
                 return false;
             const std::size_t plainSize = size - kNonceBytes - kTagBytes;
             arena.resize(offset + plainSize);
-            const std::vector<unsigned char> ad = recordAd(id);
+            const RecordAd ad = recordAd(id);
             if (!unseal(key->data(), data, size, ad.data(), ad.size(), arena.data() + offset)) {
                 arena.resize(offset);
                 return false;

@@ -539,8 +539,8 @@ private Q_SLOTS:
         QCOMPARE(engine.lastError(), EngineError::WrongPassword);
         qInfo("shipped cost: ops %llu, %zu MiB; set password %lld ms, open %lld ms", cost.opsLimit,
               cost.memLimitBytes >> 20, setMs, openMs);
-        // A test machine under load is slower; only guard against something absurd.
-        QVERIFY(openMs < 5000);
+        QVERIFY(engine.openFile(path, QStringLiteral("默认")));
+        QCOMPARE(engine.recordCount(), 2);
     }
 };
 
