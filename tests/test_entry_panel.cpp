@@ -49,6 +49,7 @@ void TestEntryPanel::init() {
     program = std::make_unique<TestProgram>();
     QVERIFY(program->start());
     w().show();
+    w().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w()));
 }
 

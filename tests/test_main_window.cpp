@@ -51,6 +51,27 @@ QWidget* tabOnce(QWidget* from) {
     return QApplication::focusWidget();
 }
 
+// Reads what a screen reader reads of every element below the interface; returns how many it met.
+int walkAccessible(QAccessibleInterface* face, int depth = 0) {
+    if (!face || !face->isValid() || depth > 30)
+        return 0;
+    (void)face->text(QAccessible::Name);
+    (void)face->text(QAccessible::Value);
+    (void)face->text(QAccessible::Description);
+    (void)face->role();
+    (void)face->state();
+    (void)face->rect();
+    int seen = 1;
+    if (QAccessibleTableInterface* table = face->tableInterface()) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                seen += walkAccessible(table->cellAt(row, column), depth + 1);
+    }
+    for (int i = 0; i < face->childCount(); ++i)
+        seen += walkAccessible(face->child(i), depth + 1);
+    return seen;
+}
+
 void typeChinese(QWidget* w, const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
@@ -89,6 +110,7 @@ private Q_SLOTS:
     void tabVisitsTheFocusableControlsInOrder();
     void labelsNameTheirControls_data();
     void labelsNameTheirControls();
+    void accessibleTreeReadsWithRowsShown();
     void closeAsksAndStaysOnCancel();
     void destroyHookRunsWhileControlsExist();
 };
@@ -248,7 +270,8 @@ void TestMainWindow::statusBarRunsAlongTheBottomEdge() {
         QCOMPARE(bar.part(4)->geometry().right(), bar.width() - 1);
         QCOMPARE(bar.part(4)->x(), 640);
     }
-    // It lies over the web view, which sits at the bottom edge out of sight.
+    // It lies over the web view, which sits at the bottom edge out of sight, and hides it.
+    QVERIFY(bar.autoFillBackground());
     const QWidget* client = tp.window.centralWidget();
     QVERIFY(client->children().indexOf(&bar) > client->children().indexOf(tp.window.超文本浏览框1));
 }
@@ -315,6 +338,8 @@ void TestMainWindow::heightChangeKeepsHeights() {
     TestProgram tp;
     QVERIFY(tp.start());
     MainWindow& w = tp.window;
+    // Laid out for its size already before it shows, so the columns are fitted to the final width.
+    QCOMPARE(w.超级列表框1->geometry(), QRect(10, 8, 775, 272));
     showAndActivate(w);
     resizeOuter(w, QSize(805, 720));
     QCOMPARE(w.超级列表框1->geometry(), QRect(10, 8, 775, 272));
@@ -534,6 +559,25 @@ void TestMainWindow::labelsNameTheirControls() {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     QVERIFY(face);
     QCOMPARE(face->text(QAccessible::Name), accessibleName);
+}
+
+void TestMainWindow::accessibleTreeReadsWithRowsShown() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    MainWindow& w = tp.window;
+    showAndActivate(w);
+    QAccessible::setActive(true);
+    for (const char* reason : {"午饭", "工资"}) {
+        w.原因编辑框->setText(reason);
+        w.收支类别组合框1->setCurrentIndex(1);
+        w.发生金额编辑框1->setText("12");
+        w.按钮1->click();
+    }
+    QCOMPARE(w.超级列表框1->rowCount(), 2);
+    w.超级列表框1->setCurrentRow(1);
+    const int elements = walkAccessible(QAccessible::queryAccessibleInterface(&w));
+    QVERIFY(elements > 30);
+    QAccessible::setActive(false);
 }
 
 void TestMainWindow::closeAsksAndStaysOnCancel() {

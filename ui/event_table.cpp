@@ -33,6 +33,9 @@ void WireEventTable(Program& p) {
     w.mayClose = [own = Program(p)]() mutable { return ConfirmWindowClose(own); };
     w.aboutToBeDestroyed = [own = Program(p)]() mutable { CloseLedgerOnDestroy(own); };
     w.sizeChanged = [own = Program(p)]() mutable { RelayoutMainWindow(own); };
+    // The window has had its size since it was made: lay it out for that size now, before
+    // start-up fits the list's columns to the list's width.
+    RelayoutMainWindow(p);
 
     on(p, w.超级列表框1, &LedgerListView::currentRowChanged, LoadCurrentRow);
     on(p, w.收支类别组合框1, &QComboBox::activated, ApplyCategoryColour); // the user's choice only

@@ -209,6 +209,8 @@ void MainWindow::buildControls() {
     超文本浏览框1->setGeometry(368, 552, 88, 48);
     超文本浏览框1->setOpenLinks(false);
     超文本浏览框1->setFrameShape(QFrame::NoFrame);
+    超文本浏览框1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    超文本浏览框1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // It sits at the bottom edge, mostly out of sight; where a strip shows, it shows the window's colour.
     QPalette browserPalette = 超文本浏览框1->palette();
     browserPalette.setColor(QPalette::Base, browserPalette.color(QPalette::Window));

@@ -26,6 +26,8 @@ StatusBarParts::StatusBarParts(QWidget* parent) : QWidget(parent) {
         }
         m_parts.append(label);
     }
+    // Whatever lies beneath the bar along the bottom edge stays hidden.
+    setAutoFillBackground(true);
     setAccessibleName(QString::fromUtf8("状态条"));
 }
 
