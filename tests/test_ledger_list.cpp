@@ -231,6 +231,26 @@ void TestLedgerList::cellsReadBackWhatWasSet() {
     QCOMPARE(list.model()->data(list.model()->index(row, 2)).toString(), cells[2]);
     QVERIFY(list.cell(row, 5).isEmpty());
     QVERIFY(list.cell(row + 1, 0).isEmpty());
+
+    // Inside a bulk update, as the refill fills rows: read while the row is being filled,
+    // changed after that, and finished by the next row.
+    int bulkRow = -1;
+    {
+        LedgerListView::BulkUpdate bulk(list);
+        bulkRow = list.appendRow(cells[0], 7);
+        for (int c = 0; c < cells.size(); ++c)
+            list.setCell(bulkRow, c, cells[c]);
+        QCOMPARE(list.rowTitle(bulkRow), cells[0]);
+        list.setCell(bulkRow, 0, "changed");
+        list.setCell(bulkRow, 0, cells[0]);
+        const int next = list.appendRow("next", 8);
+        list.setCell(next, 1, cells[1]);
+    }
+    QCOMPARE(rowCells(list, bulkRow), cells);
+    QCOMPARE(list.rowTitle(bulkRow), cells[0]);
+    QCOMPARE(list.rowData(bulkRow), 7);
+    QCOMPARE(rowCells(list, bulkRow + 1), (QStringList{"", cells[1], "", "", ""}));
+    QCOMPARE(list.rowTitle(bulkRow + 1), QString("next"));
 }
 
 void TestLedgerList::titleKeepsItsTextWhenCellZeroChanges() {

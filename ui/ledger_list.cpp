@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVarLengthArray>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,27 +34,32 @@ public:
         return {};
     }
 
-    // Rebuilds the string with one exact allocation; segments that did not exist yet are empty.
-    void setSegment(int index, QStringView text) {
-        const int oldCount = segmentCount();
-        const int newCount = std::max(oldCount, index + 1);
-        QStringView parts[kMaxSegments];
-        if (newCount > kMaxSegments)
+    using Parts = QVarLengthArray<QStringView, 8>;
+
+    // Packs the segments with one exact allocation.
+    void assign(const Parts& parts) {
+        if (parts.size() > kMaxSegments)
             return;
         qsizetype total = 1;
-        for (int s = 0; s < newCount; ++s) {
-            parts[s] = s == index ? text : segment(s);
-            total += lengthWidth(parts[s].size()) + parts[s].size();
-        }
+        for (QStringView part : parts)
+            total += lengthWidth(part.size()) + part.size();
         QString packed(total, Qt::Uninitialized);
         QChar* out = packed.data();
-        *out++ = QChar(char16_t(newCount));
-        for (int s = 0; s < newCount; ++s) {
-            out = writeLength(out, parts[s].size());
-            std::copy(parts[s].begin(), parts[s].end(), out);
-            out += parts[s].size();
+        *out++ = QChar(char16_t(parts.size()));
+        for (QStringView part : parts) {
+            out = writeLength(out, part.size());
+            out = std::copy(part.begin(), part.end(), out);
         }
         m_text = std::move(packed);
+    }
+
+    // Segments that did not exist yet become empty.
+    void setSegment(int index, QStringView text) {
+        const int count = std::max(segmentCount(), index + 1);
+        Parts parts(count);
+        for (int s = 0; s < count; ++s)
+            parts[s] = s == index ? text : segment(s);
+        assign(parts);
     }
 
     // Keeps the title and drops every cell.
@@ -118,13 +125,12 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid())
+        if (!index.isValid() || !validRow(index.row()))
             return {};
-        const Row& row = m_rows[size_t(index.row())];
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return cellView(index.row(), index.column()).toString();
+            return storedCell(index.row(), index.column()).toString();
         if (role == Qt::CheckStateRole && index.column() == 0)
-            return row.checked ? Qt::Checked : Qt::Unchecked;
+            return m_rows[size_t(index.row())].checked ? Qt::Checked : Qt::Unchecked;
         return {};
     }
 
@@ -156,6 +162,8 @@ public:
             beginResetModel();
     }
     void endBulk() {
+        if (m_bulkDepth == 1)
+            commitPending();
         if (--m_bulkDepth == 0)
             endResetModel();
     }
@@ -163,6 +171,7 @@ public:
     void removeAllColumns() {
         if (m_titles.isEmpty())
             return;
+        commitPending();
         beginResetModel();
         m_titles.clear();
         for (Row& row : m_rows) {
@@ -187,6 +196,7 @@ public:
     QString columnTitle(int column) const { return m_titles.value(column); }
 
     void deleteAllRows() {
+        m_pending.clear();
         if (m_rows.empty())
             return;
         if (!inBulk())
@@ -198,20 +208,26 @@ public:
     }
 
     int appendRow(const QString& title, int dataValue) {
+        commitPending();
         const int row = int(m_rows.size());
         if (!inBulk())
             beginInsertRows(QModelIndex(), row, row);
         Row& added = m_rows.emplace_back();
         added.dataValue = dataValue;
-        added.texts.setSegment(0, title);
-        if (!inBulk())
+        if (inBulk()) {
+            m_pending.row = row;
+            m_pending.title = title;
+        } else {
+            added.texts.setSegment(0, title);
             endInsertRows();
+        }
         return row;
     }
 
     void removeRow(int row) {
         if (!validRow(row))
             return;
+        commitPending();
         if (!inBulk())
             beginRemoveRows(QModelIndex(), row, row);
         m_rows.erase(m_rows.begin() + row);
@@ -219,9 +235,10 @@ public:
             endRemoveRows();
     }
 
-    QString rowTitle(int row) const {
+    QString rowTitle(int row) {
         if (!validRow(row))
             return {};
+        commitPending();
         const Row& r = m_rows[size_t(row)];
         return r.texts.segment(r.titleIsCell0 ? 1 : 0).toString();
     }
@@ -229,6 +246,13 @@ public:
     void setCell(int row, int column, const QString& text) {
         if (!validRow(row) || column < 0 || column >= int(m_titles.size()))
             return;
+        if (row == m_pending.row) {
+            if (m_pending.cells.size() <= column)
+                m_pending.cells.resize(column + 1);
+            m_pending.cells[column] = text;
+            return;
+        }
+        commitPending();
         Row& r = m_rows[size_t(row)];
         if (column == 0) {
             materialiseTitle(r);
@@ -242,10 +266,9 @@ public:
             Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
     }
 
-    QStringView cellView(int row, int column) const {
-        if (!validRow(row) || column < 0 || column >= int(m_titles.size()))
-            return {};
-        return m_rows[size_t(row)].texts.segment(column + 1);
+    QStringView cellView(int row, int column) {
+        commitPending();
+        return storedCell(row, column);
     }
 
     bool isChecked(int row) const { return validRow(row) && m_rows[size_t(row)].checked; }
@@ -260,11 +283,48 @@ public:
 
     int rowData(int row) const { return validRow(row) ? m_rows[size_t(row)].dataValue : 0; }
 
-    const std::vector<Row>& rows() const { return m_rows; }
+    const std::vector<Row>& rows() {
+        commitPending();
+        return m_rows;
+    }
 
 private:
+    // The row appended last during a bulk update. Its texts stay the caller's shared strings
+    // until the row is complete and are then packed once, rather than once per cell.
+    struct PendingRow {
+        int row = -1;
+        QString title;
+        QList<QString> cells;
+        void clear() {
+            row = -1;
+            title.clear();
+            cells.clear(); // keeps the capacity for the next row
+        }
+    };
+
     bool validRow(int row) const { return row >= 0 && size_t(row) < m_rows.size(); }
     bool inBulk() const { return m_bulkDepth > 0; }
+
+    QStringView storedCell(int row, int column) const {
+        if (!validRow(row) || column < 0 || column >= int(m_titles.size()))
+            return {};
+        if (row == m_pending.row)
+            return column < m_pending.cells.size() ? QStringView(m_pending.cells[column]) : QStringView();
+        return m_rows[size_t(row)].texts.segment(column + 1);
+    }
+
+    void commitPending() {
+        if (m_pending.row < 0)
+            return;
+        Row& r = m_rows[size_t(m_pending.row)];
+        r.titleIsCell0 = !m_pending.cells.isEmpty() && m_pending.cells[0] == m_pending.title;
+        PackedRow::Parts parts;
+        parts.append(r.titleIsCell0 ? QStringView() : QStringView(m_pending.title));
+        for (const QString& cell : std::as_const(m_pending.cells))
+            parts.append(cell);
+        r.texts.assign(parts);
+        m_pending.clear();
+    }
 
     // Gives the title its own text again before cell 0 changes underneath it.
     static void materialiseTitle(Row& r) {
@@ -276,6 +336,7 @@ private:
 
     QStringList m_titles;
     std::vector<Row> m_rows;
+    PendingRow m_pending;
     int m_bulkDepth = 0;
 };
 
@@ -414,18 +475,24 @@ void LedgerListView::changeEvent(QEvent* event) {
 double LedgerListView::textAdvance(QStringView text) {
     if (m_advances.empty())
         m_advances.assign(0x10000, -1.0f);
+    // Metrics are made only when a character is new: building them costs more than the sum.
+    std::optional<QFontMetricsF> metrics;
+    const auto measure = [&](QStringView chars) {
+        if (!metrics)
+            metrics.emplace(font());
+        return metrics->horizontalAdvance(chars.toString());
+    };
     double sum = 0;
-    const QFontMetricsF metrics(font());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i].unicode();
         if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            sum += metrics.horizontalAdvance(text.sliced(i, 2).toString());
+            sum += measure(text.sliced(i, 2));
             ++i;
             continue;
         }
         float& advance = m_advances[ch];
         if (advance < 0)
-            advance = float(metrics.horizontalAdvance(QChar(ch)));
+            advance = float(measure(text.sliced(i, 1)));
         sum += advance;
     }
     return sum;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ledger/app_state.h"
+#include "platform/record_file_engine.h"
+#include "tests/support/scripted_toolkit.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
+
+#include <QList>
+#include <QString>
+
+// One whole program on a run directory, with the password cost the program ships with and a
+// scripted desktop, so no dialog waits for a person.
+struct BenchProgram {
+    explicit BenchProgram(const QString& runDirectory);
+    // The window's created event, as start-up runs it. False when the program ended instead.
+    bool start();
+
+    AppState state;
+    RecordFileEngine engine{KeyDerivationCost::shippedDefault()};
+    ScriptedToolkit toolkit;
+    MainWindow window;
+    Program p;
+};
+
+// Writes a ledger of the largest size and copies it aside whenever it holds one of the sizes.
+// Returns the copies' paths in the order of sizes (ascending); empty on failure.
+QList<QString> SeedLedgers(const QString& folder, const QList<int>& sizes);
+
+// A fresh run directory below parent whose ledger file is a copy of seedFile.
+QString MakeRunDirectory(const QString& parent, const QString& seedFile);
+QString LedgerFileIn(const QString& runDirectory);
+
+// Peak resident set of this process in KiB, or -1 where the system does not say.
+long long PeakRssKb();
+
+double Median(QList<double> values);

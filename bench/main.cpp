@@ -1,0 +1,239 @@
+// The benchmark program: builds ledgers of several sizes and times the program's heavy paths on
+// an offscreen main window. Prints one line per figure:
+//   bench <name> records=<N> median_ms=<x>
+//   bench peak_rss records=<N> kb=<x>
+// Usage: orvandel_bench [sizes...]   (default 1000 10000 100000)
+
+#include "bench/bench_ledger.h"
+#include "ledger/ledger_store.h"
+#include "tests/support/panel.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/record_commands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr char kPeakRssOption[] = "--peak-rss";
+const QString kBenchPassword = QStringLiteral("记帐-bench-2026");
+
+void printFigure(const char* name, int records, double ms) {
+    if (ms < 0)
+        std::printf("bench %s records=%d failed\n", name, records);
+    else
+        std::printf("bench %s records=%d median_ms=%.1f\n", name, records, ms);
+    std::fflush(stdout);
+}
+
+// Lets the window lay out and paint what the last step changed, as the message loop would.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Times `step` `runs` times; `prepare` runs untimed before each. A step that reports failure
+// makes the whole figure fail.
+double timeRuns(int runs, const std::function<bool()>& prepare, const std::function<bool()>& step) {
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (!prepare())
+            return -1;
+        QElapsedTimer timer;
+        timer.start();
+        if (!step())
+            return -1;
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        settle();
+    }
+    return Median(times);
+}
+
+const auto kNothing = [] { return true; };
+
+// Start-up: open the ledger, build the columns, the first refill with fitting and totals.
+void benchStartup(const QString& work, const QString& seed, int records, int runs) {
+    std::unique_ptr<BenchProgram> program;
+    const double ms = timeRuns(
+        runs,
+        [&] {
+            program.reset(); // the previous copy lets go of its ledger first
+            program = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
+            return true;
+        },
+        [&] { return program->start() && program->window.超级列表框1->rowCount() == records; });
+    printFigure("startup", records, ms);
+}
+
+void benchRecordCommands(const QString& work, const QString& seed, int records, int runs) {
+    BenchProgram bp(MakeRunDirectory(work, seed));
+    if (!bp.start())
+        return printFigure("save", records, -1);
+    bp.window.show();
+    settle();
+    LedgerListView& list = *bp.window.超级列表框1;
+    MainWindow& w = bp.window;
+
+    int expected = bp.engine.recordCount();
+    double ms = timeRuns(
+        runs,
+        [&] {
+            fillPanel(w, bp.toolkit.now, 1, QStringLiteral("午饭"), QStringLiteral("23.50"),
+                      QStringLiteral("公司楼下"));
+            return true;
+        },
+        [&] {
+            SaveRecord(bp.p);
+            return list.rowCount() == ++expected;
+        });
+    printFigure("save", records, ms);
+
+    int run = 0;
+    ms = timeRuns(
+        runs,
+        [&] {
+            list.setCurrentRow(list.rowCount() / 2); // loads the row into the panel
+            w.发生金额编辑框1->setText(QString::number(++run));
+            return list.currentRow() >= 0;
+        },
+        [&] {
+            ModifyRecord(bp.p);
+            return list.cell(list.rowCount() / 2, 3) == QString::number(run);
+        });
+    printFigure("modify", records, ms);
+
+    ms = timeRuns(
+        runs,
+        [&] {
+            list.setChecked(list.rowCount() / 2, true);
+            bp.toolkit.buttonAnswers = {kButtonOk};
+            return true;
+        },
+        [&] {
+            DeleteCheckedRecords(bp.p);
+            return list.rowCount() == --expected;
+        });
+    printFigure("delete", records, ms);
+}
+
+// Unprotected to protected on a full ledger; returns a run directory with a protected ledger.
+QString benchPasswordChange(const QString& work, const QString& seed, int records, int runs) {
+    std::unique_ptr<BenchProgram> program;
+    QString protectedRun;
+    const double ms = timeRuns(
+        runs,
+        [&] {
+            program.reset();
+            protectedRun = MakeRunDirectory(work, seed);
+            program = std::make_unique<BenchProgram>(protectedRun);
+            return program->start();
+        },
+        [&] {
+            return PasswordChange(program->state, program->engine, QString(), kBenchPassword) ==
+                   QString::fromUtf8(kPasswordSet);
+        });
+    printFigure("password_change", records, ms);
+    return ms < 0 ? QString() : protectedRun;
+}
+
+void benchOpenProtected(const QString& runDirectory, int records, int runs) {
+    RecordFileEngine engine(KeyDerivationCost::shippedDefault());
+    const QString path = LedgerFileIn(runDirectory);
+    const double ms = timeRuns(
+        runs,
+        [&] {
+            engine.closeAllFiles();
+            return !runDirectory.isEmpty() && engine.isProtected(path);
+        },
+        [&] { return engine.openFile(path, kBenchPassword) && engine.recordCount() == records; });
+    printFigure("open_protected", records, ms);
+}
+
+// Runs in a child process of its own, so the sizes measured before do not count: start-up, the
+// window shown and painted, and one more refill.
+int peakRssChild(const QString& seed, int records) {
+    QTemporaryDir work;
+    {
+        BenchProgram bp(MakeRunDirectory(work.path(), seed));
+        if (!bp.start())
+            return 1;
+        bp.window.show();
+        settle();
+        RefillLedgerList(bp.p);
+        settle();
+    }
+    std::printf("bench peak_rss records=%d kb=%lld\n", records, PeakRssKb());
+    return 0;
+}
+
+void measurePeakRss(const QString& seed, int records) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kPeakRssOption), seed, QString::number(records)});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+        std::printf("bench peak_rss records=%d failed\n", records);
+        return;
+    }
+    std::fputs(child.readAllStandardOutput().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Builds the seed ledgers where writing is cheapest; the timed runs use copies in the normal
+// temporary folder, on the disk people's ledgers live on.
+QString seedFolderParent() {
+    const QDir shm(QStringLiteral("/dev/shm"));
+    return shm.exists() ? shm.path() : QDir::tempPath();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String(kPeakRssOption))
+        return peakRssChild(args[2], args[3].toInt());
+
+    QList<int> sizes;
+    for (const QString& arg : args.mid(1))
+        if (const int n = arg.toInt(); n > 0)
+            sizes.append(n);
+    if (sizes.isEmpty())
+        sizes = {1000, 10000, 100000};
+    std::sort(sizes.begin(), sizes.end());
+
+    QTemporaryDir seedFolder(QDir(seedFolderParent()).filePath(QStringLiteral("orvandel-seed-XXXXXX")));
+    QTemporaryDir work;
+    if (!seedFolder.isValid() || !work.isValid()) {
+        std::fprintf(stderr, "bench: no temporary folder\n");
+        return 1;
+    }
+    QElapsedTimer seeding;
+    seeding.start();
+    const QList<QString> seeds = SeedLedgers(seedFolder.path(), sizes);
+    if (seeds.size() != sizes.size())
+        return 1;
+    std::fprintf(stderr, "bench: ledgers written in %.1f s\n", double(seeding.elapsed()) / 1000);
+
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const int records = sizes[i];
+        const QString& seed = seeds[i];
+        const bool large = records >= 50000;
+        benchStartup(work.path(), seed, records, 5);
+        benchRecordCommands(work.path(), seed, records, 5);
+        const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
+        benchOpenProtected(protectedRun, records, large ? 3 : 5);
+        measurePeakRss(seed, records);
+    }
+    return 0;
+}
