@@ -72,21 +72,21 @@ void TestEntryPanel::selectingRowLoadsItsCells_data() {
 
     QTest::newRow("income") << kIncomeRow << QDate(2026, 12, 1) << 0 << uint(kColourBlack);
     QTest::newRow("expense") << kExpenseRow << QDate(2026, 12, 2) << 1 << uint(kColourRed);
-    QTest::newRow("empty category") << QStringList{"2026-12-03", "", "房租", "2100", "无"} << QDate(2026, 12, 3) << 1
-                                    << uint(kColourRed);
-    QTest::newRow("other category") << QStringList{"2026-12-04", "借出", "朋友", "50", ""} << QDate(2026, 12, 4) << 1
-                                    << uint(kColourRed);
-    QTest::newRow("income with a blank") << QStringList{"2026-12-05", "收入 ", "奖金", "1", ""} << QDate(2026, 12, 5) << 1
-                                         << uint(kColourRed);
+    QTest::newRow("empty category") << QStringList{"2026-12-03", "", "房租", "2100", "无"}
+                                    << QDate(2026, 12, 3) << 1 << uint(kColourRed);
+    QTest::newRow("other category") << QStringList{"2026-12-04", "借出", "朋友", "50", ""}
+                                    << QDate(2026, 12, 4) << 1 << uint(kColourRed);
+    QTest::newRow("income with a blank")
+        << QStringList{"2026-12-05", "收入 ", "奖金", "1", ""} << QDate(2026, 12, 5) << 1 << uint(kColourRed);
     QTest::newRow("cells reach the panel unchanged")
-        << QStringList{"2026-12-06", "收入", "  早餐 ", " 012.50 ", "第一行\n 第二行 "} << QDate(2026, 12, 6) << 0
-        << uint(kColourBlack);
+        << QStringList{"2026-12-06", "收入", "  早餐 ", " 012.50 ", "第一行\n 第二行 "} << QDate(2026, 12, 6)
+        << 0 << uint(kColourBlack);
     QTest::newRow("amount that is no number") << QStringList{"2026-12-07", "支出", "旧账", "约100元", ""}
                                               << QDate(2026, 12, 7) << 1 << uint(kColourRed);
-    QTest::newRow("date written in Chinese") << QStringList{"2026年3月5日", "收入", "退款", "3", ""} << QDate(2026, 3, 5)
-                                             << 0 << uint(kColourBlack);
-    QTest::newRow("unreadable date") << QStringList{"明天", "支出", "车票", "40", ""} << conv::kUnreadableDate << 1
-                                     << uint(kColourRed);
+    QTest::newRow("date written in Chinese") << QStringList{"2026年3月5日", "收入", "退款", "3", ""}
+                                             << QDate(2026, 3, 5) << 0 << uint(kColourBlack);
+    QTest::newRow("unreadable date") << QStringList{"明天", "支出", "车票", "40", ""} << conv::kUnreadableDate
+                                     << 1 << uint(kColourRed);
 }
 
 void TestEntryPanel::selectingRowLoadsItsCells() {
@@ -126,8 +126,8 @@ void TestEntryPanel::choosingCategoryRecolours_data() {
     QTest::addColumn<uint>("colour");
     QTest::newRow("收入") << QList<int>{Qt::Key_Down} << 0 << uint(kColourBlack);
     QTest::newRow("支出") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 1 << uint(kColourRed);
-    QTest::newRow("支出, then back to 收入") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 0
-                                         << uint(kColourBlack);
+    QTest::newRow("支出, then back to 收入")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 0 << uint(kColourBlack);
 }
 
 void TestEntryPanel::choosingCategoryRecolours() {

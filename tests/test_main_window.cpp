@@ -181,14 +181,28 @@ void TestMainWindow::windowAndControlsStartAsDesigned() {
     QVERIFY(!w.windowIcon().isNull());
 
     // Every member is the control of its own name.
-    const QList<std::pair<const char*, QObject*>> members{
-        {"超级列表框1", w.超级列表框1}, {"选择夹1", w.选择夹1}, {"标签1", w.标签1}, {"标签2", w.标签2},
-        {"标签3", w.标签3}, {"标签4", w.标签4}, {"标签5", w.标签5}, {"标签6", w.标签6},
-        {"日期框1", w.日期框1}, {"原因编辑框", w.原因编辑框}, {"收支类别组合框1", w.收支类别组合框1},
-        {"发生金额编辑框1", w.发生金额编辑框1}, {"备注编辑框2", w.备注编辑框2}, {"按钮1", w.按钮1},
-        {"按钮2", w.按钮2}, {"按钮3", w.按钮3}, {"按钮4", w.按钮4}, {"按钮5", w.按钮5},
-        {"图片框1", w.图片框1}, {"状态条1", w.状态条1}, {"超文本浏览框1", w.超文本浏览框1},
-        {"超级菜单1", w.超级菜单1}};
+    const QList<std::pair<const char*, QObject*>> members{{"超级列表框1", w.超级列表框1},
+                                                          {"选择夹1", w.选择夹1},
+                                                          {"标签1", w.标签1},
+                                                          {"标签2", w.标签2},
+                                                          {"标签3", w.标签3},
+                                                          {"标签4", w.标签4},
+                                                          {"标签5", w.标签5},
+                                                          {"标签6", w.标签6},
+                                                          {"日期框1", w.日期框1},
+                                                          {"原因编辑框", w.原因编辑框},
+                                                          {"收支类别组合框1", w.收支类别组合框1},
+                                                          {"发生金额编辑框1", w.发生金额编辑框1},
+                                                          {"备注编辑框2", w.备注编辑框2},
+                                                          {"按钮1", w.按钮1},
+                                                          {"按钮2", w.按钮2},
+                                                          {"按钮3", w.按钮3},
+                                                          {"按钮4", w.按钮4},
+                                                          {"按钮5", w.按钮5},
+                                                          {"图片框1", w.图片框1},
+                                                          {"状态条1", w.状态条1},
+                                                          {"超文本浏览框1", w.超文本浏览框1},
+                                                          {"超级菜单1", w.超级菜单1}};
     for (const auto& [name, member] : members) {
         QVERIFY2(member, name);
         QCOMPARE(member->objectName(), QString::fromUtf8(name));
@@ -296,7 +310,7 @@ void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
         QVERIFY(items[i]->isEnabled());
     }
     const QList<QAction*> members{w.密码设置菜单项, w.修改记录菜单项, w.删除钩选数据菜单项, w.保存记录菜单项,
-                                  items[4], w.关于菜单项, w.退出菜单项};
+                                  items[4],         w.关于菜单项,     w.退出菜单项};
     QCOMPARE(items, members);
 }
 
@@ -308,6 +322,14 @@ void TestMainWindow::menuOpensFromTheKeyboard() {
     QTRY_VERIFY(tp.window.功能菜单->isVisible());
     QTest::keyClick(tp.window.功能菜单, Qt::Key_Escape);
     QTRY_VERIFY(!tp.window.功能菜单->isVisible());
+
+    // Alt on its own moves to the menu bar, as on a Windows desktop; Return then opens the menu.
+    tp.window.原因编辑框->setFocus();
+    QTest::keyClick(tp.window.原因编辑框, Qt::Key_Alt, Qt::AltModifier);
+    QTRY_COMPARE(tp.window.超级菜单1->activeAction(), tp.window.功能菜单->menuAction());
+    QTest::keyClick(tp.window.超级菜单1, Qt::Key_Return);
+    QTRY_VERIFY(tp.window.功能菜单->isVisible());
+    QTest::keyClick(tp.window.功能菜单, Qt::Key_Escape);
 }
 
 void TestMainWindow::relayoutFitsListAndTabToTheWidth_data() {
@@ -349,16 +371,26 @@ void TestMainWindow::heightChangeKeepsHeights() {
 void TestMainWindow::amountBoxTakesOnlyDecimalNumbers_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("decimal") << "12.5" << "12.5";
-    QTest::newRow("negative") << "-3" << "-3";
-    QTest::newRow("exponent") << "1e5" << "15";
-    QTest::newRow("point on the way") << "3." << "3.";
-    QTest::newRow("group separator") << "1,000" << "1000";
-    QTest::newRow("second minus") << "--1" << "-1";
-    QTest::newRow("second point") << "1.2.3" << "1.23";
-    QTest::newRow("blank") << " 7" << "7";
-    QTest::newRow("plus sign") << "+4" << "4";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("decimal") << "12.5"
+                             << "12.5";
+    QTest::newRow("negative") << "-3"
+                              << "-3";
+    QTest::newRow("exponent") << "1e5"
+                              << "15";
+    QTest::newRow("point on the way") << "3."
+                                      << "3.";
+    QTest::newRow("group separator") << "1,000"
+                                     << "1000";
+    QTest::newRow("second minus") << "--1"
+                                  << "-1";
+    QTest::newRow("second point") << "1.2.3"
+                                  << "1.23";
+    QTest::newRow("blank") << " 7"
+                           << "7";
+    QTest::newRow("plus sign") << "+4"
+                               << "4";
 }
 
 void TestMainWindow::amountBoxTakesOnlyDecimalNumbers() {
@@ -398,7 +430,7 @@ void TestMainWindow::textColourUsesBgrOrder() {
     QFETCH(QColor, colour);
     QCOMPARE(colourFromBgr(bgr), colour);
     TestProgram tp;
-    for (QWidget* w : {static_cast<QWidget*>(tp.window.发生金额编辑框1), static_cast<QWidget*>(tp.window.收支类别组合框1)}) {
+    for (QWidget* w : QList<QWidget*>{tp.window.发生金额编辑框1, tp.window.收支类别组合框1}) {
         setTextColour(w, bgr);
         QCOMPARE(textColour(w), bgr);
         for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
@@ -413,11 +445,15 @@ void TestMainWindow::clickableLabelReportsOnlyAFullLeftClick_data() {
     QTest::addColumn<bool>("pressFirst");
     QTest::addColumn<int>("reports");
     const QPoint inside(10, 10);
-    QTest::newRow("left press and release inside") << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << true << 1;
-    QTest::newRow("left released outside") << int(Qt::LeftButton) << int(Qt::LeftButton) << QPoint(-5, 300) << true << 0;
+    QTest::newRow("left press and release inside")
+        << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << true << 1;
+    QTest::newRow("left released outside")
+        << int(Qt::LeftButton) << int(Qt::LeftButton) << QPoint(-5, 300) << true << 0;
     QTest::newRow("right button") << int(Qt::RightButton) << int(Qt::RightButton) << inside << true << 0;
-    QTest::newRow("release without press") << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << false << 0;
-    QTest::newRow("middle press, left release") << int(Qt::MiddleButton) << int(Qt::LeftButton) << inside << true << 0;
+    QTest::newRow("release without press")
+        << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << false << 0;
+    QTest::newRow("middle press, left release")
+        << int(Qt::MiddleButton) << int(Qt::LeftButton) << inside << true << 0;
 }
 
 void TestMainWindow::clickableLabelReportsOnlyAFullLeftClick() {
@@ -519,15 +555,15 @@ void TestMainWindow::tabVisitsTheFocusableControlsInOrder() {
     showAndActivate(w);
     w.超级列表框1->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.超级列表框1));
-    const QList<QWidget*> order{w.日期框1, w.原因编辑框, w.收支类别组合框1, w.发生金额编辑框1, w.备注编辑框2, w.按钮4,
-                                w.按钮3, w.按钮2, w.按钮1, w.按钮5, w.超文本浏览框1, w.超级列表框1};
+    const QList<QWidget*> order{w.日期框1,     w.原因编辑框, w.收支类别组合框1, w.发生金额编辑框1,
+                                w.备注编辑框2, w.按钮4,      w.按钮3,           w.按钮2,
+                                w.按钮1,       w.按钮5,      w.超文本浏览框1,   w.超级列表框1};
     for (QWidget* next : order) {
         QWidget* reached = tabOnce(QApplication::focusWidget());
         QVERIFY2(reached == next || next->isAncestorOf(reached), qPrintable(next->objectName()));
     }
-    for (QWidget* still : {static_cast<QWidget*>(w.标签1), static_cast<QWidget*>(w.标签6),
-                           static_cast<QWidget*>(w.图片框1), static_cast<QWidget*>(w.选择夹1),
-                           static_cast<QWidget*>(w.选择夹1->tabBar()), static_cast<QWidget*>(w.状态条1)})
+    const QList<QWidget*> unfocusable{w.标签1, w.标签6, w.图片框1, w.选择夹1, w.选择夹1->tabBar(), w.状态条1};
+    for (QWidget* still : unfocusable)
         QCOMPARE(still->focusPolicy(), Qt::NoFocus);
 }
 
@@ -535,15 +571,32 @@ void TestMainWindow::labelsNameTheirControls_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("accessibleName");
-    QTest::newRow("date") << "标签3" << "日期框1" << "发生时间";
-    QTest::newRow("reason") << "标签2" << "原因编辑框" << "原因";
-    QTest::newRow("category") << "标签1" << "收支类别组合框1" << "收支类别";
-    QTest::newRow("amount") << "标签4" << "发生金额编辑框1" << "发生金额";
-    QTest::newRow("remark") << "标签5" << "备注编辑框2" << "备注";
-    QTest::newRow("list") << "" << "超级列表框1" << "收支记录列表";
-    QTest::newRow("picture") << "" << "图片框1" << "使用帮助图片";
-    QTest::newRow("footer notice") << "" << "标签6" << FooterNotice();
-    QTest::newRow("web view") << "" << "超文本浏览框1" << "程序简介";
+    QTest::newRow("date") << "标签3"
+                          << "日期框1"
+                          << "发生时间";
+    QTest::newRow("reason") << "标签2"
+                            << "原因编辑框"
+                            << "原因";
+    QTest::newRow("category") << "标签1"
+                              << "收支类别组合框1"
+                              << "收支类别";
+    QTest::newRow("amount") << "标签4"
+                            << "发生金额编辑框1"
+                            << "发生金额";
+    QTest::newRow("remark") << "标签5"
+                            << "备注编辑框2"
+                            << "备注";
+    QTest::newRow("list") << ""
+                          << "超级列表框1"
+                          << "收支记录列表";
+    QTest::newRow("picture") << ""
+                             << "图片框1"
+                             << "使用帮助图片";
+    QTest::newRow("footer notice") << ""
+                                   << "标签6" << FooterNotice();
+    QTest::newRow("web view") << ""
+                              << "超文本浏览框1"
+                              << "程序简介";
 }
 
 void TestMainWindow::labelsNameTheirControls() {
@@ -600,7 +653,8 @@ void TestMainWindow::destroyHookRunsWhileControlsExist() {
     int rowsSeen = -1;
     int rowChanges = 0;
     window->aboutToBeDestroyed = [window, &rowsSeen] { rowsSeen = window->超级列表框1->rowCount(); };
-    QObject::connect(window->超级列表框1, &LedgerListView::currentRowChanged, window, [&rowChanges] { ++rowChanges; });
+    QObject::connect(window->超级列表框1, &LedgerListView::currentRowChanged, window,
+                     [&rowChanges] { ++rowChanges; });
     window->超级列表框1->setCurrentRow(0);
     QCOMPARE(rowChanges, 1);
     delete window;

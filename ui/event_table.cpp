@@ -21,7 +21,8 @@ using Routine = void (*)(Program&);
 
 // Each handler keeps its own copy of the Program: it only holds references, and the caller's
 // copy may be gone before the window is.
-template <typename Sender, typename Signal> void on(Program& p, Sender* source, Signal event, Routine routine) {
+template <typename Sender, typename Signal>
+void on(Program& p, Sender* source, Signal event, Routine routine) {
     QObject::connect(source, event, &p.window, [own = Program(p), routine]() mutable { routine(own); });
 }
 

@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -141,7 +141,8 @@ void MainWindow::buildControls() {
     page->followPageArea();
 
     标签3 = named(page->place(new QLabel(QString::fromUtf8("发生时间：")), 23, 48, 72, 16), "标签3");
-    日期框1 = named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
+    日期框1 =
+        named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
     日期框1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     日期框1->setCalendarPopup(true);
 
@@ -188,9 +189,10 @@ void MainWindow::buildControls() {
     图片框1->setToolTip(QString::fromUtf8("打开使用帮助"));
 
     标签6 = named(page->place(new ClickableLabel(FooterNotice()), 8, 200, 560, 24), "标签6");
+    标签6->setTextFormat(Qt::PlainText);
     QFont noticeFont;
-    noticeFont.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                            QStringLiteral("Noto Sans CJK SC")});
+    noticeFont.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"),
+                            QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     noticeFont.setWeight(QFont::Bold);
     noticeFont.setPixelSize(12);
     标签6->setFont(noticeFont);
@@ -279,8 +281,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     QWidget* focus = QApplication::focusWidget();
     if (enter && plain && focus) {
-        for (QWidget* field : {static_cast<QWidget*>(日期框1), static_cast<QWidget*>(原因编辑框),
-                               static_cast<QWidget*>(收支类别组合框1), static_cast<QWidget*>(发生金额编辑框1)}) {
+        const QList<QWidget*> fields{日期框1, 原因编辑框, 收支类别组合框1, 发生金额编辑框1};
+        for (QWidget* field : fields) {
             if (focus == field || field->isAncestorOf(focus)) {
                 event->accept();
                 按钮1->click();
