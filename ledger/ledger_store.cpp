@@ -62,6 +62,8 @@ bool OpenLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolki
             tell(toolkit, PasswordChange(state, engine, QString(), state.ledgerPassword));
     }
 
+    // A first password set just now left the file open; the test below reads the file itself.
+    engine.closeCurrentFile();
     if (engine.isProtected(path))
         state.ledgerPassword =
             toolkit.inputBox(QString::fromUtf8(kPasswordPrompt), QString::fromUtf8(kPasswordTitle), true);

@@ -95,8 +95,10 @@ void LedgerStoreTest::newFileWithPassword() {
     Start s(dir().path());
     QCOMPARE(s.run({QStringLiteral("s3cret"), second}), opens);
     QCOMPARE(s.toolkit.inputPrompts(), (QStringList{kOffer, kMaskedPrompt}));
-    QVERIFY(s.toolkit.shown.last().masked);
-    QCOMPARE(s.toolkit.shown.last().title, QString::fromUtf8("请输入密码："));
+    const ScriptedToolkit::Shown& prompt = s.toolkit.shown[2]; // offer, result, then the prompt
+    QCOMPARE(prompt.text, kMaskedPrompt);
+    QVERIFY(prompt.masked);
+    QCOMPARE(prompt.title, QString::fromUtf8("请输入密码："));
     QStringList expected{QString::fromUtf8("成功设置。")};
     if (!opens)
         expected << QString::fromUtf8("密码错误。");

@@ -66,9 +66,10 @@ void PasswordAndHelpTest::passwordSettingsThroughRestart() {
         QCOMPARE(t.state.ledgerPassword, passwordBefore);
     }
     TestProgram next(dir.path());
-    next.toolkit.inputAnswers = {nextStartPassword};
+    // An answer is used up exactly when the next start asks for the password.
+    next.toolkit.inputAnswers = {nextStartPassword.isEmpty() ? QStringLiteral("unasked") : nextStartPassword};
     QVERIFY(next.start());
-    QCOMPARE(next.toolkit.inputPrompts().size(), nextStartPassword.isEmpty() ? 0 : 1);
+    QCOMPARE(next.toolkit.inputAnswers.isEmpty(), !nextStartPassword.isEmpty());
     QCOMPARE(next.engine.recordCount(), 1);
 }
 

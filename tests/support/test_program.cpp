@@ -8,7 +8,10 @@ TestProgram::TestProgram(const QString& dir) : runDirectory(dir.isEmpty() ? temp
 bool TestProgram::start() {
     WireEventTable(p);
     InitialiseMainWindow(p);
-    return !toolkit.hasEnded();
+    if (toolkit.hasEnded())
+        return false;
+    toolkit.shown.clear(); // tests look at what follows start-up
+    return true;
 }
 
 QString TestProgram::ledgerFile() const {

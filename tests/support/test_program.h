@@ -15,7 +15,8 @@ struct TestProgram {
     explicit TestProgram(const QString& runDirectory = QString());
 
     // Runs the created event as start-up does: wiring, focus, ledger, columns, rows.
-    // Returns false when the program ended during start-up.
+    // Returns false when the program ended during start-up; otherwise forgets the start-up
+    // dialogs, so a test sees only what its own actions show.
     bool start();
     QString ledgerFile() const; // where the ledger lives below the run directory
 
