@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cellsReadBackWhatWasSet();
     void titleKeepsItsTextWhenCellZeroChanges();
     void spaceAndClickToggleCheckBox();
+    void tabbingIntoListPicksNoRow();
 };
 
 void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
@@ -305,6 +306,23 @@ void TestLedgerList::spaceAndClickToggleCheckBox() {
                       list.visualRect(list.model()->index(1, 2)).center());
     QCOMPARE(list.currentRow(), 1);
     QVERIFY(!list.isChecked(1));
+}
+
+void TestLedgerList::tabbingIntoListPicksNoRow() {
+    TestProgram tp;
+    QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord}));
+    LedgerListView& list = *tp.window.超级列表框1;
+    QSignalSpy currentChanges(&list, &LedgerListView::currentRowChanged);
+
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&list, &focusIn);
+    QCOMPARE(list.currentRow(), -1);
+    QCOMPARE(currentChanges.size(), 0);
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentRow(), 0);
+    QCOMPARE(currentChanges.size(), 1);
+    QCOMPARE(currentChanges.at(0).at(0).toInt(), 0);
 }
 
 QTEST_MAIN(TestLedgerList)

@@ -448,6 +448,8 @@ void LedgerListView::setCurrentRow(int row) {
 }
 
 void LedgerListView::announceCurrentRow() {
+    if (m_quietCurrent)
+        return;
     const int row = currentRow();
     if (row == m_announcedRow)
         return;
@@ -464,6 +466,18 @@ void LedgerListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void LedgerListView::focusInEvent(QFocusEvent* event) {
+    // Qt makes the first row current when the list gains the focus without one. That would load
+    // the row into the entry panel over what the user has typed there, just for tabbing past.
+    // The arrow keys still pick a row.
+    const bool hadCurrent = currentRow() >= 0;
+    m_quietCurrent = true;
+    QTreeView::focusInEvent(event);
+    m_quietCurrent = false;
+    if (!hadCurrent && currentRow() >= 0)
+        selectionModel()->clearCurrentIndex();
 }
 
 void LedgerListView::changeEvent(QEvent* event) {

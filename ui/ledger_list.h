@@ -70,6 +70,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -79,5 +80,6 @@ private:
 
     LedgerListModel* m_model;
     int m_announcedRow = -1;
+    bool m_quietCurrent = false; // while Qt picks a row we are about to drop again
     std::vector<float> m_advances; // per character of the BMP; negative until measured
 };
