@@ -172,13 +172,15 @@ public:
         if (m_titles.isEmpty())
             return;
         commitPending();
-        beginResetModel();
+        if (!inBulk())
+            beginResetModel();
         m_titles.clear();
         for (Row& row : m_rows) {
             materialiseTitle(row);
             row.texts.dropCells();
         }
-        endResetModel();
+        if (!inBulk())
+            endResetModel();
     }
 
     int appendColumn(const QString& title) {
