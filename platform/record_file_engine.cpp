@@ -286,6 +286,12 @@ struct RecordFileEngine::Impl {
         const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return fail(errorForSqlite(rc, otherwise), QString::fromUtf8(msg));
     }
+    // An open that SQLite refused: a file that is not a database may still be a damaged ledger.
+    bool failOpen(int rc) const {
+        if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+            return fail(classifyBadFile(path), QString::fromUtf8(sqlite3_errmsg(db)));
+        return failSqlite(rc, EngineError::CannotAccess);
+    }
     void succeed() const {
         error = EngineError::None;
         detail.clear();
@@ -515,8 +521,8 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
     // Freed space is zeroed, so text stored in the clear before protection leaves no traces.
     if (prc == SQLITE_OK)
         prc = sqliteExec(db, "PRAGMA secure_delete=ON");
-    if (prc != SQLITE_OK)
-        return failSqlite(prc, EngineError::CannotAccess);
+    if (prc != SQLITE_OK) // a pragma may read the schema, so the file's own faults show here
+        return failOpen(prc);
     if (!loadContents(password))
         return false;
     // Our files are created in rollback-journal mode; undo a WAL switch made by another tool,
@@ -530,12 +536,8 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
 
 bool RecordFileEngine::Impl::loadContents(const QString& password) {
     ScopedTransaction tx(db, readOnly ? ScopedTransaction::Deferred : ScopedTransaction::Exclusive);
-    if (!tx.begun()) {
-        const int rc = tx.resultCode();
-        if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
-            return fail(classifyBadFile(path), QString::fromUtf8(sqlite3_errmsg(db)));
-        return failSqlite(rc, EngineError::CannotAccess);
-    }
+    if (!tx.begun())
+        return failOpen(tx.resultCode());
     // Structure failures: damaged if the file was ours, otherwise not a ledger.
     auto badStructure = [&](const QString& why) { return fail(classifyBadFile(path), why); };
     auto readFailure = [&](int rc) {

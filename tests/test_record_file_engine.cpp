@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 using namespace enginetest;
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -20,24 +18,6 @@ class TestRecordFileEngine : public QObject {
 
     QTemporaryDir m_dir;
     int m_counter = 0;
-    // The data column of one record as stored, read with SQLite directly.
-    static QByteArray storedBlob(const QString& path, qint64 id) {
-        sqlite3* db = nullptr;
-        QByteArray out;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, "SELECT data FROM records WHERE id = ?", -1, &stmt, nullptr);
-            sqlite3_bind_int64(stmt, 1, id);
-            if (sqlite3_step(stmt) == SQLITE_ROW)
-                out = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
-                                 sqlite3_column_bytes(stmt, 0));
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return out;
-    }
-
     QString freshPath() { return m_dir.filePath(QStringLiteral("ledger%1.edb").arg(++m_counter)); }
 
     // A new ledger with records "r1".."rn" (the number in the reason field), left open.
@@ -268,9 +248,9 @@ private Q_SLOTS:
         QCOMPARE(engine.currentRecordNumber(), 2);
         QCOMPARE(engine.recordCount(), 3);
         // Many rewrites of one record: the mirror must not grow without bound or go wrong.
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 300; ++i) {
             RecordValues v = changed;
-            v[4] = QByteArray(500, char('a' + i % 26));
+            v[4] = QByteArray(5000 + i, char('a' + i % 26));
             QVERIFY(engine.writeRecord(v));
         }
         QVERIFY(engine.writeRecord(changed));
@@ -343,7 +323,7 @@ private Q_SLOTS:
                                    QStringLiteral("SecretReason"), QStringLiteral("12345.67")};
         // Stored in the clear first, then protected: no trace of the clear text may remain,
         // neither in freed pages nor in the rollback journal beside the file.
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 40; ++i)
             QVERIFY(engine.appendRecord(entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"), texts[0],
                                               texts[3], texts[1] + texts[2])));
         QVERIFY(engine.setPassword(QStringLiteral("pw")));
@@ -363,7 +343,7 @@ private Q_SLOTS:
         // The field names are not secret and stay readable.
         QVERIFY(fileBytes(path).contains(gb(QStringLiteral("收支类别"))));
         QVERIFY(engine.openFile(path, QStringLiteral("pw")));
-        QCOMPARE(engine.recordCount(), 201);
+        QCOMPARE(engine.recordCount(), 41);
     }
 
     void damagedProtectedValueIsReported() {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringEncoder>
 
+#include <sqlite3.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,24 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+// The data column of one record as stored, read with SQLite directly.
+inline QByteArray storedBlob(const QString& path, qint64 id) {
+    sqlite3* db = nullptr;
+    QByteArray out;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT data FROM records WHERE id = ?", -1, &stmt, nullptr);
+        sqlite3_bind_int64(stmt, 1, id);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            out = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                             sqlite3_column_bytes(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
 }
 
 // Every value of every record, in record order.

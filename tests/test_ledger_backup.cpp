@@ -1,0 +1,182 @@
+// Automatic backups before the first change of a run: names, rotation, protection kept, and one
+// message when a backup cannot be made.
+
+#include "ledger/ledger_backup.h"
+#include "platform/record_file_engine.h"
+#include "tests/support/engine_test_helpers.h"
+#include "tests/support/scripted_toolkit.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace enginetest;
+
+class TestLedgerBackup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    const QDateTime m_start{QDate(2026, 12, 13), QTime(9, 30, 15)};
+
+    // A ledger at <fresh run dir>/date/savedat.edb with two records, left open.
+    QString openLedger(RecordFileEngine& engine) {
+        const QString folder = m_dir.filePath(QStringLiteral("run%1/date").arg(++m_counter));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/savedat.edb");
+        if (!engine.createFile(path, ledgerFields()) || !engine.openFile(path, QString()))
+            return QString();
+        engine.appendRecord(entry(QStringLiteral("2026-12-13"), QStringLiteral("收入"),
+                                  QStringLiteral("工资"), QStringLiteral("30.50"), QString()));
+        engine.appendRecord(entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"),
+                                  QStringLiteral("午饭"), QStringLiteral("25.00"), QString()));
+        return path;
+    }
+
+    static QStringList backups(const QString& ledgerPath) {
+        return QDir(BackupFolder(ledgerPath)).entryList(QDir::Files, QDir::Name);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void firstChangeMakesOneBackupBesideTheLedger() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        QCOMPARE(BackupFolder(path), QFileInfo(path).absolutePath() + QStringLiteral("/backup"));
+
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        QVERIFY(backup.taken);
+        QCOMPARE(backups(path), QStringList{QStringLiteral("savedat-20261213-093015.edb")});
+        QVERIFY(engine.appendRecord({QByteArray("after the backup")}));
+
+        // Nothing more in this run, whatever the clock says.
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(3600));
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addDays(1));
+        QCOMPARE(backups(path).size(), 1);
+        QVERIFY(toolkit.shown.isEmpty());
+
+        // The copy is the ledger as it was before the change.
+        RecordFileEngine reader(KeyDerivationCost::fastForTests());
+        QVERIFY(reader.openFile(BackupFolder(path) + QStringLiteral("/") + backups(path).first(), QString()));
+        QCOMPARE(reader.recordCount(), 2);
+        QVERIFY(reader.checkIntegrity());
+        QCOMPARE(engine.recordCount(), 3);
+    }
+
+    void rotationKeepsTheNewestFive() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        QDir().mkpath(BackupFolder(path));
+        // Files that are not our backups are never touched.
+        const QStringList others = {QStringLiteral("notes.txt"), QStringLiteral("savedat-old.edb"),
+                                    QStringLiteral("other-20200101-000000.edb")};
+        for (const QString& name : others)
+            QVERIFY(writeFileBytes(BackupFolder(path) + QLatin1Char('/') + name, "keep"));
+
+        // Seven runs, not in clock order, two of them in the same second.
+        const QList<QDateTime> runs = {
+            m_start.addDays(2), m_start,           m_start.addDays(5), m_start.addDays(1), m_start.addDays(5),
+            m_start.addDays(3), m_start.addDays(4)};
+        for (const QDateTime& when : runs) {
+            LedgerBackup backup; // a new run
+            BackupBeforeFirstChange(backup, engine, toolkit, when);
+            QVERIFY(backup.taken);
+            QVERIFY(engine.appendRecord({QByteArray("change")}));
+        }
+        QStringList expected = {
+            QStringLiteral("savedat-20261215-093015.edb"), QStringLiteral("savedat-20261216-093015.edb"),
+            QStringLiteral("savedat-20261217-093015.edb"), QStringLiteral("savedat-20261218-093015.edb"),
+            QStringLiteral("savedat-20261218-093015-2.edb")};
+        expected += others;
+        expected.sort();
+        QCOMPARE(backups(path), expected);
+        QVERIFY(toolkit.shown.isEmpty());
+    }
+
+    void backupKeepsThePasswordTheLedgerHad() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        QVERIFY(engine.setPassword(QStringLiteral("旧密码")));
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        QVERIFY(backup.taken);
+        QVERIFY(engine.setPassword(QStringLiteral("new")));
+
+        const QString copy = BackupFolder(path) + QStringLiteral("/savedat-20261213-093015.edb");
+        RecordFileEngine reader(KeyDerivationCost::fastForTests());
+        QVERIFY(reader.isProtected(copy));
+        QVERIFY(!reader.openFile(copy, QStringLiteral("new")));
+        QCOMPARE(reader.lastError(), EngineError::WrongPassword);
+        QVERIFY(reader.openFile(copy, QStringLiteral("旧密码")));
+        QCOMPARE(reader.recordCount(), 2);
+        reader.goToRecord(2);
+        QCOMPARE(reader.readField(3).bytes, gb(QStringLiteral("午饭")));
+    }
+
+    void failureIsToldOnceAndNeverBlocks() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        // A file where the backup folder should be: no folder can be made.
+        const QString blocker = BackupFolder(path);
+        QVERIFY(writeFileBytes(blocker, "in the way"));
+
+        LedgerBackup backup;
+        for (int change = 0; change < 3; ++change) {
+            BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(change));
+            QVERIFY(!backup.taken);
+            QVERIFY(engine.appendRecord({QByteArray("saved anyway")}));
+        }
+        QCOMPARE(toolkit.shown.size(), 1);
+        const ScriptedToolkit::Shown& shown = toolkit.shown.first();
+        QCOMPARE(shown.kind, ScriptedToolkit::Shown::Message);
+        QCOMPARE(shown.flags, kBoxPlain);
+        QVERIFY(shown.title.isEmpty());
+        QVERIFY(shown.text.startsWith(QStringLiteral("无法创建账本备份（")));
+        QVERIFY(shown.text.contains(QDir::toNativeSeparators(blocker)));
+        QVERIFY(shown.text.endsWith(QStringLiteral("本次修改仍会保存。")));
+        QCOMPARE(fileBytes(blocker), QByteArray("in the way"));
+        QCOMPARE(engine.recordCount(), 5);
+
+        // Once the way is clear, the next change of the run is backed up, silently.
+        QVERIFY(QFile::remove(blocker));
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(60));
+        QVERIFY(backup.taken);
+        QCOMPARE(backups(path), QStringList{QStringLiteral("savedat-20261213-093115.edb")});
+        QCOMPARE(toolkit.shown.size(), 1);
+    }
+
+    void engineFailureIsToldToo() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        // The backup folder leads into the kernel's own file system, where even root cannot
+        // create a file: the folder is there, the copy cannot be written.
+        QVERIFY(QFile::link(QStringLiteral("/proc"), BackupFolder(path)));
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        QVERIFY(!backup.taken);
+        QCOMPARE(toolkit.messageTexts().size(), 1);
+        QCOMPARE(toolkit.messageTexts().first(),
+                 QStringLiteral("无法创建账本备份（备份文件夹无法写入）。本次修改仍会保存。"));
+        QVERIFY(engine.appendRecord({QByteArray("saved anyway")}));
+    }
+
+    void nothingWhenNoLedgerIsOpen() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        QVERIFY(!backup.taken);
+        QVERIFY(toolkit.shown.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLedgerBackup)
+#include "test_ledger_backup.moc"
