@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/ledger_backup.h"
+
 #include <QString>
 
 // The program-wide state: one instance for the whole run.
@@ -7,6 +9,7 @@ struct AppState {
     QString dataDirectory; // the run directory, always ending in the platform's separator
     QString fileName;      // separator, "date", separator, "savedat.edb"
     QString ledgerPassword;
+    LedgerBackup backup; // the copy taken before the run's first change
 };
 
 // Wipes the password's characters before letting the texts go.

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void menuItemsRunTheSameCommands();
     void failedWriteIsReported();
     void unstorableTextIsRefused();
+    void firstChangeOfTheRunIsBackedUp();
 
 private:
     MainWindow& w() { return program->window; }
@@ -273,6 +276,23 @@ void RecordCommandsTest::unstorableTextIsRefused() {
     QCOMPARE(engine().recordCount(), 0);
     QCOMPARE(program->toolkit.messageTexts().size(), 1);
     QVERIFY(program->toolkit.messageTexts().first().contains(QString::fromUtf8("无法保存的字符")));
+}
+
+void RecordCommandsTest::firstChangeOfTheRunIsBackedUp() {
+    const QDir backups(QFileInfo(program->ledgerFile()).dir().filePath(QStringLiteral("backup")));
+    QVERIFY(backups.entryList(QDir::Files).isEmpty());
+    saveEntry("one");
+    QCOMPARE(backups.entryList(QDir::Files).size(), 1);
+    saveEntry("two");
+    list().setCurrentRow(0);
+    ModifyRecord(program->p);
+    QCOMPARE(backups.entryList(QDir::Files).size(), 1);
+
+    // The copy holds the ledger as it stood before the change: still empty.
+    RecordFileEngine copy(KeyDerivationCost::fastForTests());
+    QVERIFY(copy.openFile(backups.filePath(backups.entryList(QDir::Files).first()), QString()));
+    QCOMPARE(copy.recordCount(), 0);
+    QVERIFY(program->toolkit.shown.isEmpty());
 }
 
 QTEST_MAIN(RecordCommandsTest)
