@@ -498,6 +498,8 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
         return fail(EngineError::CannotAccess, QStringLiteral("a folder is at ") + filePath);
     if (!info.exists())
         return fail(EngineError::CannotAccess, QStringLiteral("no such file: ") + filePath);
+    if (!info.isFile()) // a device or a pipe could block the open for ever
+        return fail(EngineError::CannotAccess, QStringLiteral("not a regular file: ") + filePath);
 
     // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new empty database.
     const int rc = sqlite3_open_v2(sqlitePath(filePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

@@ -48,7 +48,8 @@ public:
     // Opens the file and makes it current; any file open before is closed first. A password
     // given for a file without one is ignored. A file that fails to open is left unchanged.
     bool openFile(const QString& path, const QString& password);
-    // True when the file at path carries a password. Reads only; false when unreadable.
+    // True when the file at path carries a password; false when unreadable or held by another
+    // copy. Reads only, except that SQLite first rolls back a write that a crash left unfinished.
     bool isProtected(const QString& path) const;
     // Sets the current file's password; the empty text stores everything in the clear again.
     bool setPassword(const QString& password);

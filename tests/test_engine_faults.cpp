@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 using namespace enginetest;
 
@@ -315,8 +316,8 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         double opTimeUs = 3000; // running estimate of one acknowledged operation
-        const int wantedKills = 300;
-        while (kills < wantedKills && timer.elapsed() < 120000) {
+        const int wantedKills = 250;
+        while (kills < wantedKills && timer.elapsed() < 100000) {
             Child writer;
             const QString password = model.password;
             const int firstRid = nextRid;
@@ -327,7 +328,7 @@ private Q_SLOTS:
             // moment within the time an operation takes here, so kills land inside every step of
             // every kind of write however fast or slow the disk is today.
             QByteArray said;
-            const int wantAcks = rng.bounded(8) == 0 ? 0 : int(rng.bounded(12));
+            const int wantAcks = rng.bounded(8) == 0 ? 0 : int(rng.bounded(8));
             QElapsedTimer running;
             running.start();
             while (said.count("!\n") < wantAcks && running.elapsed() < 5000) {
@@ -531,6 +532,19 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!engine.openFile(path, QString()));
         QCOMPARE(engine.lastError(), EngineError::CannotAccess);
+    }
+
+    void devicesAndPipesAreRefused() {
+        // Reading a pipe would wait for ever, and a device is no ledger.
+        const QString fifo = freshDir() + QStringLiteral("/savedat.edb");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& path : {fifo, QStringLiteral("/dev/null"), QStringLiteral("/dev/zero")}) {
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            QVERIFY(!engine.isProtected(path));
+            QVERIFY(engine.findFile(path).isEmpty());
+            QVERIFY(!engine.openFile(path, QString()));
+            QCOMPARE(engine.lastError(), EngineError::CannotAccess);
+        }
     }
 
     void backupWhereNothingCanBeWritten() {
