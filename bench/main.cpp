@@ -2,6 +2,7 @@
 // an offscreen main window. Prints one line per figure:
 //   bench <name> records=<N> median_ms=<x>
 //   bench peak_rss records=<N> kb=<x>
+//   (first_paint is the time from the end of start-up until the shown window has been painted)
 // Usage: orvandel_bench [sizes...]   (default 1000 10000 100000)
 
 #include "bench/bench_ledger.h"
@@ -62,15 +63,26 @@ const auto kNothing = [] { return true; };
 // Start-up: open the ledger, build the columns, the first refill with fitting and totals.
 void benchStartup(const QString& work, const QString& seed, int records, int runs) {
     std::unique_ptr<BenchProgram> program;
+    const auto freshProgram = [&] {
+        program.reset(); // the previous copy lets go of its ledger first
+        program = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
+        return true;
+    };
     const double ms = timeRuns(
-        runs,
-        [&] {
-            program.reset(); // the previous copy lets go of its ledger first
-            program = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
-            return true;
-        },
+        runs, freshProgram,
         [&] { return program->start() && program->window.超级列表框1->rowCount() == records; });
     printFigure("startup", records, ms);
+
+    // What follows start-up before the list is on the screen: showing, laying out, painting.
+    const double shownMs = timeRuns(
+        runs,
+        [&] { return freshProgram() && program->start(); },
+        [&] {
+            program->window.show();
+            settle();
+            return program->window.isVisible();
+        });
+    printFigure("first_paint", records, shownMs);
 }
 
 void benchRecordCommands(const QString& work, const QString& seed, int records, int runs) {
