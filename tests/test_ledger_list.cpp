@@ -65,6 +65,7 @@ private Q_SLOTS:
     void titleKeepsItsTextWhenCellZeroChanges();
     void spaceAndClickToggleCheckBox();
     void tabbingIntoListPicksNoRow();
+    void lastColumnFollowsTheWindowWidth();
 };
 
 void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
@@ -323,6 +324,25 @@ void TestLedgerList::tabbingIntoListPicksNoRow() {
     QCOMPARE(list.currentRow(), 0);
     QCOMPARE(currentChanges.size(), 1);
     QCOMPARE(currentChanges.at(0).at(0).toInt(), 0);
+}
+
+
+void TestLedgerList::lastColumnFollowsTheWindowWidth() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    const LedgerListView& list = *tp.window.超级列表框1;
+    tp.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
+    const QSize designed = tp.window.size();
+    for (int delta : {150, -100}) {
+        const int before = list.width();
+        tp.window.resize(designed.width() + delta, designed.height());
+        QTRY_VERIFY(list.width() != before);
+        QCOMPARE(totalWidth(list), list.contentsRect().width());
+    }
+    // Never narrower than its title, however narrow the window gets.
+    tp.window.resize(300, designed.height());
+    QVERIFY(list.columnWidthAt(4) >= list.header()->sectionSizeHint(4));
 }
 
 QTEST_MAIN(TestLedgerList)

@@ -369,6 +369,7 @@ LedgerListView::~LedgerListView() = default;
 
 void LedgerListView::removeAllColumns() {
     m_model->removeAllColumns();
+    m_lastColumnFit = 0;
 }
 
 int LedgerListView::appendColumn(const QString& title, int width) {
@@ -532,9 +533,19 @@ void LedgerListView::autoSizeColumn(int column) {
     int width = header()->sectionSizeHint(column);
     if (widestRow >= 0)
         width = std::max(width, sizeHintForIndex(m_model->index(widestRow, column)).width());
-    if (column == columnCount() - 1)
+    if (column == columnCount() - 1) {
+        m_lastColumnFit = width;
         width = std::max(width, availableWidth() - header()->sectionPosition(column));
+    }
     header()->resizeSection(column, width);
+}
+
+void LedgerListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    // The last column keeps filling the list as the window grows or shrinks, but never gets
+    // narrower than its contents.
+    if (const int last = columnCount() - 1; last >= 0 && m_lastColumnFit > 0)
+        header()->resizeSection(last, std::max(m_lastColumnFit, availableWidth() - header()->sectionPosition(last)));
 }
 
 int LedgerListView::availableWidth() const {

@@ -72,6 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void announceCurrentRow();
@@ -80,6 +81,7 @@ private:
 
     LedgerListModel* m_model;
     int m_announcedRow = -1;
+    int m_lastColumnFit = 0; // the last column's fitted width, before it was stretched
     bool m_quietCurrent = false; // while Qt picks a row we are about to drop again
     std::vector<float> m_advances; // per character of the BMP; negative until measured
 };
