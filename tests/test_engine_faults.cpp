@@ -21,6 +21,15 @@ using namespace enginetest;
 
 namespace {
 
+// QList's own == hands memcmp a null pointer for two empty lists, which UBSan rightly flags.
+bool sameIds(const QList<int>& a, const QList<int>& b) {
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
+} // namespace
+
+namespace {
+
 // The values of record `rid` in its version `ver`: lengths from 0 to 30 KB (overflow pages),
 // Chinese, NUL bytes and empty values, so every write has a different shape.
 RecordValues valuesFor(int rid, int ver) {
@@ -248,16 +257,16 @@ class TestEngineFaults : public QObject {
 
         // Order and presence: as acknowledged, give or take the one unacknowledged operation.
         QList<int> expected = model.order;
-        if (rids != expected) {
+        if (!sameIds(rids, expected)) {
             QList<int> withAppend = expected;
             if (pending && pending->kind == 'A')
                 withAppend.append(pending->rid);
             QList<int> purged = expected;
             if (pending && pending->kind == 'P')
                 purged.removeIf([&](int rid) { return model.marked.contains(rid); });
-            if (pending && pending->kind == 'A' && rids == withAppend) {
+            if (pending && pending->kind == 'A' && sameIds(rids, withAppend)) {
                 ++pendingDone;
-            } else if (pending && pending->kind == 'P' && rids == purged) {
+            } else if (pending && pending->kind == 'P' && sameIds(rids, purged)) {
                 ++pendingDone;
             } else {
                 return QStringLiteral("records %1 != acknowledged %2")
