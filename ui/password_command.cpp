@@ -4,6 +4,7 @@
 #include "ledger/ledger_store.h"
 #include "platform/window_toolkit.h"
 #include "ui/program.h"
+#include "ui/record_commands.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void wipe(QString& secret) {
 void PasswordSettings(Program& p) {
     QString oldPassword = p.toolkit.inputBox(QString::fromUtf8("请先输入旧密码："), QString::fromUtf8("旧密码"), true);
     QString newPassword = p.toolkit.inputBox(QString::fromUtf8("请在输入新密码。"), QString::fromUtf8("新密码"), true);
-    BackupBeforeFirstChange(p.state.backup, p.engine, p.toolkit, p.toolkit.currentDateTime());
+    BackUpLedgerFirst(p);
     const QString result = PasswordChange(p.state, p.engine, oldPassword, newPassword);
     wipe(oldPassword);
     wipe(newPassword);

@@ -45,13 +45,6 @@ bool makeRecord(Program& p, RecordValues& values) {
     return true;
 }
 
-// The run's first change is preceded by a copy of the ledger as it stood.
-// With no ledger open the change itself fails and says so; a backup message would only add noise.
-void backUpFirst(Program& p) {
-    if (p.engine.isOpen())
-        BackupBeforeFirstChange(p.state.backup, p.engine, p.toolkit, p.toolkit.currentDateTime());
-}
-
 void reportFailure(Program& p) {
     p.toolkit.messageBox(EngineFailureMessage(p.engine, ledgerPath(p.state)), kBoxPlain, QString());
 }
@@ -74,13 +67,18 @@ bool panelIsComplete(MainWindow& w) {
 
 } // namespace
 
+void BackUpLedgerFirst(Program& p) {
+    if (p.engine.isOpen())
+        BackupBeforeFirstChange(p.state.backup, p.engine, p.toolkit, p.toolkit.currentDateTime());
+}
+
 void SaveRecord(Program& p) {
     if (!panelIsComplete(p.window))
         return;
     RecordValues values;
     if (!makeRecord(p, values))
         return;
-    backUpFirst(p);
+    BackUpLedgerFirst(p);
     // On failure the panel and the list stay as they are, so nothing looks saved that is not.
     if (!p.engine.appendRecord(values)) {
         reportFailure(p);
@@ -97,7 +95,7 @@ void ModifyRecord(Program& p) {
     RecordValues values;
     if (!makeRecord(p, values))
         return;
-    backUpFirst(p);
+    BackUpLedgerFirst(p);
     if (!p.engine.goToRecord(list.rowData(row)) || !p.engine.writeRecord(values)) {
         reportFailure(p);
         return;
@@ -123,7 +121,7 @@ void DeleteCheckedRecords(Program& p) {
     const int answer = p.toolkit.messageBox(QString::fromUtf8(kDeleteQuestion), kBoxOkCancelQuestion,
                                             QString::fromUtf8(kConfirmTitle));
     if (answer == kButtonOk && !noted.isEmpty()) {
-        backUpFirst(p);
+        BackUpLedgerFirst(p);
         bool ok = true;
         for (int number : noted) {
             ok = p.engine.goToRecord(number) && p.engine.markDeleted();
