@@ -31,13 +31,6 @@ bool failStart(WindowToolkit& toolkit, const QString& text) {
 
 } // namespace
 
-QList<FieldDescriptor> LedgerFields() {
-    QList<FieldDescriptor> fields;
-    for (const char* name : {"发生时间", "收支类别", "原因", "金额", "备注"})
-        fields.append(FieldDescriptor{QString::fromUtf8(name), kByteStringField, 20});
-    return fields;
-}
-
 QString ledgerPath(const AppState& state) {
     return state.dataDirectory + state.fileName;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/field_types.h"
+#include "ledger/ledger_entry.h"
 
 #include <QList>
 #include <QString>
@@ -15,9 +15,6 @@ inline constexpr char kCannotSetPassword[] = "无法设置新密码。";
 inline constexpr char kNewPasswordWrong[] = "新密码不正确。";
 inline constexpr char kPasswordSet[] = "成功设置。";
 inline constexpr char kWrongPasswordMessage[] = "密码错误。";
-
-// The five fields of a new ledger file, in field order.
-QList<FieldDescriptor> LedgerFields();
 
 QString ledgerPath(const AppState& state);
 

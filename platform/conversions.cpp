@@ -125,11 +125,53 @@ double textToNumber(QStringView text) {
     return negative ? -value : value;
 }
 
-QDateTime textToDateTime(QStringView text) {
+namespace {
+
+const QRegularExpression& dateForm() {
     static const QRegularExpression form(QStringLiteral(
         R"(^\s*(\d{4})\s*(?:-|/|年)\s*(\d{1,2})\s*(?:-|/|月)\s*(\d{1,2})\s*日?)"
         R"((?:(?:\s+|T)(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-    const QRegularExpressionMatch m = form.match(text);
+    return form;
+}
+
+// Quick test of the common stored form yyyy-MM-dd, without the regular expression.
+bool readIsoDate(QStringView text, QDate& date) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < lengths[k]; ++i) {
+            const char16_t c = text[starts[k] + i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            parts[k] = parts[k] * 10 + (c - u'0');
+        }
+    const QDate d(parts[0], parts[1], parts[2]);
+    if (!d.isValid())
+        return false;
+    date = d;
+    return true;
+}
+
+} // namespace
+
+bool tryTextToDate(QStringView text, QDate& date) {
+    if (readIsoDate(text, date))
+        return true;
+    const QRegularExpressionMatch m = dateForm().match(text);
+    if (!m.hasMatch())
+        return false;
+    const QDate d(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    if (!d.isValid())
+        return false;
+    date = d;
+    return true;
+}
+
+QDateTime textToDateTime(QStringView text) {
+    const QRegularExpressionMatch m = dateForm().match(text);
     const QDateTime unreadable(kUnreadableDate, QTime(0, 0));
     if (!m.hasMatch())
         return unreadable;

@@ -32,6 +32,9 @@ double textToNumber(QStringView text);
 // Reads yyyy-MM-dd, yyyy年M月d日 and yyyy/M/d, each with or without a time of day.
 // Unreadable text yields kUnreadableDate, never an invalid value.
 QDateTime textToDateTime(QStringView text);
+// The same reading, but tells unreadable text apart: false leaves date untouched. Statistics and
+// filters need this, so an unreadable date is never taken for 2000-01-01.
+bool tryTextToDate(QStringView text, QDate& date);
 QDateTime datePart(const QDateTime& value);
 
 inline const QDate kUnreadableDate{2000, 1, 1};

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ledger/ledger_entry.h"
+
 struct Program;
 
-inline constexpr char kIncome[] = "收入";
-inline constexpr char kExpense[] = "支出";
 
 void LoadCurrentRow(Program& p);
 void ResetEntryPanel(Program& p);

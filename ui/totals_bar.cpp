@@ -1,5 +1,7 @@
 #include "ui/totals_bar.h"
 
+#include "ledger/ledger_entry.h"
+#include "ledger/money.h"
 #include "platform/conversions.h"
 #include "ui/entry_panel.h"
 #include "ui/ledger_list.h"
@@ -9,12 +11,9 @@
 
 namespace {
 
-// Rows with this reason are bookkeeping notes, not money moving, and stay out of the totals.
-constexpr char kBookkeepingReason[] = "记帐";
-
-constexpr int kCategoryColumn = 1;
-constexpr int kReasonColumn = 2;
-constexpr int kAmountColumn = 3;
+constexpr int kCategoryColumn = columnIndex(LedgerColumn::Category);
+constexpr int kReasonColumn = columnIndex(LedgerColumn::Reason);
+constexpr int kAmountColumn = columnIndex(LedgerColumn::Amount);
 
 } // namespace
 
@@ -28,19 +27,20 @@ void UpdateTotalsBar(Program& p) {
     const QString bookkeeping = QString::fromUtf8(kBookkeepingReason);
     const QString income = QString::fromUtf8(kIncome);
     const QString expense = QString::fromUtf8(kExpense);
-    double incomeTotal = 0.0;
-    double expenseTotal = 0.0;
+    // Exact decimal sums: every typed digit counts, rounding only when printed.
+    MoneySum incomeTotal;
+    MoneySum expenseTotal;
     for (int i = 0; i < count; ++i) {
         if (list.cellView(i, kReasonColumn) == bookkeeping)
             continue;
         const QStringView category = list.cellView(i, kCategoryColumn);
         if (category == income)
-            incomeTotal += conv::textToNumber(list.cellView(i, kAmountColumn));
+            incomeTotal.add(list.cellView(i, kAmountColumn));
         else if (category == expense)
-            expenseTotal += conv::textToNumber(list.cellView(i, kAmountColumn));
+            expenseTotal.add(list.cellView(i, kAmountColumn));
     }
 
-    bar.setPartText(1, QStringLiteral("收入总金额：") + conv::valueToText(incomeTotal));
-    bar.setPartText(2, QStringLiteral("支出总金额：") + conv::valueToText(expenseTotal));
-    bar.setPartText(3, QStringLiteral("收支后余额：") + conv::valueToText(incomeTotal - expenseTotal));
+    bar.setPartText(1, QStringLiteral("收入总金额：") + incomeTotal.toText());
+    bar.setPartText(2, QStringLiteral("支出总金额：") + expenseTotal.toText());
+    bar.setPartText(3, QStringLiteral("收支后余额：") + (incomeTotal - expenseTotal).toText());
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/field_types.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The five columns of the ledger, in field order: column c is field c + 1 of the file.
+enum class LedgerColumn { Date = 0, Category = 1, Reason = 2, Amount = 3, Remark = 4 };
+inline constexpr int kLedgerColumnCount = 5;
+
+inline constexpr int columnIndex(LedgerColumn c) {
+    return static_cast<int>(c);
+}
+
+// Category texts as the file and the list hold them (combo item 0 and 1).
+inline constexpr char kIncome[] = "收入";
+inline constexpr char kExpense[] = "支出";
+// Rows with this reason are bookkeeping notes, not money moving: they stay out of every total.
+inline constexpr char kBookkeepingReason[] = "记帐";
+
+// One ledger entry: five texts, stored exactly as typed ("0012.50" and "3." stay as they are).
+// Typed values are derived on demand and never replace the text.
+struct LedgerEntry {
+    QString date;
+    QString category;
+    QString reason;
+    QString amount;
+    QString remark;
+
+    const QString& text(LedgerColumn column) const;
+    QString& text(LedgerColumn column);
+
+    // The date read with the program's text-to-date conversion; false when it cannot be read.
+    bool readDate(QDate& out) const;
+    bool isIncome() const;
+    bool isExpense() const;
+    // Counted in the totals: income or expense, and not a bookkeeping note.
+    bool countsInTotals() const;
+
+    friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
+};
+
+// The field names of a new ledger file, and its five field descriptors in field order.
+QString LedgerFieldName(LedgerColumn column);
+QList<FieldDescriptor> LedgerFields();
+
+// GB18030 bytes of the five fields in field order, and back. The ledger layer owns the
+// conversion, so no caller handles bytes or field numbers.
+RecordValues EntryToValues(const LedgerEntry& entry);
+LedgerEntry EntryFromValues(const RecordValues& values);
+// False when a text cannot be stored as it stands (a lone surrogate).
+bool IsStorableEntry(const LedgerEntry& entry);
