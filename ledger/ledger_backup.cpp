@@ -23,8 +23,10 @@ QString backupName(const QFileInfo& ledger, const QString& stamp, int sequence) 
     return name;
 }
 
-// Removes all but the newest kBackupsKept backups of the ledger. Other files are left alone.
-void rotate(const QFileInfo& ledger, QDir folder) {
+// Removes all but the newest kBackupsKept backups of the ledger. The copy just made counts as the
+// newest whatever its name says: a clock that is wrong or set back must not cost the copy just
+// taken. Other files are left alone.
+void rotate(const QFileInfo& ledger, QDir folder, const QString& justMade) {
     const QString suffix = ledger.suffix().isEmpty()
                                ? QString()
                                : QLatin1String("\\.") + QRegularExpression::escape(ledger.suffix());
@@ -39,13 +41,13 @@ void rotate(const QFileInfo& ledger, QDir folder) {
     QList<Found> found;
     for (const QString& name : folder.entryList(QDir::Files)) {
         const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch())
+        if (m.hasMatch() && name != justMade)
             found.append({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), name});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
     });
-    for (qsizetype i = 0; i + kBackupsKept < found.size(); ++i)
+    for (qsizetype i = 0; i + kBackupsKept - 1 < found.size(); ++i)
         folder.remove(found[i].name);
 }
 
@@ -102,5 +104,5 @@ void BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, Win
         return;
     }
     backup.taken = true;
-    rotate(ledger, folder);
+    rotate(ledger, folder, QFileInfo(target).fileName());
 }

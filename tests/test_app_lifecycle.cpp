@@ -1,5 +1,6 @@
 #include "tests/support/test_program.h"
 #include "ui/app_lifecycle.h"
+#include "ui/event_table.h"
 #include "ui/ledger_list.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void exitConfirmation();
     void failedOpenBuildsNoList();
     void destroyedWindowClosesLedger();
+    void destroyingTheWindowClosesTheLedger();
 };
 
 void AppLifecycleTest::exitConfirmation_data() {
@@ -78,6 +80,20 @@ void AppLifecycleTest::destroyedWindowClosesLedger() {
     t.reset();
     TestProgram again(dir.path());
     QVERIFY(again.start());
+}
+
+void AppLifecycleTest::destroyingTheWindowClosesTheLedger() {
+    QTemporaryDir dir;
+    AppState state;
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    ScriptedToolkit toolkit;
+    auto window = std::make_unique<MainWindow>();
+    Program p{state, engine, toolkit, *window, dir.path()};
+    WireEventTable(p);
+    InitialiseMainWindow(p);
+    QVERIFY(engine.isOpen());
+    window.reset(); // the engine outlives the window, as the program's does
+    QVERIFY(!engine.isOpen());
 }
 
 QTEST_MAIN(AppLifecycleTest)

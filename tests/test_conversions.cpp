@@ -116,6 +116,11 @@ void ConversionsTest::bytesRoundTrip_data() {
     QTest::newRow("emoji") << QString::fromUtf8("午饭😀");
     QTest::newRow("rare ideograph") << QString::fromUcs4(U"\U00020000\U0002A6D6");
     QTest::newRow("nul inside") << QString::fromUtf8("a\0b", 3);
+    // Below U+0100 but not ASCII: Latin-1 bytes here would read back as replacement characters.
+    QTest::newRow("yen sign") << QString::fromUtf8("¥12.50");
+    QTest::newRow("accented letter") << QString::fromUtf8("café");
+    QTest::newRow("multiplication sign") << QString::fromUtf8("3×4");
+    QTest::newRow("no-break space") << QString::fromUtf8("a\u00a0b");
     QTest::newRow("empty") << QString();
 }
 

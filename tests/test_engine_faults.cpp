@@ -47,16 +47,6 @@ int ridOf(const QByteArray& field1) {
     return field1.startsWith("rid:") ? field1.mid(4).toInt() : -1;
 }
 
-// SQLite run directly on a closed file, for building bad ledgers.
-bool execSql(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
 // --- the killed writer ------------------------------------------------------------------------
 
 // The writer reports on the pipe, one line per write() so a line is never torn: "?<op>" before an
@@ -316,7 +306,11 @@ private Q_SLOTS:
             RecordFileEngine engine(KeyDerivationCost::fastForTests());
             QVERIFY(engine.createFile(path, ledgerFields()));
         }
-        const quint32 seed = QRandomGenerator::global()->generate();
+        // ORVANDEL_KILL_SEED=<seed> replays a run's operations and kill delays.
+        bool seeded = false;
+        const quint32 givenSeed = qEnvironmentVariable("ORVANDEL_KILL_SEED").toUInt(&seeded);
+        const quint32 seed = seeded ? givenSeed : QRandomGenerator::global()->generate();
+        qInfo("kill seed %u (ORVANDEL_KILL_SEED=%u replays it)", seed, seed);
         QRandomGenerator rng(seed);
         Model model;
         int kills = 0, acknowledged = 0, pendingDone = 0, passwordChanges = 0, idleCycles = 0;
@@ -389,7 +383,10 @@ private Q_SLOTS:
             const QString lost = verifyAfterKill(path, model, hasPending ? &pending : nullptr, pendingDone);
             QVERIFY2(
                 lost.isEmpty(),
-                qPrintable(QStringLiteral("after kill %1 (seed %2): %3").arg(kills).arg(seed).arg(lost)));
+                qPrintable(QStringLiteral("after kill %1 (replay with ORVANDEL_KILL_SEED=%2): %3")
+                               .arg(kills)
+                               .arg(seed)
+                               .arg(lost)));
         }
         qInfo(
             "killed writer: %d kills in %lld ms, %d operations acknowledged (append %d, modify %d, mark %d, "

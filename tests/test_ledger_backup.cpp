@@ -97,6 +97,80 @@ private Q_SLOTS:
         QVERIFY(toolkit.shown.isEmpty());
     }
 
+    // Rotation by the time in the name, the same-second count included; the copy just made is
+    // never the one to go, whatever the clock said when it was named.
+    void rotationAtTheCutOff_data() {
+        QTest::addColumn<QStringList>("existing"); // stamps of the backups already there
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("made"); // stamp of the new copy
+        QTest::addColumn<QStringList>("survivors"); // of the existing ones
+        const QStringList days{"20261214-093015", "20261215-093015", "20261216-093015", "20261217-093015",
+                               "20261218-093015"};
+        QTest::newRow("same second at the cut-off")
+            << (QStringList{"20261213-093015", "20261213-093015-2"} + days.mid(0, 3)) << m_start.addDays(6)
+            << "20261219-093015" << (QStringList{"20261213-093015-2"} + days.mid(0, 3));
+        QStringList nine{"20261213-093015"};
+        for (int sequence = 2; sequence <= 9; ++sequence)
+            nine << QStringLiteral("20261213-093015-%1").arg(sequence);
+        QTest::newRow("tenth in one second") << nine << m_start << "20261213-093015-10" << nine.mid(5);
+        QTest::newRow("clock set back") << days << QDateTime(QDate(2001, 1, 1), QTime(0, 0)) << "20010101-000000"
+                                        << days.mid(1);
+        QTest::newRow("invalid clock") << days << QDateTime() << "00000000-000000" << days.mid(1);
+        QTest::newRow("invalid clock again") << (QStringList{"00000000-000000"} + days.mid(1)) << QDateTime()
+                                             << "00000000-000000-2" << days.mid(1);
+    }
+    void rotationAtTheCutOff() {
+        QFETCH(QStringList, existing);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, made);
+        QFETCH(QStringList, survivors);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        const QDir folder(BackupFolder(path));
+        QDir().mkpath(folder.path());
+        const auto named = [](const QString& stamp) { return QStringLiteral("savedat-%1.edb").arg(stamp); };
+        for (const QString& stamp : existing)
+            QVERIFY(writeFileBytes(folder.filePath(named(stamp)), "older"));
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, toolkit, now);
+        QVERIFY(backup.taken);
+        QVERIFY(toolkit.shown.isEmpty());
+        QStringList expected{named(made)};
+        for (const QString& stamp : survivors)
+            expected << named(stamp);
+        expected.sort();
+        QCOMPARE(backups(path), expected);
+        RecordFileEngine reader(KeyDerivationCost::fastForTests());
+        QVERIFY(reader.openFile(folder.filePath(named(made)), QString()));
+        QCOMPARE(reader.recordCount(), 2);
+    }
+
+    void tooManyBackupsInOneSecond() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        const QDir folder(BackupFolder(path));
+        QDir().mkpath(folder.path());
+        QVERIFY(writeFileBytes(folder.filePath(QStringLiteral("savedat-20261213-093015.edb")), "older"));
+        for (int sequence = 2; sequence < 1000; ++sequence)
+            QVERIFY(writeFileBytes(folder.filePath(QStringLiteral("savedat-20261213-093015-%1.edb").arg(sequence)),
+                                   "older"));
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        QVERIFY(!backup.taken);
+        QCOMPARE(toolkit.messageTexts(),
+                 QStringList{QStringLiteral("无法创建账本备份（同一时刻的备份过多）。本次修改仍会保存。")});
+        QCOMPARE(backups(path).size(), 999); // nothing overwritten, nothing rotated away
+
+        // A second later there is room again.
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(1));
+        QVERIFY(backup.taken);
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("savedat-20261213-093016.edb"))));
+        QCOMPARE(backups(path).size(), kBackupsKept);
+        QCOMPARE(toolkit.shown.size(), 1);
+    }
+
     void backupKeepsThePasswordTheLedgerHad() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         ScriptedToolkit toolkit;

@@ -2,6 +2,7 @@
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
+#include "tests/support/engine_test_helpers.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDir>
@@ -170,11 +171,15 @@ void LedgerStoreTest::pathFormsWithOneSeparator() {
 }
 
 void LedgerStoreTest::failedOpensNameTheCause_data() {
-    QTest::addColumn<QByteArray>("content"); // what sits at the ledger's path; "<dir>" for a folder
+    // What sits at the ledger's path: these bytes, or "<dir>" for a folder, "<newer>" for a ledger
+    // of a later format version.
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("cause");
     QTest::newRow("random bytes") << QByteArray(4096, '\x5a') << QString::fromUtf8("不是本程序的账本文件");
     QTest::newRow("text file") << QByteArray("date,amount\n2026-12-13,5\n") << QString::fromUtf8("不是本程序的账本文件");
     QTest::newRow("folder in the way") << QByteArray("<dir>") << QString::fromUtf8("无法创建或读取");
+    QTest::newRow("damaged, cut to nothing") << QByteArray("") << QString::fromUtf8("文件已损坏");
+    QTest::newRow("from a newer version") << QByteArray("<newer>") << QString::fromUtf8("更新版本的程序");
 }
 
 void LedgerStoreTest::failedOpensNameTheCause() {
@@ -183,20 +188,24 @@ void LedgerStoreTest::failedOpensNameTheCause() {
     QVERIFY(QDir(dir().path()).mkpath(QStringLiteral("date")));
     if (content == "<dir>") {
         QVERIFY(QDir(dir().path()).mkpath(QStringLiteral("date/savedat.edb")));
+    } else if (content == "<newer>") {
+        RecordFileEngine maker(KeyDerivationCost::fastForTests());
+        QVERIFY(maker.createFile(ledgerFile(), LedgerFields()));
+        QVERIFY(enginetest::execSql(ledgerFile(), "UPDATE meta SET format_version = format_version + 1"));
     } else {
-        QFile f(ledgerFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        QVERIFY(enginetest::writeFileBytes(ledgerFile(), content));
     }
+    const QByteArray before = readAll(ledgerFile());
     Start s(dir().path());
     QVERIFY(!s.run());
     QCOMPARE(s.toolkit.messageTexts().size(), 1);
-    QVERIFY2(s.toolkit.messageTexts().first().contains(cause), qPrintable(s.toolkit.messageTexts().first()));
-    QVERIFY(s.toolkit.messageTexts().first().contains(QStringLiteral("savedat.edb")));
+    const QString message = s.toolkit.messageTexts().first();
+    QVERIFY2(message.contains(cause), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("savedat.edb")));
+    QVERIFY(message != QString::fromUtf8(kWrongPasswordMessage));
     QVERIFY(s.toolkit.hasEnded());
     QCOMPARE(s.toolkit.exitCode(), 0);
-    if (content != "<dir>")
-        QCOMPARE(readAll(ledgerFile()), content);
+    QCOMPARE(readAll(ledgerFile()), before);
 }
 
 void LedgerStoreTest::fileInUseByAnotherCopy() {
@@ -208,9 +217,9 @@ void LedgerStoreTest::fileInUseByAnotherCopy() {
     QCOMPARE(second.toolkit.messageTexts().size(), 1);
     QVERIFY(second.toolkit.messageTexts().first().contains(QString::fromUtf8("另一个运行中")));
     QVERIFY(second.toolkit.hasEnded());
+    QCOMPARE(readAll(ledgerFile()), before);
     QVERIFY(first.engine.appendRecord({"2026-12-13", "x", "y", "1", "z"}));
     QCOMPARE(first.engine.recordCount(), 1);
-    Q_UNUSED(before);
 }
 
 void LedgerStoreTest::passwordChangeResults_data() {

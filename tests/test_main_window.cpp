@@ -1,7 +1,5 @@
 #include "tests/support/test_program.h"
-#include "ui/clickable_label.h"
 #include "ui/event_table.h"
-#include "ui/help_links.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
 
@@ -19,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 namespace {
 
@@ -51,25 +50,23 @@ QWidget* tabOnce(QWidget* from) {
     return QApplication::focusWidget();
 }
 
-// Reads what a screen reader reads of every element below the interface; returns how many it met.
-int walkAccessible(QAccessibleInterface* face, int depth = 0) {
+// Reads what a screen reader reads of every element below the interface: the name of each.
+void readAccessible(QAccessibleInterface* face, QStringList& names, int depth = 0) {
     if (!face || !face->isValid() || depth > 30)
-        return 0;
-    (void)face->text(QAccessible::Name);
+        return;
+    names << face->text(QAccessible::Name);
     (void)face->text(QAccessible::Value);
     (void)face->text(QAccessible::Description);
     (void)face->role();
     (void)face->state();
     (void)face->rect();
-    int seen = 1;
     if (QAccessibleTableInterface* table = face->tableInterface()) {
         for (int row = 0; row < table->rowCount(); ++row)
             for (int column = 0; column < table->columnCount(); ++column)
-                seen += walkAccessible(table->cellAt(row, column), depth + 1);
+                readAccessible(table->cellAt(row, column), names, depth + 1);
     }
     for (int i = 0; i < face->childCount(); ++i)
-        seen += walkAccessible(face->child(i), depth + 1);
-    return seen;
+        readAccessible(face->child(i), names, depth + 1);
 }
 
 void typeChinese(QWidget* w, const QString& text) {
@@ -100,9 +97,6 @@ private Q_SLOTS:
     void amountBoxRefusesOtherScriptsDigits();
     void textColourUsesBgrOrder_data();
     void textColourUsesBgrOrder();
-    void clickableLabelReportsOnlyAFullLeftClick_data();
-    void clickableLabelReportsOnlyAFullLeftClick();
-    void footerNoticeAndPictureOpenTheSupportPage();
     void startPutsFocusOnReason();
     void enterInEntryFieldsPressesSave_data();
     void enterInEntryFieldsPressesSave();
@@ -235,24 +229,27 @@ void TestMainWindow::windowAndControlsStartAsDesigned() {
     QVERIFY(!w.图片框1->pixmap().isNull());
     QCOMPARE(w.图片框1->cursor().shape(), Qt::PointingHandCursor);
 
-    QCOMPARE(w.标签6->text(), FooterNotice());
     QCOMPARE(w.标签6->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(w.标签6->font().weight(), QFont::Bold);
     QCOMPARE(w.标签6->font().pixelSize(), 12);
     QCOMPARE(w.标签6->font().families().value(0), QString("宋体"));
     QCOMPARE(w.标签6->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(textColour(w.标签6), kColourBlue);
-    // The notice is one line that fits its label.
-    QVERIFY(QFontMetrics(w.标签6->font()).horizontalAdvance(FooterNotice()) <= 560);
 
     const QStringList partTexts{"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
     QCOMPARE(w.状态条1->partCount(), 5);
     for (int part = 0; part < 5; ++part)
         QCOMPARE(w.状态条1->partText(part), partTexts[part]);
 
-    QCOMPARE(w.超文本浏览框1->source(), QUrl(WebViewPageAddress()));
-    QVERIFY(WebViewPageAddress().startsWith("qrc:"));
+    // The web view shows a page bundled with the program, so nothing is fetched at start-up.
+    const QUrl page = w.超文本浏览框1->source();
+    QCOMPARE(page.scheme(), QString("qrc"));
+    QFile bundled(':' + page.path());
+    QVERIFY(bundled.open(QIODevice::ReadOnly));
+    QTextDocument expected;
+    expected.setHtml(QString::fromUtf8(bundled.readAll()));
     QVERIFY(w.超文本浏览框1->toPlainText().contains("Orvandel"));
+    QCOMPARE(w.超文本浏览框1->toPlainText(), expected.toPlainText());
 }
 
 void TestMainWindow::pictureIconAndPagesAreBundled() {
@@ -438,56 +435,6 @@ void TestMainWindow::textColourUsesBgrOrder() {
     }
 }
 
-void TestMainWindow::clickableLabelReportsOnlyAFullLeftClick_data() {
-    QTest::addColumn<int>("pressButton");
-    QTest::addColumn<int>("releaseButton");
-    QTest::addColumn<QPoint>("releaseAt");
-    QTest::addColumn<bool>("pressFirst");
-    QTest::addColumn<int>("reports");
-    const QPoint inside(10, 10);
-    QTest::newRow("left press and release inside")
-        << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << true << 1;
-    QTest::newRow("left released outside")
-        << int(Qt::LeftButton) << int(Qt::LeftButton) << QPoint(-5, 300) << true << 0;
-    QTest::newRow("right button") << int(Qt::RightButton) << int(Qt::RightButton) << inside << true << 0;
-    QTest::newRow("release without press")
-        << int(Qt::LeftButton) << int(Qt::LeftButton) << inside << false << 0;
-    QTest::newRow("middle press, left release")
-        << int(Qt::MiddleButton) << int(Qt::LeftButton) << inside << true << 0;
-}
-
-void TestMainWindow::clickableLabelReportsOnlyAFullLeftClick() {
-    QFETCH(int, pressButton);
-    QFETCH(int, releaseButton);
-    QFETCH(QPoint, releaseAt);
-    QFETCH(bool, pressFirst);
-    QFETCH(int, reports);
-
-    ClickableLabel label("notice");
-    label.resize(100, 24);
-    label.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&label));
-    QSignalSpy spy(&label, &ClickableLabel::leftReleased);
-    if (pressFirst)
-        QTest::mousePress(&label, Qt::MouseButton(pressButton), {}, QPoint(10, 10));
-    QCOMPARE(spy.count(), 0); // a press alone reports nothing
-    QTest::mouseRelease(&label, Qt::MouseButton(releaseButton), {}, releaseAt);
-    QCOMPARE(spy.count(), reports);
-}
-
-void TestMainWindow::footerNoticeAndPictureOpenTheSupportPage() {
-    TestProgram tp;
-    QVERIFY(tp.start());
-    showAndActivate(tp.window);
-    const int dialogsBefore = tp.toolkit.shown.size();
-    QTest::mouseClick(tp.window.标签6, Qt::LeftButton);
-    QTest::mouseClick(tp.window.图片框1, Qt::LeftButton);
-    QTest::mouseClick(tp.window.图片框1, Qt::RightButton);
-    QTest::mousePress(tp.window.标签6, Qt::LeftButton);
-    QCOMPARE(tp.toolkit.openedAddresses, QStringList({SupportPageAddress(), SupportPageAddress()}));
-    QCOMPARE(tp.toolkit.shown.size(), dialogsBefore);
-}
-
 void TestMainWindow::startPutsFocusOnReason() {
     TestProgram tp;
     QVERIFY(tp.start()); // before the window shows, as start-up runs it
@@ -592,8 +539,6 @@ void TestMainWindow::labelsNameTheirControls_data() {
     QTest::newRow("picture") << ""
                              << "图片框1"
                              << "使用帮助图片";
-    QTest::newRow("footer notice") << ""
-                                   << "标签6" << FooterNotice();
     QTest::newRow("web view") << ""
                               << "超文本浏览框1"
                               << "程序简介";
@@ -621,15 +566,46 @@ void TestMainWindow::accessibleTreeReadsWithRowsShown() {
     showAndActivate(w);
     QAccessible::setActive(true);
     for (const char* reason : {"午饭", "工资"}) {
+        w.日期框1->setDateTime(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
         w.原因编辑框->setText(reason);
         w.收支类别组合框1->setCurrentIndex(1);
         w.发生金额编辑框1->setText("12");
         w.按钮1->click();
     }
     QCOMPARE(w.超级列表框1->rowCount(), 2);
+    w.超级列表框1->setChecked(0, true);
     w.超级列表框1->setCurrentRow(1);
-    const int elements = walkAccessible(QAccessible::queryAccessibleInterface(&w));
-    QVERIFY(elements > 30);
+
+    // The list as a table: its columns by the field names, and each row's cells as shown.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.超级列表框1);
+    QVERIFY(list && list->tableInterface());
+    QAccessibleTableInterface* table = list->tableInterface();
+    const QStringList columns{"发生时间", "收支类别", "原因", "金额", "备注"};
+    QCOMPARE(table->columnCount(), 5);
+    QCOMPARE(table->rowCount(), 2);
+    const QList<QStringList> rows{{"2026-12-13", "支出", "工资", "12", "暂无备注。"},
+                                  {"2026-12-13", "支出", "午饭", "12", "暂无备注。"}};
+    for (int column = 0; column < 5; ++column) {
+        QCOMPARE(table->columnDescription(column), columns[column]);
+        for (int row = 0; row < 2; ++row) {
+            QAccessibleInterface* cell = table->cellAt(row, column);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), rows[row][column]);
+        }
+    }
+    // The check box of a row and the current row are told too.
+    QVERIFY(table->cellAt(0, 0)->state().checkable);
+    QVERIFY(table->cellAt(0, 0)->state().checked);
+    QVERIFY(!table->cellAt(1, 0)->state().checked);
+    QVERIFY(table->cellAt(1, 2)->state().selected);
+    QVERIFY(!table->cellAt(0, 2)->state().selected);
+
+    // The whole window reads, and what it reads holds the list and the totals.
+    QStringList names;
+    readAccessible(QAccessible::queryAccessibleInterface(&w), names);
+    for (const QString& expected : columns + rows[1] +
+                                       QStringList{"收支记录列表", "原因", "保存记录", "当前记录数：2"})
+        QVERIFY2(names.contains(expected), qPrintable(expected));
     QAccessible::setActive(false);
 }
 

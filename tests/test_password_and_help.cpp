@@ -7,9 +7,26 @@
 #include "ui/password_command.h"
 #include "ui/record_commands.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QFile>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
+
+namespace {
+
+// The support address the build was configured with; by default the help page beside the program.
+QString configuredSupportPage() {
+    const QString configured = QStringLiteral(ORVANDEL_CONFIGURED_SUPPORT_PAGE);
+    if (!configured.isEmpty())
+        return configured;
+    return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.html")))
+        .toString();
+}
+
+} // namespace
 
 class PasswordAndHelpTest : public QObject {
     Q_OBJECT
@@ -18,6 +35,8 @@ private Q_SLOTS:
     void passwordSettingsThroughRestart();
     void wrongOldPasswordKeepsSaving();
     void aboutBox();
+    void supportPageIsTheConfiguredOne();
+    void footerNoticeIsOneLineThatFits();
     void supportPageClicks_data();
     void supportPageClicks();
 };
@@ -93,49 +112,96 @@ void PasswordAndHelpTest::aboutBox() {
     t.window.关于菜单项->trigger();
     QCOMPARE(t.toolkit.shown.size(), 2);
     for (const ScriptedToolkit::Shown& box : t.toolkit.shown) {
+        QCOMPARE(box.kind, ScriptedToolkit::Shown::Message);
         QCOMPARE(box.flags, kBoxInformation);
         QCOMPARE(box.title, QString::fromUtf8("关于本系统   "));
-        QVERIFY(box.text.startsWith(QString::fromUtf8("[Velmora]Orvandel V3.2  \r\n\r\n使用说明：1.初试密码为空")));
-        QVERIFY(box.text.endsWith(QString::fromUtf8("请谨慎操作！")));
-        QCOMPARE(box.text.count(QStringLiteral("\r\n")), 2);
+        QCOMPARE(box.text,
+                 QString::fromUtf8("[Velmora]Orvandel V3.2  \r\n\r\n使用说明：1.初试密码为空，第一次使用请自行修改密码；"
+                                   "2.数据录入，输入相关帐目记录后保存即可；3.修改记录，选择上列表后，修改你所要求的数据，"
+                                   "然后按修改记录；4.删除数据，勾选上列项目删除您不需要的数据项目，删除后永不可恢复，"
+                                   "请谨慎操作！"));
     }
-    QCOMPARE(t.toolkit.shown[0].text, AboutBoxText());
     QVERIFY(t.engine.isOpen());
+    QVERIFY(!t.toolkit.hasEnded());
+}
+
+void PasswordAndHelpTest::supportPageIsTheConfiguredOne() {
+    QCOMPARE(SupportPageAddress(), configuredSupportPage());
+    if (QStringLiteral(ORVANDEL_CONFIGURED_SUPPORT_PAGE).isEmpty()) {
+        // The help page ships beside the program, so it opens with no network at all.
+        const QUrl address(SupportPageAddress());
+        QVERIFY(address.isLocalFile());
+        QFile page(address.toLocalFile());
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        QVERIFY(QString::fromUtf8(page.readAll()).contains(QString::fromUtf8("Orvandel 使用帮助")));
+    }
+}
+
+void PasswordAndHelpTest::footerNoticeIsOneLineThatFits() {
+    TestProgram t;
+    QVERIFY(t.start());
+    t.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    const ClickableLabel& notice = *t.window.标签6;
+    const QString text = notice.text();
+    QVERIFY(!text.trimmed().isEmpty());
+    QVERIFY(!text.contains(u'\n') && !text.contains(u'\r'));
+    QVERIFY(!notice.wordWrap());
+    QVERIFY2(notice.fontMetrics().horizontalAdvance(text) <= 560, qPrintable(text));
+    QVERIFY(notice.fontMetrics().height() <= notice.contentsRect().height());
+    QCOMPARE(notice.width(), 560);
+    // A screen reader reads what the eye reads.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(t.window.标签6);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), text);
 }
 
 void PasswordAndHelpTest::supportPageClicks_data() {
     QTest::addColumn<bool>("onPicture");
-    QTest::addColumn<int>("gesture"); // 0 left click, 1 left press only, 2 right click
+    QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("opened");
     for (bool picture : {false, true}) {
         const char* where = picture ? "picture" : "footer";
-        QTest::addRow("%s, left click", where) << picture << 0 << 1;
-        QTest::addRow("%s, press only", where) << picture << 1 << 0;
-        QTest::addRow("%s, right click", where) << picture << 2 << 0;
+        QTest::addRow("%s, left click", where) << picture << "left click" << 1;
+        // Every release opens the page once more.
+        QTest::addRow("%s, two left clicks", where) << picture << "two left clicks" << 2;
+        QTest::addRow("%s, press only", where) << picture << "press only" << 0;
+        QTest::addRow("%s, right click", where) << picture << "right click" << 0;
+        QTest::addRow("%s, left released outside", where) << picture << "released outside" << 0;
+        QTest::addRow("%s, release without press", where) << picture << "release only" << 0;
+        QTest::addRow("%s, middle press, left release", where) << picture << "middle then left" << 0;
     }
 }
 
 void PasswordAndHelpTest::supportPageClicks() {
     QFETCH(bool, onPicture);
-    QFETCH(int, gesture);
+    QFETCH(QString, gesture);
     QFETCH(int, opened);
     TestProgram t;
     QVERIFY(t.start());
     t.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
     QWidget* target = onPicture ? static_cast<QWidget*>(t.window.图片框1) : static_cast<QWidget*>(t.window.标签6);
     const QPoint inside = target->rect().center();
-    if (gesture == 0) {
+    if (gesture == "left click") {
+        QTest::mouseClick(target, Qt::LeftButton, {}, inside);
+    } else if (gesture == "two left clicks") {
         QTest::mouseClick(target, Qt::LeftButton, {}, inside);
         QTest::mouseClick(target, Qt::LeftButton, {}, inside);
-        opened = 2; // every release opens the page once more
-    } else if (gesture == 1) {
+    } else if (gesture == "press only") {
         QTest::mousePress(target, Qt::LeftButton, {}, inside);
-    } else {
+    } else if (gesture == "right click") {
         QTest::mouseClick(target, Qt::RightButton, {}, inside);
+    } else if (gesture == "released outside") {
+        QTest::mousePress(target, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(-5, target->height() + 50));
+    } else if (gesture == "release only") {
+        QTest::mouseRelease(target, Qt::LeftButton, {}, inside);
+    } else if (gesture == "middle then left") {
+        QTest::mousePress(target, Qt::MiddleButton, {}, inside);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, inside);
     }
-    QCOMPARE(t.toolkit.openedAddresses.size(), opened);
-    for (const QString& address : t.toolkit.openedAddresses)
-        QCOMPARE(address, SupportPageAddress());
+    QCOMPARE(t.toolkit.openedAddresses, QStringList(opened, configuredSupportPage()));
     QVERIFY(t.toolkit.shown.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "ledger/app_state.h"
 #include "platform/qt_toolkit.h"
 #include "platform/record_file_engine.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/panel.h"
 #include "ui/app_lifecycle.h"
 #include "ui/event_table.h"
@@ -8,105 +9,17 @@
 #include "ui/program.h"
 #include "ui/record_commands.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
-
-namespace {
-
-// What a dialog looked like when it came up.
-struct Seen {
-    QString kind;  // "input" or "message"
-    QString title;
-    QString text;
-    bool masked = false;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
-
-// Answers the modal dialogs as they come up, one step per dialog, from a timer. Every step
-// closes its dialog; a dialog nobody expected is cancelled so a test can never hang.
-class DialogAnswerer : public QObject {
-public:
-    using Step = std::function<void(QWidget*)>;
-    explicit DialogAnswerer(QList<Step> steps) : m_steps(std::move(steps)) {
-        connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
-        m_timer.start(20);
-    }
-    QList<Seen> seen;
-    int unexpected = 0;
-
-    static Step typeAndAccept(const QString& text) {
-        return [text](QWidget* w) {
-            auto* dialog = qobject_cast<QInputDialog*>(w);
-            if (!dialog) {
-                w->close();
-                return;
-            }
-            dialog->findChild<QLineEdit*>()->setText(text);
-            dialog->accept();
-        };
-    }
-    static Step press(QMessageBox::StandardButton button) {
-        return [button](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box) {
-                w->close();
-                return;
-            }
-            box->button(button)->click();
-        };
-    }
-
-private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        seen.append(describe(modal));
-        if (m_steps.isEmpty()) {
-            ++unexpected;
-            modal->close();
-            return;
-        }
-        m_steps.takeFirst()(modal);
-    }
-    static Seen describe(QWidget* w) {
-        Seen s;
-        s.title = w->windowTitle();
-        if (auto* dialog = qobject_cast<QInputDialog*>(w)) {
-            s.kind = QStringLiteral("input");
-            s.text = dialog->labelText();
-            s.masked = dialog->textEchoMode() == QLineEdit::Password;
-        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            s.kind = QStringLiteral("message");
-            s.text = box->text();
-            s.icon = box->icon();
-            for (QAbstractButton* b : box->buttons())
-                s.buttons << b->text();
-            s.buttons.sort();
-        }
-        return s;
-    }
-    QList<Step> m_steps;
-    QTimer m_timer;
-};
-
-} // namespace
 
 class RealDialogsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QVERIFY(InstallChineseUiTexts()); }
     void startUpWithPasswordAndDeleteConfirmation();
+    void messageBoxShowsTitleAndLineBreaks_data();
+    void messageBoxShowsTitleAndLineBreaks();
 };
 
 void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
@@ -169,6 +82,49 @@ void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     QCOMPARE(answers.seen[2].text, QString::fromUtf8("成功设置。"));
     engine.closeAllFiles();
     QVERIFY(!engine.isProtected(dir.filePath(QStringLiteral("date/savedat.edb"))));
+}
+
+void RealDialogsTest::messageBoxShowsTitleAndLineBreaks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    const QString ok = QString::fromUtf8("确定");
+    QStringList okCancel{QString::fromUtf8("取消"), ok};
+    okCancel.sort();
+    QTest::newRow("result, no title of its own")
+        << QString::fromUtf8("成功设置。") << kBoxPlain << QString() << QString::fromUtf8("[Velmora]Orvandel")
+        << QString::fromUtf8("成功设置。") << int(QMessageBox::NoIcon) << QStringList{ok};
+    QTest::newRow("information, Windows line breaks")
+        << QString::fromUtf8("第一行  \r\n\r\n第二行") << kBoxInformation << QString::fromUtf8("关于本系统   ")
+        << QString::fromUtf8("关于本系统   ") << QString::fromUtf8("第一行  \n\n第二行") << int(QMessageBox::Information)
+        << QStringList{ok};
+    QTest::newRow("confirmation") << QString::fromUtf8("确定吗？") << kBoxOkCancelQuestion
+                                  << QString::fromUtf8("[Velmora]提醒您：") << QString::fromUtf8("[Velmora]提醒您：")
+                                  << QString::fromUtf8("确定吗？") << int(QMessageBox::Question) << okCancel;
+}
+
+void RealDialogsTest::messageBoxShowsTitleAndLineBreaks() {
+    QFETCH(QString, text);
+    QFETCH(int, flags);
+    QFETCH(QString, title);
+    QFETCH(QString, shownTitle);
+    QFETCH(QString, shownText);
+    QFETCH(int, icon);
+    QFETCH(QStringList, buttons);
+    QtToolkit toolkit;
+    toolkit.setDefaultTitle(QString::fromUtf8("[Velmora]Orvandel"));
+    DialogAnswerer answers({DialogAnswerer::press(QMessageBox::Ok)});
+    QCOMPARE(toolkit.messageBox(text, flags, title), kButtonOk);
+    QCOMPARE(answers.unexpected, 0);
+    QCOMPARE(answers.seen.size(), 1);
+    QCOMPARE(answers.seen[0].title, shownTitle);
+    QCOMPARE(answers.seen[0].text, shownText);
+    QCOMPARE(int(answers.seen[0].icon), icon);
+    QCOMPARE(answers.seen[0].buttons, buttons);
 }
 
 QTEST_MAIN(RealDialogsTest)

@@ -50,7 +50,9 @@ private Q_SLOTS:
     void saveKeepsOnlyTheDate();
     void saveAfterResetIsRefused();
     void modifyWithoutCurrentRowDoesNothing();
+    void modifyOverwritesWithoutChecks_data();
     void modifyOverwritesWithoutChecks();
+    void modifyOfAVanishedRecordIsReported();
     void deleteCheckedRows_data();
     void deleteCheckedRows();
     void deleteCancelThenOk();
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void failedWriteIsReported();
     void unstorableTextIsRefused();
     void firstChangeOfTheRunIsBackedUp();
+    void everyChangingCommandBacksUpFirst_data();
+    void everyChangingCommandBacksUpFirst();
 
 private:
     MainWindow& w() { return program->window; }
@@ -89,6 +93,8 @@ void RecordCommandsTest::saveChecksInOrder_data() {
     QTest::newRow("all empty") << -1 << "" << "" << "" << "收支类别组合框1";
     QTest::newRow("no category") << -1 << "a" << "1" << "b" << "收支类别组合框1";
     QTest::newRow("no reason") << 1 << "" << "1" << "b" << "原因编辑框";
+    QTest::newRow("no reason, no amount") << 1 << "" << "" << "b" << "原因编辑框";
+    QTest::newRow("no amount, no remark") << 0 << "a" << "" << "" << "发生金额编辑框1";
     QTest::newRow("no amount") << 0 << "a" << "" << "b" << "发生金额编辑框1";
     QTest::newRow("no remark") << 0 << "a" << "1" << "" << "备注编辑框2";
 }
@@ -100,6 +106,9 @@ void RecordCommandsTest::saveChecksInOrder() {
     QFETCH(QString, remark);
     QFETCH(QString, focus);
     fillPanel(w(), kMorning, category, reason, amount, remark);
+    // Away from the reason box, where start-up put the focus, so every move is the check's own.
+    w().按钮5->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().按钮5));
     w().按钮1->click();
     QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QCOMPARE(engine().recordCount(), 0);
@@ -166,18 +175,46 @@ void RecordCommandsTest::modifyWithoutCurrentRowDoesNothing() {
     QVERIFY(program->toolkit.shown.isEmpty());
 }
 
+void RecordCommandsTest::modifyOverwritesWithoutChecks_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("reasonsAfter"); // in file order
+    // Rows run newest first, so only the middle row's index plus one is its record number.
+    QTest::newRow("top row, record 3") << 0 << QStringList{"first", "second", ""};
+    QTest::newRow("middle row, record 2") << 1 << QStringList{"first", "", "third"};
+    QTest::newRow("bottom row, record 1") << 2 << QStringList{"", "second", "third"};
+}
+
 void RecordCommandsTest::modifyOverwritesWithoutChecks() {
+    QFETCH(int, row);
+    QFETCH(QStringList, reasonsAfter);
     saveEntry("first");
     saveEntry("second");
     saveEntry("third");
-    list().setCurrentRow(1); // record 2
-    QCOMPARE(list().rowData(1), 2);
+    list().setCurrentRow(row);
+    const int record = 3 - row;
+    QCOMPARE(list().rowData(row), record);
     fillPanel(w(), QDateTime(QDate(2025, 1, 2), QTime(13, 0)), -1, "", "", "");
     w().按钮3->click();
-    QCOMPARE(recordTexts(engine(), 2), (QStringList{"2025-01-02", "", "", "", ""}));
-    QCOMPARE(reasons(engine()), (QStringList{"first", "", "third"}));
+    QCOMPARE(recordTexts(engine(), record), (QStringList{"2025-01-02", "", "", "", ""}));
+    QCOMPARE(reasons(engine()), reasonsAfter);
     QCOMPARE(list().rowCount(), 3);
-    QCOMPARE(list().cell(1, 2), QString());
+    QCOMPARE(list().cell(row, 2), QString());
+    QVERIFY(program->toolkit.shown.isEmpty());
+}
+
+void RecordCommandsTest::modifyOfAVanishedRecordIsReported() {
+    saveEntry("first");
+    saveEntry("second");
+    list().setCurrentRow(0); // record 2
+    // The file lost that record behind the list's back.
+    QVERIFY(engine().goToRecord(2) && engine().markDeleted() && engine().purgeDeleted());
+    fillPanel(w(), kMorning, 1, "changed", "9", "x");
+    ModifyRecord(program->p);
+    QCOMPARE(program->toolkit.messageTexts().size(), 1);
+    const QString message = program->toolkit.messageTexts().first();
+    QVERIFY2(message.contains(QString::fromUtf8("找不到这条记录")), qPrintable(message));
+    QVERIFY(message.contains(QString::fromUtf8("没有保存")));
+    QCOMPARE(reasons(engine()), QStringList{"first"});
 }
 
 void RecordCommandsTest::deleteCheckedRows_data() {
@@ -293,6 +330,41 @@ void RecordCommandsTest::firstChangeOfTheRunIsBackedUp() {
     QVERIFY(copy.openFile(backups.filePath(backups.entryList(QDir::Files).first()), QString()));
     QCOMPARE(copy.recordCount(), 0);
     QVERIFY(program->toolkit.shown.isEmpty());
+}
+
+void RecordCommandsTest::everyChangingCommandBacksUpFirst_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("reasonsAfter"); // the ledger after the command
+    QTest::addColumn<bool>("protectedAfter");
+    QTest::newRow("save") << "按钮1" << QStringList{"before", "after"} << false;
+    QTest::newRow("modify") << "按钮3" << QStringList{"after"} << false;
+    QTest::newRow("delete") << "按钮2" << QStringList{} << false;
+    QTest::newRow("password") << "按钮4" << QStringList{"before"} << true;
+}
+
+void RecordCommandsTest::everyChangingCommandBacksUpFirst() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, reasonsAfter);
+    QFETCH(bool, protectedAfter);
+    // A ledger that already holds an entry, as a new run finds it.
+    QVERIFY(engine().appendRecord({"2026-12-12", "收入", "before", "5", "r"}));
+    RefillLedgerList(program->p);
+    list().setCurrentRow(0);
+    list().setChecked(0, true);
+    fillPanel(w(), kMorning, 1, "after", "7", "x");
+    program->toolkit.inputAnswers = {QString(), QStringLiteral("new")};
+    w().findChild<QPushButton*>(button)->click();
+    QCOMPARE(reasons(engine()), reasonsAfter);
+    QCOMPARE(!engine().verifyPassword(QString()), protectedAfter);
+
+    // One copy, holding the ledger as it stood before the command.
+    const QDir backups(QFileInfo(program->ledgerFile()).dir().filePath(QStringLiteral("backup")));
+    const QStringList copies = backups.entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    RecordFileEngine copy(KeyDerivationCost::fastForTests());
+    QVERIFY(!copy.isProtected(backups.filePath(copies.first())));
+    QVERIFY(copy.openFile(backups.filePath(copies.first()), QString()));
+    QCOMPARE(reasons(copy), QStringList{"before"});
 }
 
 QTEST_MAIN(RecordCommandsTest)

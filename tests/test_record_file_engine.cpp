@@ -476,17 +476,16 @@ private Q_SLOTS:
         engine.closeCurrentFile();
         engine.closeAllFiles();
 
-        // The same after a failed open of a file that was open before.
+        // The same after a failed open of a file that was open before, and the file stays as it was.
         const QString path = makeLedger(engine, 2);
-        const QByteArray bytes = (engine.closeCurrentFile(), fileBytes(path));
-        QVERIFY(engine.openFile(path, QString()));
         QVERIFY(engine.setPassword(QStringLiteral("pw")));
+        const QByteArray bytes = fileBytes(path);
         QVERIFY(!engine.openFile(path, QStringLiteral("bad")));
         QVERIFY(!engine.appendRecord({QByteArray("x")}));
         QVERIFY(noFile());
+        QCOMPARE(fileBytes(path), bytes);
         QVERIFY(engine.openFile(path, QStringLiteral("pw")));
         QCOMPARE(engine.recordCount(), 2);
-        Q_UNUSED(bytes);
     }
 
     void writesOnReadOnlyConnectionFail() {

@@ -52,6 +52,16 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     return f.write(bytes) == bytes.size();
 }
 
+// SQLite run directly on a closed file, for building bad ledgers.
+inline bool execSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 // The data column of one record as stored, read with SQLite directly.
 inline QByteArray storedBlob(const QString& path, qint64 id) {
     sqlite3* db = nullptr;
