@@ -35,7 +35,7 @@ MainWindow* shownMainWindow() {
 
 // In the program's process, from the application object's creation on: answers the dialogs as
 // the steps say and, once the window shows, leaves through the menu item "退出". Each dialog is
-// logged as kind|title|text|parent.
+// logged as kind|title|text|parent. A dialog the steps did not expect is cancelled and logged.
 void answerAsAUser() {
     const QString logPath = qEnvironmentVariable(kLogVariable);
     if (logPath.isEmpty())
@@ -58,7 +58,10 @@ void answerAsAUser() {
             return;
         leaving = true;
         appendLine(logPath, QStringLiteral("window shown"));
-        QTimer::singleShot(0, window->退出菜单项, &QAction::trigger);
+        QTimer::singleShot(0, window, [window] {
+            window->退出菜单项->trigger();
+            QCoreApplication::exit(); // ends the run even if the exit was not confirmed
+        });
     };
 }
 Q_COREAPP_STARTUP_FUNCTION(answerAsAUser)
