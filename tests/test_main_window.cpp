@@ -51,16 +51,16 @@ QWidget* tabOnce(QWidget* from) {
     return QApplication::focusWidget();
 }
 
-// Reads what a screen reader reads of every element below the interface: the name of each.
+// Reads every element below the interface as a screen reader does, keeping the names and values
+// it would speak; the rest is asked too, since a reader asks for it and it must answer.
 void readAccessible(QAccessibleInterface* face, QStringList& names, int depth = 0) {
     if (!face || !face->isValid() || depth > 30)
         return;
-    names << face->text(QAccessible::Name);
-    (void)face->text(QAccessible::Value);
-    (void)face->text(QAccessible::Description);
-    (void)face->role();
-    (void)face->state();
-    (void)face->rect();
+    names << face->text(QAccessible::Name) << face->text(QAccessible::Value);
+    face->text(QAccessible::Description);
+    face->role();
+    face->state();
+    face->rect();
     if (QAccessibleTableInterface* table = face->tableInterface()) {
         for (int row = 0; row < table->rowCount(); ++row)
             for (int column = 0; column < table->columnCount(); ++column)
@@ -601,7 +601,7 @@ void TestMainWindow::accessibleTreeReadsWithRowsShown() {
     QVERIFY(table->cellAt(1, 2)->state().selected);
     QVERIFY(!table->cellAt(0, 2)->state().selected);
 
-    // The whole window reads, and what it reads holds the list and the totals.
+    // The whole window reads, and what it speaks holds the list, the controls and the totals.
     QStringList names;
     readAccessible(QAccessible::queryAccessibleInterface(&w), names);
     for (const QString& expected : columns + rows[1] +
