@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh dpkg-dev file lintian
 
-# Debian's own compiler and linker hardening flags, as its packages are built with.
+# Debian's own compiler and linker hardening flags, as its packages are built with, all of them.
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
 export CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)"
 export CFLAGS="$(dpkg-buildflags --get CFLAGS) $CPPFLAGS"
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
@@ -18,5 +19,5 @@ cmake --build "$build" -j"$(nproc)" --target orvandel
 rm -f "$build"/orvandel_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/orvandel_*.deb)
-lintian --fail-on error "$deb"
+lintian --fail-on error --display-info "$deb"
 echo "Package: $deb"
