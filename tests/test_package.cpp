@@ -32,6 +32,7 @@ private Q_SLOTS:
     void controlFields();
     void installsItsFiles_data();
     void installsItsFiles();
+    void installedMetadataValidates();
     void helpAndVersion();
     void firstStartMakesTheLedgerInTheUserDataFolder();
     void entrySurvivesARestart();
@@ -130,6 +131,19 @@ void TestPackage::installsItsFiles() {
     QFETCH(QString, path);
     const QFileInfo file(unpacked.filePath(path));
     QVERIFY2(file.isFile() && file.size() > 0, qPrintable(path));
+}
+
+// Checked as installed: the metadata names the menu entry and the icon that sit beside it.
+void TestPackage::installedMetadataValidates() {
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), unpacked.path()});
+    QVERIFY(check.waitForFinished(120000));
+    QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, check.readAll().constData());
+    QCOMPARE(QProcess::execute(QStringLiteral("desktop-file-validate"),
+                               {unpacked.filePath(QStringLiteral("usr/share/applications/org.example.Orvandel.desktop"))}),
+             0);
 }
 
 void TestPackage::helpAndVersion() {
