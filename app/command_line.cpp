@@ -99,8 +99,7 @@ QString VersionText() {
 }
 
 QString HelpText(const LedgerLocation& thisRun, const QString& userDataFolder) {
-    const QString userLedger =
-        LedgerFilePath(LedgerLocation{LedgerPlace::UserDataFolder, userDataFolder});
+    const QString userLedger = LedgerFilePath(LedgerLocation{LedgerPlace::UserDataFolder, userDataFolder});
     return QString::fromUtf8(
                "用法：orvandel [选项]\n"
                "\n"

@@ -43,7 +43,8 @@ QStringList argumentsAfterName(int argc, char** argv) {
 // Needs an application object for the program's folder and the data folder's name.
 LedgerLocation LocationForThisRun(const CommandLine& line, QString* userDataFolder) {
     *userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString chosen = line.dataFolder.isEmpty() ? QString() : QFileInfo(line.dataFolder).absoluteFilePath();
+    const QString chosen =
+        line.dataFolder.isEmpty() ? QString() : QFileInfo(line.dataFolder).absoluteFilePath();
     return ChooseLedgerLocation(QCoreApplication::applicationDirPath(), *userDataFolder, chosen);
 }
 

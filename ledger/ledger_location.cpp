@@ -41,7 +41,8 @@ bool makePrivateFolder(const QString& path) {
     const QString parent = QFileInfo(path).absolutePath();
     if (parent != path && !makePrivateFolder(parent))
         return false;
-    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
+    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+           QFileInfo(path).isDir();
 }
 
 } // namespace
@@ -86,6 +87,6 @@ bool PrepareLedgerFolder(const LedgerLocation& location) {
 }
 
 QString LedgerFilePath(const LedgerLocation& location) {
-    return QDir::toNativeSeparators(
-        clean(QDir(childOf(location.folder, kLedgerFolderName)).filePath(QString::fromUtf8(kLedgerFileName))));
+    return QDir::toNativeSeparators(clean(
+        QDir(childOf(location.folder, kLedgerFolderName)).filePath(QString::fromUtf8(kLedgerFileName))));
 }

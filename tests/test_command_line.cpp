@@ -32,10 +32,10 @@ void TestCommandLine::understood_data() {
                                     << QString::fromUtf8("/srv/账本");
     QTest::newRow("--data-dir=DIR") << QStringList{"--data-dir=my books"} << false << false
                                     << QStringLiteral("my books");
-    QTest::newRow("folder starting with a dash") << QStringList{"--data-dir", "-x"} << false << false
-                                                 << QStringLiteral("-x");
-    QTest::newRow("help with a folder") << QStringList{"--data-dir", "d", "--help"} << true << false
-                                        << QStringLiteral("d");
+    QTest::newRow("folder starting with a dash")
+        << QStringList{"--data-dir", "-x"} << false << false << QStringLiteral("-x");
+    QTest::newRow("help with a folder")
+        << QStringList{"--data-dir", "d", "--help"} << true << false << QStringLiteral("d");
 }
 
 void TestCommandLine::understood() {
@@ -62,10 +62,11 @@ void TestCommandLine::refused_data() {
     QTest::newRow("--data-dir followed by an option")
         << QStringList{"--data-dir", "--help"} << QStringLiteral("“--data-dir”");
     QTest::newRow("--data-dir=") << QStringList{"--data-dir="} << QStringLiteral("“--data-dir”");
-    QTest::newRow("--data-dir twice") << QStringList{"--data-dir", "a", "--data-dir", "b"}
-                                      << QStringLiteral("“--data-dir”");
+    QTest::newRow("--data-dir twice")
+        << QStringList{"--data-dir", "a", "--data-dir", "b"} << QStringLiteral("“--data-dir”");
     QTest::newRow("--help=yes") << QStringList{"--help=yes"} << QStringLiteral("“--help”");
-    QTest::newRow("unknown after a good one") << QStringList{"--version", "--bogus"} << QStringLiteral("“--bogus”");
+    QTest::newRow("unknown after a good one")
+        << QStringList{"--version", "--bogus"} << QStringLiteral("“--bogus”");
 }
 
 void TestCommandLine::refused() {
@@ -98,9 +99,10 @@ void TestCommandLine::programAnswersWithoutADisplay_data() {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringLiteral("orvandel " ORVANDEL_VERSION "\n")
-                               << QString();
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << QString::fromUtf8("用法：orvandel [选项]") << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0
+                               << QStringLiteral("orvandel " ORVANDEL_VERSION "\n") << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << QString::fromUtf8("用法：orvandel [选项]")
+                            << QString();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << kCommandLineErrorExit << QString()
                                     << QString::fromUtf8("不认识的选项“--bogus”");
 }

@@ -29,8 +29,7 @@ constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner |
 
 QFile::Permissions ownerGroupOther(const QString& path) {
     // Only the owner, group and other bits: Qt also reports the "user" bits for the caller.
-    return QFileInfo(path).permissions() &
-           ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
 } // namespace
@@ -59,14 +58,13 @@ void TestLedgerLocation::choice_data() {
 
     const QString usb = QStringLiteral("/media/mei/USB/Orvandel");
     const QString usbDate = usb + QStringLiteral("/date");
-    QTest::newRow("portable, writable") << usb << QStringList{usb} << QStringList{usb} << kUserData << QString()
-                                        << LedgerPlace::BesideProgram << usb;
+    QTest::newRow("portable, writable") << usb << QStringList{usb} << QStringList{usb} << kUserData
+                                        << QString() << LedgerPlace::BesideProgram << usb;
     QTest::newRow("portable, its date folder writable")
         << usb << QStringList{usb, usbDate} << QStringList{usbDate} << kUserData << QString()
         << LedgerPlace::BesideProgram << usb;
-    QTest::newRow("portable, cannot be written")
-        << usb << QStringList{usb} << QStringList{} << kUserData << QString() << LedgerPlace::UserDataFolder
-        << kUserData;
+    QTest::newRow("portable, cannot be written") << usb << QStringList{usb} << QStringList{} << kUserData
+                                                 << QString() << LedgerPlace::UserDataFolder << kUserData;
     QTest::newRow("portable, its date folder cannot be written")
         << usb << QStringList{usb, usbDate} << QStringList{usb} << kUserData << QString()
         << LedgerPlace::UserDataFolder << kUserData;
@@ -107,7 +105,8 @@ void TestLedgerLocation::choice() {
     QFETCH(LedgerPlace, place);
     QFETCH(QString, folder);
 
-    const LedgerLocation where = ChooseLedgerLocation(program, userData, chosen, FakeProbe(folders, writable));
+    const LedgerLocation where =
+        ChooseLedgerLocation(program, userData, chosen, FakeProbe(folders, writable));
     QCOMPARE(where.place, place);
     QCOMPARE(where.folder, folder);
 }
@@ -120,7 +119,8 @@ void TestLedgerLocation::installedLayoutOnDisk() {
 
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/share/orvandel")));
     QCOMPARE(InstalledDataFolder(bin), root.filePath(QStringLiteral("usr/share/orvandel")));
-    QCOMPARE(InstalledDataFolder(bin + QStringLiteral("/")), root.filePath(QStringLiteral("usr/share/orvandel")));
+    QCOMPARE(InstalledDataFolder(bin + QStringLiteral("/")),
+             root.filePath(QStringLiteral("usr/share/orvandel")));
     // The same share folder beside a folder that is not bin is no installed layout.
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/tools")));
     QCOMPARE(InstalledDataFolder(root.filePath(QStringLiteral("usr/tools"))), QString());

@@ -39,7 +39,9 @@ private Q_SLOTS:
 
 private:
     QString program() const { return unpacked.filePath(QStringLiteral("usr/bin/orvandel")); }
-    QString userLedger() const { return home.filePath(QStringLiteral(".local/share/Orvandel/date/savedat.edb")); }
+    QString userLedger() const {
+        return home.filePath(QStringLiteral(".local/share/Orvandel/date/savedat.edb"));
+    }
     QProcessEnvironment environment() const;
     RunResult run(const QStringList& words, const QByteArray& input = QByteArray());
     // Saves one entry into the ledger through the command line, with no window; false when
@@ -74,7 +76,8 @@ RunResult TestPackage::run(const QStringList& words, const QByteArray& input) {
         process.waitForFinished();
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 bool TestPackage::saveEntryThroughCommandLine(const LedgerEntry& entry) {
@@ -118,9 +121,9 @@ void TestPackage::installsItsFiles_data() {
     QTest::addColumn<QString>("path");
     for (const char* path :
          {"usr/share/orvandel/help.html", "usr/share/applications/org.example.Orvandel.desktop",
-          "usr/share/metainfo/org.example.Orvandel.metainfo.xml", "usr/share/icons/hicolor/scalable/apps/orvandel.svg",
-          "usr/share/man/man1/orvandel.1.gz", "usr/share/doc/orvandel/copyright",
-          "usr/share/doc/orvandel/changelog.gz"})
+          "usr/share/metainfo/org.example.Orvandel.metainfo.xml",
+          "usr/share/icons/hicolor/scalable/apps/orvandel.svg", "usr/share/man/man1/orvandel.1.gz",
+          "usr/share/doc/orvandel/copyright", "usr/share/doc/orvandel/changelog.gz"})
         QTest::newRow(path) << QString::fromUtf8(path);
     for (int size : {16, 32, 48, 128, 256})
         QTest::addRow("%dx%d icon", size, size)
@@ -140,9 +143,11 @@ void TestPackage::installedMetadataValidates() {
     check.start(QStringLiteral("appstreamcli"),
                 {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), unpacked.path()});
     QVERIFY(check.waitForFinished(120000));
-    QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, check.readAll().constData());
-    QCOMPARE(QProcess::execute(QStringLiteral("desktop-file-validate"),
-                               {unpacked.filePath(QStringLiteral("usr/share/applications/org.example.Orvandel.desktop"))}),
+    QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0,
+             check.readAll().constData());
+    QCOMPARE(QProcess::execute(
+                 QStringLiteral("desktop-file-validate"),
+                 {unpacked.filePath(QStringLiteral("usr/share/applications/org.example.Orvandel.desktop"))}),
              0);
 }
 
@@ -156,11 +161,13 @@ void TestPackage::helpAndVersion() {
     // data folder even though root could write beside it.
     const RunResult help = run({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
-    QVERIFY2(help.out.contains(QString::fromUtf8("本次使用的账本：") + userLedger() + u'\n'), qPrintable(help.out));
+    QVERIFY2(help.out.contains(QString::fromUtf8("本次使用的账本：") + userLedger() + u'\n'),
+             qPrintable(help.out));
 
-    const RunResult chosen = run({QStringLiteral("--data-dir"), home.filePath(QStringLiteral("books")),
-                                  QStringLiteral("--help")});
-    QVERIFY2(chosen.out.contains(home.filePath(QStringLiteral("books/date/savedat.edb"))), qPrintable(chosen.out));
+    const RunResult chosen =
+        run({QStringLiteral("--data-dir"), home.filePath(QStringLiteral("books")), QStringLiteral("--help")});
+    QVERIFY2(chosen.out.contains(home.filePath(QStringLiteral("books/date/savedat.edb"))),
+             qPrintable(chosen.out));
 }
 
 void TestPackage::firstStartMakesTheLedgerInTheUserDataFolder() {
@@ -172,7 +179,8 @@ void TestPackage::firstStartMakesTheLedgerInTheUserDataFolder() {
     // there the program is waiting in its first-password offer, and ending it loses nothing.
     QElapsedTimer waited;
     waited.start();
-    while (!QFileInfo::exists(userLedger()) && window.state() == QProcess::Running && waited.elapsed() < 120000)
+    while (!QFileInfo::exists(userLedger()) && window.state() == QProcess::Running &&
+           waited.elapsed() < 120000)
         QThread::msleep(50);
     const bool made = QFileInfo::exists(userLedger());
     window.kill();
@@ -197,8 +205,8 @@ void TestPackage::entrySurvivesARestart() {
         QSKIP("saving an entry through the command line is not available yet");
     if (!QFileInfo::exists(userLedger()))
         QSKIP("needs the ledger from the first start");
-    const LedgerEntry entry{QStringLiteral("2026-12-13"), QString::fromUtf8("支出"), QString::fromUtf8("买菜"),
-                            QStringLiteral("35.50"), QString::fromUtf8("菜市场")};
+    const LedgerEntry entry{QStringLiteral("2026-12-13"), QString::fromUtf8("支出"),
+                            QString::fromUtf8("买菜"), QStringLiteral("35.50"), QString::fromUtf8("菜市场")};
     QVERIFY(saveEntryThroughCommandLine(entry));
     const QList<LedgerEntry> entries = readEntriesThroughCommandLine();
     QCOMPARE(entries.size(), 1);
