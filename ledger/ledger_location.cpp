@@ -67,6 +67,11 @@ QString InstalledDataFolder(const QString& programFolder, const FolderProbe& pro
     return probe.isFolder(data) ? data : QString();
 }
 
+QString HelpPageFile(const QString& programFolder, const FolderProbe& probe) {
+    const QString installed = InstalledDataFolder(programFolder, probe);
+    return QDir(installed.isEmpty() ? programFolder : installed).filePath(QStringLiteral("help.html"));
+}
+
 LedgerLocation ChooseLedgerLocation(const QString& programFolder, const QString& userDataFolder,
                                     const QString& chosenFolder, const FolderProbe& probe) {
     if (!chosenFolder.isEmpty())

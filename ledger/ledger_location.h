@@ -32,6 +32,8 @@ struct LedgerLocation {
 // The installed program's read-only files (the help page): <prefix>/share/orvandel when the
 // program sits in <prefix>/bin beside it, otherwise empty.
 QString InstalledDataFolder(const QString& programFolder, const FolderProbe& probe = FolderProbe());
+// The help page shipped with the program: in the installed data folder, or beside the program.
+QString HelpPageFile(const QString& programFolder, const FolderProbe& probe = FolderProbe());
 
 // The choice itself; it looks at nothing but its arguments and the probe.
 // chosenFolder is the absolute folder given on the command line, empty when none was.

@@ -124,6 +124,11 @@ void TestLedgerLocation::installedLayoutOnDisk() {
     // The same share folder beside a folder that is not bin is no installed layout.
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/tools")));
     QCOMPARE(InstalledDataFolder(root.filePath(QStringLiteral("usr/tools"))), QString());
+
+    // The help page follows: beside a program in a folder of its own, in share when installed.
+    QCOMPARE(HelpPageFile(bin), root.filePath(QStringLiteral("usr/share/orvandel/help.html")));
+    QCOMPARE(HelpPageFile(root.filePath(QStringLiteral("usr/tools"))),
+             root.filePath(QStringLiteral("usr/tools/help.html")));
 }
 
 void TestLedgerLocation::realProbeTriesAWrite() {

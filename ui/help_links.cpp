@@ -12,12 +12,8 @@ QString SupportPageAddress() {
 #ifdef ORVANDEL_SUPPORT_PAGE
     return QStringLiteral(ORVANDEL_SUPPORT_PAGE);
 #else
-    // The help page ships with the program, so it opens without any network: installed, in the
-    // program's share folder; otherwise beside the program.
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString installed = InstalledDataFolder(programFolder);
-    const QString folder = installed.isEmpty() ? programFolder : installed;
-    return QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("help.html"))).toString();
+    // The help page ships with the program, so it opens without any network.
+    return QUrl::fromLocalFile(HelpPageFile(QCoreApplication::applicationDirPath())).toString();
 #endif
 }
 
