@@ -1,6 +1,8 @@
 #include "app/run_program.h"
 
+#include "app/command_line.h"
 #include "ledger/app_state.h"
+#include "ledger/ledger_location.h"
 #include "platform/qt_toolkit.h"
 #include "platform/record_file_engine.h"
 #include "ui/app_lifecycle.h"
@@ -9,8 +11,15 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 namespace {
+
+const char kApplicationName[] = "Orvandel";
 
 // ReleaseAppState runs however the run ends: the loop returning, a confirmed exit or a failed
 // open at start-up all leave through this scope.
@@ -19,12 +28,60 @@ struct ReleaseOnExit {
     ~ReleaseOnExit() { ReleaseAppState(state); }
 };
 
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QStringList argumentsAfterName(int argc, char** argv) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    return words;
+}
+
+// Needs an application object for the program's folder and the data folder's name.
+LedgerLocation LocationForThisRun(const CommandLine& line, QString* userDataFolder) {
+    *userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString chosen =
+        line.dataFolder.isEmpty() ? QString() : QFileInfo(line.dataFolder).absoluteFilePath();
+    return ChooseLedgerLocation(QCoreApplication::applicationDirPath(), *userDataFolder, chosen);
+}
+
+// --help and --version need no display, so they run before any window system is touched.
+int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
+    if (line.showVersion) {
+        print(stdout, VersionText());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    QString userDataFolder;
+    const LedgerLocation where = LocationForThisRun(line, &userDataFolder);
+    print(stdout, HelpText(where, userDataFolder));
+    return 0;
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANDEL_VERSION));
+    const CommandLine line = ParseCommandLine(argumentsAfterName(argc, argv));
+    if (!line.ok()) {
+        print(stderr, line.error + u'\n');
+        return kCommandLineErrorExit;
+    }
+    if (line.showHelp || line.showVersion)
+        return RunWithoutWindow(argc, argv, line);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvandel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANDEL_APP_ID));
     InstallChineseUiTexts();
+
+    QString userDataFolder;
+    const LedgerLocation where = LocationForThisRun(line, &userDataFolder);
+    // A folder that cannot be made shows itself when the ledger is opened, with the reason.
+    PrepareLedgerFolder(where);
 
     AppState state;
     ReleaseOnExit release{state};
@@ -32,7 +89,7 @@ int RunProgram(int argc, char** argv) {
     QtToolkit toolkit;
     toolkit.setDefaultTitle(QString::fromUtf8(kWindowCaption));
     MainWindow window;
-    Program p{state, engine, toolkit, window, QCoreApplication::applicationDirPath()};
+    Program p{state, engine, toolkit, window, where.folder};
     WireEventTable(p);
 
     InitialiseMainWindow(p);

@@ -1,4 +1,6 @@
 #pragma once
 
-// From the start of the process to the end of the message loop. Always returns exit code 0.
+// From the start of the process to the end of the message loop. The window's run always returns
+// exit code 0; --help and --version print and return 0 without a display, and a command line
+// that is not understood returns kCommandLineErrorExit after one line on standard error.
 int RunProgram(int argc, char** argv);

@@ -6,7 +6,7 @@
 
 // The program-wide state: one instance for the whole run.
 struct AppState {
-    QString dataDirectory; // the run directory, always ending in the platform's separator
+    QString dataDirectory; // the ledger's folder (see ledger_location.h), always ending in the separator
     QString fileName;      // separator, "date", separator, "savedat.edb"
     QString ledgerPassword;
     LedgerBackup backup; // the copy taken before the run's first change

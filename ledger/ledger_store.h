@@ -18,7 +18,8 @@ inline constexpr char kWrongPasswordMessage[] = "密码错误。";
 
 QString ledgerPath(const AppState& state);
 
-// Finds or creates the ledger file, offers or asks for its password and opens it.
+// Finds or creates the ledger file date/savedat.edb below runDirectory (the folder that
+// ChooseLedgerLocation picked), offers or asks for its password and opens it.
 // Returns true with the ledger open and current; otherwise it has told the user why,
 // ended the program with code 0 and returns false.
 bool OpenLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit,

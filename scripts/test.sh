@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the suite, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run. Exits non-zero when anything fails.
+# UndefinedBehaviorSanitizer, and a bounded fuzzing run. The ordinary suite also builds the Debian
+# package once and checks it (lintian, the menu entry, the metadata, the unpacked program).
+# Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh clang-14 libclang-rt-14-dev || exit 1
+bash scripts/deps.sh clang-14 libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file || exit 1
 
 jobs=$(nproc)
 status=0

@@ -1,5 +1,6 @@
 #include "ui/help_links.h"
 
+#include "ledger/ledger_location.h"
 #include "platform/window_toolkit.h"
 #include "ui/program.h"
 
@@ -11,9 +12,8 @@ QString SupportPageAddress() {
 #ifdef ORVANDEL_SUPPORT_PAGE
     return QStringLiteral(ORVANDEL_SUPPORT_PAGE);
 #else
-    // The help page ships beside the program, so it opens without any network.
-    return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.html")))
-        .toString();
+    // The help page ships with the program, so it opens without any network.
+    return QUrl::fromLocalFile(HelpPageFile(QCoreApplication::applicationDirPath())).toString();
 #endif
 }
 

@@ -14,5 +14,5 @@ struct Program {
     RecordFileEngine& engine;
     WindowToolkit& toolkit;
     MainWindow& window;
-    QString runDirectory; // the folder that holds the executable
+    QString runDirectory; // the folder below which date/savedat.edb lives (ChooseLedgerLocation)
 };

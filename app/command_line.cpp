@@ -1,0 +1,122 @@
+#include "app/command_line.h"
+
+#include "ledger/ledger_location.h"
+
+#include <QDir>
+
+#include <optional>
+
+#ifndef ORVANDEL_VERSION
+#error "ORVANDEL_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
+namespace {
+
+const char kProgramName[] = "orvandel";
+
+QString errorLine(const QString& text) {
+    return QString::fromUtf8(kProgramName) + QString::fromUtf8("：") + text +
+           QString::fromUtf8("请用 --help 查看用法。");
+}
+
+// Walks the words one by one. An option's value comes either as the next word or after "=".
+class Words {
+public:
+    explicit Words(const QStringList& words) : words_(words) {}
+
+    bool next() {
+        if (++index_ >= words_.size())
+            return false;
+        const QString& word = words_[index_];
+        const qsizetype equals = word.startsWith(QStringLiteral("--")) ? word.indexOf(u'=') : -1;
+        name_ = equals < 0 ? word : word.left(equals);
+        inlineValue_ = equals < 0 ? std::optional<QString>() : word.mid(equals + 1);
+        return true;
+    }
+    const QString& name() const { return name_; }
+    bool hasInlineValue() const { return inlineValue_.has_value(); }
+
+    // The option's value, or an empty text when it has none.
+    QString takeValue() {
+        if (inlineValue_)
+            return *inlineValue_;
+        if (index_ + 1 < words_.size() && !words_[index_ + 1].startsWith(QStringLiteral("--")))
+            return words_[++index_];
+        return QString();
+    }
+
+private:
+    const QStringList& words_;
+    qsizetype index_ = -1;
+    QString name_;
+    std::optional<QString> inlineValue_;
+};
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    Words words(arguments);
+    auto fail = [&line](const QString& text) {
+        line.error = errorLine(text);
+        return line;
+    };
+    auto flag = [&](bool& member) {
+        if (words.hasInlineValue())
+            return false;
+        member = true;
+        return true;
+    };
+    auto folder = [&](QString& member) {
+        if (!member.isEmpty())
+            return false;
+        member = words.takeValue();
+        return !member.isEmpty();
+    };
+
+    while (words.next()) {
+        const QString& name = words.name();
+        if (name == QStringLiteral("--help") || name == QStringLiteral("-h")) {
+            if (!flag(line.showHelp))
+                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
+        } else if (name == QStringLiteral("--version")) {
+            if (!flag(line.showVersion))
+                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
+        } else if (name == QStringLiteral("--data-dir")) {
+            if (!folder(line.dataFolder))
+                return fail(QString::fromUtf8("选项“%1”需要给出一个文件夹，且只能给出一次。").arg(name));
+        } else if (name.startsWith(u'-')) {
+            return fail(QString::fromUtf8("不认识的选项“%1”。").arg(name));
+        } else {
+            return fail(QString::fromUtf8("多余的参数“%1”。").arg(name));
+        }
+    }
+    return line;
+}
+
+QString VersionText() {
+    return QString::fromUtf8(kProgramName) + u' ' + QStringLiteral(ORVANDEL_VERSION) + u'\n';
+}
+
+QString HelpText(const LedgerLocation& thisRun, const QString& userDataFolder) {
+    const QString userLedger = LedgerFilePath(LedgerLocation{LedgerPlace::UserDataFolder, userDataFolder});
+    return QString::fromUtf8(
+               "用法：orvandel [选项]\n"
+               "\n"
+               "[Velmora]Orvandel %1，个人收支记账程序。不带选项时打开账本窗口。\n"
+               "\n"
+               "选项：\n"
+               "  --data-dir 文件夹  账本使用这个文件夹下的 date/savedat.edb（文件夹不存在时会建立）\n"
+               "  --help             显示本说明后退出\n"
+               "  --version          显示版本号后退出\n"
+               "\n"
+               "账本文件的位置：\n"
+               "  程序所在的文件夹可以写入时（便携使用，例如 U 盘上的文件夹），账本是程序旁边的\n"
+               "  date/savedat.edb。安装后的程序，或程序所在的文件夹不能写入时，账本在用户数据文件夹里：\n"
+               "    %2\n"
+               "  用 --data-dir 指定文件夹时，账本在那个文件夹下的 date/savedat.edb。\n"
+               "  复制这个文件即可备份账本；卸载程序不会删除它。\n"
+               "\n"
+               "本次使用的账本：%3\n")
+        .arg(QStringLiteral(ORVANDEL_VERSION), userLedger, LedgerFilePath(thisRun));
+}
