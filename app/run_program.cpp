@@ -1,5 +1,7 @@
 #include "app/run_program.h"
 
+#include "app/data_commands.h"
+
 #include "ledger/app_state.h"
 #include "platform/qt_toolkit.h"
 #include "platform/record_file_engine.h"
@@ -9,6 +11,9 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -19,9 +24,25 @@ struct ReleaseOnExit {
     ~ReleaseOnExit() { ReleaseAppState(state); }
 };
 
+// A data command runs without a window, so it needs no display.
+int RunDataCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Orvandel"));
+    DataCommandOptions options;
+    QString error;
+    if (!ParseDataCommandOptions(QCoreApplication::arguments().mid(1), options, error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    const QString ledger = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("date/savedat.edb"));
+    return RunDataCommand(options, QDir::toNativeSeparators(ledger));
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
+    if (WantsDataCommand(argc, argv))
+        return RunDataCommandLine(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvandel"));
     InstallChineseUiTexts();
