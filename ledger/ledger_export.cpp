@@ -201,6 +201,10 @@ ExportResult ExportEntries(const QList<LedgerEntry>& entries, const QString& pat
         error = writeFailure(path, QString::fromUtf8("同名的文件夹已存在"));
         return ExportResult::Failed;
     }
+    if (!QFileInfo(path).absoluteDir().exists()) {
+        error = writeFailure(path, QString::fromUtf8("文件夹不存在"));
+        return ExportResult::Failed;
+    }
     return format == ExportFormat::Csv ? exportCsv(entries, path, error, progress)
                                        : exportXlsx(entries, path, error, progress);
 }
