@@ -132,7 +132,8 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     const ImportPlan plan = PlanImport(source, DetectMapping(source.header), existing);
 
     if (!options.yes) {
-        print(QString::fromUtf8("文件编码：%1；标题行：第 %2 行").arg(source.encoding).arg(source.headerLine));
+        print(
+            QString::fromUtf8("文件编码：%1；标题行：第 %2 行").arg(source.encoding).arg(source.headerLine));
         for (qsizetype i = 0; i < plan.accepted.size(); ++i) {
             const LedgerEntry& e = plan.accepted[i];
             print(QString::fromUtf8("导入 第 %1 行：%2 %3 %4 %5 %6")
@@ -209,9 +210,8 @@ int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath)
 }
 
 QString DataCommandUsage() {
-    return QString::fromUtf8(
-        "  --export FILE        把全部账目导出到 FILE（.csv 或 .xlsx）\n"
-        "  --import FILE        列出将从 FILE（CSV）导入和跳过的行，不改动账本\n"
-        "  --import FILE --yes  从 FILE 导入账目（先自动备份账本）\n"
-        "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
+    return QString::fromUtf8("  --export FILE        把全部账目导出到 FILE（.csv 或 .xlsx）\n"
+                             "  --import FILE        列出将从 FILE（CSV）导入和跳过的行，不改动账本\n"
+                             "  --import FILE --yes  从 FILE 导入账目（先自动备份账本）\n"
+                             "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
 }

@@ -6,9 +6,9 @@
 // The data commands of the command line: import a bill file or export the ledger, without a
 // window. They run the same ledger code as the menu commands.
 struct DataCommandOptions {
-    QString importFile;  // --import FILE
-    QString exportFile;  // --export FILE
-    bool yes = false;    // --yes: really import (otherwise a dry run that changes nothing)
+    QString importFile;         // --import FILE
+    QString exportFile;         // --export FILE
+    bool yes = false;           // --yes: really import (otherwise a dry run that changes nothing)
     bool passwordStdin = false; // --password-stdin: the ledger password is the first line of stdin
 
     bool any() const { return !importFile.isEmpty() || !exportFile.isEmpty(); }

@@ -100,8 +100,8 @@ bool writeDateCell(lxw_worksheet* sheet, int row, const QString& text, lxw_forma
         return false;
     const QDateTime when = conv::textToDateTime(text);
     const QTime time = when.date() == date ? when.time() : QTime(0, 0);
-    lxw_datetime value{date.year(), date.month(), date.day(), time.hour(), time.minute(),
-                       double(time.second())};
+    lxw_datetime value{date.year(), date.month(),  date.day(),
+                       time.hour(), time.minute(), double(time.second())};
     const bool withTime = time != QTime(0, 0);
     return worksheet_write_datetime(sheet, row, 0, &value, withTime ? dateTimeFormat : dateFormat) ==
            LXW_NO_ERROR;

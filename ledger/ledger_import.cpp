@@ -86,13 +86,14 @@ bool isEmptyRow(const QStringList& fields) {
 
 const QStringList& KnownColumnNames(LedgerColumn column) {
     static const QList<QStringList> names = {
-        {QStringLiteral("发生时间"), QStringLiteral("交易时间"), QStringLiteral("时间"), QStringLiteral("日期"),
-         QStringLiteral("记账日期"), QStringLiteral("date")},
+        {QStringLiteral("发生时间"), QStringLiteral("交易时间"), QStringLiteral("时间"),
+         QStringLiteral("日期"), QStringLiteral("记账日期"), QStringLiteral("date")},
         {QStringLiteral("收支类别"), QStringLiteral("收/支"), QStringLiteral("收支"), QStringLiteral("类型"),
          QStringLiteral("type")},
         {QStringLiteral("原因"), QStringLiteral("商品说明"), QStringLiteral("商品"), QStringLiteral("摘要"),
          QStringLiteral("用途"), QStringLiteral("交易对方"), QStringLiteral("description")},
-        {QStringLiteral("金额"), QStringLiteral("金额(元)"), QStringLiteral("金额（元）"), QStringLiteral("amount")},
+        {QStringLiteral("金额"), QStringLiteral("金额(元)"), QStringLiteral("金额（元）"),
+         QStringLiteral("amount")},
         {QStringLiteral("备注"), QStringLiteral("remark")},
     };
     return names[columnIndex(column)];
@@ -177,10 +178,12 @@ bool ReadImportBytes(const QByteArray& bytes, const QString& path, ImportSource&
         return true;
     }
     if (firstErrorLine > 0)
-        error = cannotImport(path, QString::fromUtf8("第 %1 行的引号不配对（CSV 格式有误）。").arg(firstErrorLine));
+        error = cannotImport(path,
+                             QString::fromUtf8("第 %1 行的引号不配对（CSV 格式有误）。").arg(firstErrorLine));
     else
-        error = cannotImport(path, QString::fromUtf8("找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）"
-                                                     "和金额列（如“金额”“金额(元)”）。"));
+        error = cannotImport(
+            path, QString::fromUtf8("找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）"
+                                    "和金额列（如“金额”“金额(元)”）。"));
     return false;
 }
 
@@ -200,13 +203,16 @@ ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
     plan.accepted.reserve(source.rows.size());
     plan.acceptedLines.reserve(source.rows.size());
     for (const csv::Row& row : source.rows) {
-        const auto skip = [&](const char* reason) { plan.skipped.append({row.line, QString::fromUtf8(reason)}); };
+        const auto skip = [&](const char* reason) {
+            plan.skipped.append({row.line, QString::fromUtf8(reason)});
+        };
         if (isEmptyRow(row.fields)) {
             skip(kSkipEmptyLine);
             continue;
         }
         QDate date;
-        if (!IsUsableMapping(mapping) || !conv::tryTextToDate(cell(row, LedgerColumn::Date).trimmed(), date)) {
+        if (!IsUsableMapping(mapping) ||
+            !conv::tryTextToDate(cell(row, LedgerColumn::Date).trimmed(), date)) {
             skip(kSkipNoDate);
             continue;
         }

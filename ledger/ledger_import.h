@@ -15,10 +15,10 @@ inline constexpr qint64 kImportMaxBytes = 200LL * 1024 * 1024;
 // A bill file read and split, its header found: what the preview shows and the mapping works on.
 struct ImportSource {
     QString path;
-    QString encoding;   // as shown to the user: "UTF-8", "GB18030/GBK", ...
-    QChar separator;    // ',' or '\t'
-    int headerLine = 0; // the line the header row is on (from 1)
-    QStringList header; // its column names, trimmed
+    QString encoding;     // as shown to the user: "UTF-8", "GB18030/GBK", ...
+    QChar separator;      // ',' or '\t'
+    int headerLine = 0;   // the line the header row is on (from 1)
+    QStringList header;   // its column names, trimmed
     QList<csv::Row> rows; // every record after the header
 };
 
@@ -47,7 +47,7 @@ struct SkippedRow {
 struct ImportPlan {
     QList<LedgerEntry> accepted; // in file order, as they will be stored
     QList<int> acceptedLines;
-    QList<SkippedRow> skipped;   // in file order
+    QList<SkippedRow> skipped; // in file order
 };
 
 // What importing the source with this mapping would store and skip. A row equal in all five

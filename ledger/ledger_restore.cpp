@@ -29,14 +29,16 @@ QList<NamedBackup> backupsByName(const QString& ledgerPath) {
     const QString suffix = ledger.suffix().isEmpty()
                                ? QString()
                                : QLatin1String("\\.") + QRegularExpression::escape(ledger.suffix());
-    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(ledger.completeBaseName()) +
-                                     QLatin1String("-(\\d{8}-\\d{6})(?:-(\\d+))?") + suffix + QLatin1Char('$'));
+    const QRegularExpression pattern(
+        QLatin1Char('^') + QRegularExpression::escape(ledger.completeBaseName()) +
+        QLatin1String("-(\\d{8}-\\d{6})(?:-(\\d+))?") + suffix + QLatin1Char('$'));
     const QDir folder(BackupFolder(ledgerPath));
     QList<NamedBackup> found;
     for (const QString& name : folder.entryList(QDir::Files)) {
         const QRegularExpressionMatch m = pattern.match(name);
         if (m.hasMatch())
-            found.append({folder.filePath(name), m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+            found.append(
+                {folder.filePath(name), m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
     }
     // Newest first.
     std::sort(found.begin(), found.end(), [](const NamedBackup& a, const NamedBackup& b) {
@@ -54,8 +56,8 @@ QString temporaryBeside(const QString& ledgerPath, const char* purpose) {
     const QFileInfo ledger(ledgerPath);
     for (;;) {
         const QString candidate = ledger.absoluteDir().filePath(
-            QLatin1Char('.') + ledger.fileName() + QLatin1Char('.') + QLatin1String(purpose) + QLatin1Char('-') +
-            QString::number(QRandomGenerator::global()->generate(), 36));
+            QLatin1Char('.') + ledger.fileName() + QLatin1Char('.') + QLatin1String(purpose) +
+            QLatin1Char('-') + QString::number(QRandomGenerator::global()->generate(), 36));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
@@ -63,8 +65,8 @@ QString temporaryBeside(const QString& ledgerPath, const char* purpose) {
 
 bool replaceFile(const QString& from, const QString& to) {
     std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            failure);
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), failure);
     return !failure;
 }
 

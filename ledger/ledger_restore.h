@@ -11,10 +11,10 @@ class WindowToolkit;
 // One automatic backup of the ledger, as the restore list shows it.
 struct BackupCopy {
     QString path;
-    QDateTime taken;         // from its name; the file's time when the name has none
+    QDateTime taken; // from its name; the file's time when the name has none
     bool isProtected = false;
-    int entryCount = -1;     // -1 when unknown: protected (needs its password) or unreadable
-    bool readable = true;    // false when it is damaged or not a ledger
+    int entryCount = -1;  // -1 when unknown: protected (needs its password) or unreadable
+    bool readable = true; // false when it is damaged or not a ledger
 };
 
 // The backups of the ledger at ledgerPath, newest first.

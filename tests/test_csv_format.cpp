@@ -23,7 +23,8 @@ void CsvFormatTest::decodesEachEncoding_data() {
     QTest::addColumn<QString>("encoding");
     const QString text = QStringLiteral("发生时间,金额\r\n2026-12-13,￥5\r\n");
     QStringEncoder gbk("GB18030");
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + text.toUtf8()) << QStringLiteral("UTF-8（带 BOM）");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + text.toUtf8())
+                                    << QStringLiteral("UTF-8（带 BOM）");
     QTest::newRow("UTF-8") << text.toUtf8() << QStringLiteral("UTF-8");
     QTest::newRow("GBK") << QByteArray(gbk.encode(text)) << QStringLiteral("GB18030/GBK");
     QByteArray utf16("\xFF\xFE");
@@ -93,8 +94,9 @@ void CsvFormatTest::reportsMalformedQuotingWithItsLine() {
 }
 
 void CsvFormatTest::writtenFieldsReadBackExactly() {
-    const QStringList fields{QStringLiteral("plain"), QStringLiteral("逗号,在中间"), QStringLiteral("\"引号\""),
-                             QStringLiteral("换行\n和\r\n回车\r"), QStringLiteral(" 空格 "), QString(),
+    const QStringList fields{QStringLiteral("plain"),     QStringLiteral("逗号,在中间"),
+                             QStringLiteral("\"引号\""),  QStringLiteral("换行\n和\r\n回车\r"),
+                             QStringLiteral(" 空格 "),    QString(),
                              QStringLiteral("𠀀 扩展区"), QStringLiteral("\t制表")};
     for (const QChar separator : {QChar(u','), QChar(u'\t')}) {
         QString out;
@@ -116,21 +118,36 @@ void CsvFormatTest::writtenFieldsReadBackExactly() {
 void CsvFormatTest::formulaEscapeRoundTrips_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("written");
-    QTest::newRow("formula") << "=SUM(A1:A9)" << "'=SUM(A1:A9)";
-    QTest::newRow("plus") << "+86 138" << "'+86 138";
-    QTest::newRow("minus text") << "-报销" << "'-报销";
-    QTest::newRow("at") << "@cmd" << "'@cmd";
-    QTest::newRow("tab") << "\tx" << "'\tx";
-    QTest::newRow("carriage return") << "\rx" << "'\rx";
-    QTest::newRow("negative number") << "-25.50" << "-25.50";
-    QTest::newRow("plus number") << "+3" << "+3";
-    QTest::newRow("lone minus") << "-" << "'-";
-    QTest::newRow("plain text") << "午饭" << "午饭";
-    QTest::newRow("apostrophe text") << "'quoted" << "'quoted";
-    QTest::newRow("typed apostrophe before formula") << "'=1+1" << "''=1+1";
-    QTest::newRow("two apostrophes") << "''@x" << "'''@x";
-    QTest::newRow("apostrophe and number") << "'-5" << "'-5";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("formula") << "=SUM(A1:A9)"
+                             << "'=SUM(A1:A9)";
+    QTest::newRow("plus") << "+86 138"
+                          << "'+86 138";
+    QTest::newRow("minus text") << "-报销"
+                                << "'-报销";
+    QTest::newRow("at") << "@cmd"
+                        << "'@cmd";
+    QTest::newRow("tab") << "\tx"
+                         << "'\tx";
+    QTest::newRow("carriage return") << "\rx"
+                                     << "'\rx";
+    QTest::newRow("negative number") << "-25.50"
+                                     << "-25.50";
+    QTest::newRow("plus number") << "+3"
+                                 << "+3";
+    QTest::newRow("lone minus") << "-"
+                                << "'-";
+    QTest::newRow("plain text") << "午饭"
+                                << "午饭";
+    QTest::newRow("apostrophe text") << "'quoted"
+                                     << "'quoted";
+    QTest::newRow("typed apostrophe before formula") << "'=1+1"
+                                                     << "''=1+1";
+    QTest::newRow("two apostrophes") << "''@x"
+                                     << "'''@x";
+    QTest::newRow("apostrophe and number") << "'-5"
+                                           << "'-5";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void CsvFormatTest::formulaEscapeRoundTrips() {

@@ -25,11 +25,12 @@ QByteArray readBytes(const QString& path) {
 
 QList<LedgerEntry> sampleEntries() {
     const auto e = [](const char* d, const char* c, const char* r, const char* a, const char* m) {
-        return LedgerEntry{QString::fromUtf8(d), QString::fromUtf8(c), QString::fromUtf8(r), QString::fromUtf8(a),
-                           QString::fromUtf8(m)};
+        return LedgerEntry{QString::fromUtf8(d), QString::fromUtf8(c), QString::fromUtf8(r),
+                           QString::fromUtf8(a), QString::fromUtf8(m)};
     };
-    return {e("2026-01-02", "支出", "午饭, \"套餐\"", "23.50", "多行\r\n备注"), e("2026-01-03", "收入", "𠀀", "0012.50", ""),
-            e("2026-01-04", "支出", "=1+1", "-5", "@x"), e("2026-01-04", "支出", "=1+1", "-5", "@x")};
+    return {e("2026-01-02", "支出", "午饭, \"套餐\"", "23.50", "多行\r\n备注"),
+            e("2026-01-03", "收入", "𠀀", "0012.50", ""), e("2026-01-04", "支出", "=1+1", "-5", "@x"),
+            e("2026-01-04", "支出", "=1+1", "-5", "@x")};
 }
 
 } // namespace
@@ -144,7 +145,8 @@ void DataCommandLineTest::protectedLedgerNeedsThePasswordOnStdin() {
     QVERIFY2(r.err.contains(QStringLiteral("密码错误")), qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
 
-    r = run({QStringLiteral("--export"), out, QStringLiteral("--password-stdin")}, QStringLiteral("密码 pw\r\n").toUtf8());
+    r = run({QStringLiteral("--export"), out, QStringLiteral("--password-stdin")},
+            QStringLiteral("密码 pw\r\n").toUtf8());
     QCOMPARE(r.exitCode, 0);
     QVERIFY(readBytes(out).contains(QStringLiteral("𠀀").toUtf8()));
 
@@ -158,13 +160,16 @@ void DataCommandLineTest::missingFileAndWrongUseFail_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("says");
-    QTest::newRow("missing import file") << QStringList{"--import", "missing.csv", "--yes"} << 1 << "文件不存在";
+    QTest::newRow("missing import file")
+        << QStringList{"--import", "missing.csv", "--yes"} << 1 << "文件不存在";
     QTest::newRow("missing dry-run file") << QStringList{"--import", "missing.csv"} << 1 << "文件不存在";
-    QTest::newRow("export into no folder") << QStringList{"--export", "no/such/out.csv"} << 1 << "文件夹不存在";
+    QTest::newRow("export into no folder")
+        << QStringList{"--export", "no/such/out.csv"} << 1 << "文件夹不存在";
     QTest::newRow("unknown format") << QStringList{"--export", "out.txt"} << 2 << ".xlsx";
     QTest::newRow("no file name") << QStringList{"--import"} << 2 << "文件名";
     QTest::newRow("unknown option") << QStringList{"--export", "a.csv", "--force"} << 2 << "--force";
-    QTest::newRow("both commands") << QStringList{"--import", "a.csv", "--export", "b.csv"} << 2 << "不能同时";
+    QTest::newRow("both commands") << QStringList{"--import", "a.csv", "--export", "b.csv"} << 2
+                                   << "不能同时";
 }
 
 void DataCommandLineTest::missingFileAndWrongUseFail() {
@@ -183,8 +188,9 @@ void DataCommandLineTest::refusesWhileAWindowHasTheLedger() {
     makeProtectedLedger(QStringLiteral("pw"));
     RecordFileEngine window(KeyDerivationCost::fastForTests());
     QVERIFY(window.openFile(ledger(), QStringLiteral("pw")));
-    const Run r = run({QStringLiteral("--export"), file(QStringLiteral("out.csv")), QStringLiteral("--password-stdin")},
-                      "pw\n");
+    const Run r =
+        run({QStringLiteral("--export"), file(QStringLiteral("out.csv")), QStringLiteral("--password-stdin")},
+            "pw\n");
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(QStringLiteral("正被打开的程序窗口使用")), qPrintable(r.err));
     QVERIFY(!QFile::exists(file(QStringLiteral("out.csv"))));

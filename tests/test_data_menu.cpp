@@ -46,9 +46,11 @@ struct ScriptedDataDialogs final : DataDialogs {
         asked.append(QStringLiteral("exportFile"));
         return exportPath;
     }
-    ExportResult runExport(QWidget*, const std::function<ExportResult(const ExportProgress&)>& work) override {
+    ExportResult runExport(QWidget*,
+                           const std::function<ExportResult(const ExportProgress&)>& work) override {
         asked.append(QStringLiteral("progress"));
-        return work([this](qint64 done, qint64) { return cancelExportAfter < 0 || done < cancelExportAfter; });
+        return work(
+            [this](qint64 done, qint64) { return cancelExportAfter < 0 || done < cancelExportAfter; });
     }
     QString importFileName(QWidget*) override {
         asked.append(QStringLiteral("importFile"));
@@ -67,13 +69,13 @@ struct ScriptedDataDialogs final : DataDialogs {
 
 LedgerEntry entry(const char* date, const char* category, const char* reason, const char* amount,
                   const char* remark) {
-    return {QString::fromUtf8(date), QString::fromUtf8(category), QString::fromUtf8(reason), QString::fromUtf8(amount),
-            QString::fromUtf8(remark)};
+    return {QString::fromUtf8(date), QString::fromUtf8(category), QString::fromUtf8(reason),
+            QString::fromUtf8(amount), QString::fromUtf8(remark)};
 }
 
 QList<LedgerEntry> threeEntries() {
-    return {entry("2026-12-01", "收入", "工资", "9000", "十二月"), entry("2026-12-02", "支出", "午饭", "23.50", "无"),
-            entry("2026-12-03", "支出", "地铁", "4", "")};
+    return {entry("2026-12-01", "收入", "工资", "9000", "十二月"),
+            entry("2026-12-02", "支出", "午饭", "23.50", "无"), entry("2026-12-03", "支出", "地铁", "4", "")};
 }
 
 QByteArray readBytes(const QString& path) {
@@ -89,13 +91,15 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 // A WeChat-style bill: a preamble, then the header, in GBK.
 QByteArray wechatBill() {
     QStringEncoder gbk("GB18030");
-    return gbk.encode(QStringLiteral("微信支付账单明细\r\n微信昵称：[某人]\r\n起始时间：[2026-12-01 00:00:00] 终止时间：[2026-12-31 23:59:59]\r\n"
-                                     "导出类型：[全部]\r\n导出时间：[2027-01-01 10:00:00]\r\n\r\n"
-                                     "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态,交易单号,备注\r\n"
-                                     "2026-12-04 08:01:00,商户消费,地铁,乘车,支出,￥4.00,零钱,支付成功,1001,/\r\n"
-                                     "2026-12-04 18:11:00,商户消费,地铁,乘车,支出,￥4.00,零钱,支付成功,1002,/\r\n"
-                                     "2026-12-05 12:00:00,转账,张三,转账,收入,￥200.00,零钱,已收钱,1003,/\r\n"
-                                     "2026-12-06 12:00:00,商户消费,面馆,午饭,支出,￥十二,零钱,支付成功,1004,/\r\n"));
+    return gbk.encode(
+        QStringLiteral("微信支付账单明细\r\n微信昵称：[某人]\r\n起始时间：[2026-12-01 00:00:00] "
+                       "终止时间：[2026-12-31 23:59:59]\r\n"
+                       "导出类型：[全部]\r\n导出时间：[2027-01-01 10:00:00]\r\n\r\n"
+                       "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态,交易单号,备注\r\n"
+                       "2026-12-04 08:01:00,商户消费,地铁,乘车,支出,￥4.00,零钱,支付成功,1001,/\r\n"
+                       "2026-12-04 18:11:00,商户消费,地铁,乘车,支出,￥4.00,零钱,支付成功,1002,/\r\n"
+                       "2026-12-05 12:00:00,转账,张三,转账,收入,￥200.00,零钱,已收钱,1003,/\r\n"
+                       "2026-12-06 12:00:00,商户消费,面馆,午饭,支出,￥十二,零钱,支付成功,1004,/\r\n"));
 }
 
 void saveShot(QWidget& widget, const char* name) {
@@ -129,7 +133,8 @@ private:
     std::unique_ptr<TestProgram> started(const QList<LedgerEntry>& entries, const QString& password = {});
 };
 
-std::unique_ptr<TestProgram> DataMenuTest::started(const QList<LedgerEntry>& entries, const QString& password) {
+std::unique_ptr<TestProgram> DataMenuTest::started(const QList<LedgerEntry>& entries,
+                                                   const QString& password) {
     auto t = std::make_unique<TestProgram>();
     if (!password.isEmpty())
         t->toolkit.inputAnswers = {password, password};
@@ -150,7 +155,8 @@ void DataMenuTest::menuComesAfterTheFunctionMenu() {
     for (QAction* a : w.数据菜单->actions())
         if (!a->isSeparator())
             items.append(a->text());
-    QCOMPARE(items, (QStringList{QStringLiteral("导出…"), QStringLiteral("导入…"), QStringLiteral("从备份恢复…")}));
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("导出…"), QStringLiteral("导入…"), QStringLiteral("从备份恢复…")}));
     QCOMPARE(w.导出菜单项->objectName(), QStringLiteral("导出菜单项"));
 }
 
@@ -162,9 +168,10 @@ void DataMenuTest::exportWritesTheLedgerOldestFirst() {
     ExportLedger(t->p, dialogs);
     QCOMPARE(dialogs.asked, (QStringList{"exportFile", "progress"})); // no filter: no scope question
     QCOMPARE(readBytes(dialogs.exportPath),
-             QByteArray("\xEF\xBB\xBF") + QStringLiteral("发生时间,收支类别,原因,金额,备注\r\n2026-12-01,收入,工资,9000,十二月\r\n"
-                                                         "2026-12-02,支出,午饭,23.50,无\r\n2026-12-03,支出,地铁,4,\r\n")
-                                             .toUtf8());
+             QByteArray("\xEF\xBB\xBF") +
+                 QStringLiteral("发生时间,收支类别,原因,金额,备注\r\n2026-12-01,收入,工资,9000,十二月\r\n"
+                                "2026-12-02,支出,午饭,23.50,无\r\n2026-12-03,支出,地铁,4,\r\n")
+                     .toUtf8());
     QCOMPARE(t->toolkit.messageTexts().size(), 1);
     QVERIFY(t->toolkit.messageTexts()[0].startsWith(QStringLiteral("已导出 3 条账目")));
 }
@@ -239,7 +246,8 @@ void DataMenuTest::importAddsBillRowsAfterOneBackup() {
     // The same bill again adds nothing and says so.
     t->toolkit.shown.clear();
     ImportBills(t->p, dialogs);
-    QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("没有可导入的账目（跳过 4 条）。账本没有改动。")});
+    QCOMPARE(t->toolkit.messageTexts(),
+             QStringList{QStringLiteral("没有可导入的账目（跳过 4 条）。账本没有改动。")});
     QCOMPARE(list.rowCount(), 6);
 }
 
@@ -333,7 +341,8 @@ void DataMenuTest::previewShowsAndRemaps() {
     QCOMPARE(dialog.previewTable()->item(0, 0)->text(), QStringLiteral("9"));
     QCOMPARE(dialog.previewTable()->item(0, 1)->text(), QStringLiteral("2026-12-04"));
     QCOMPARE(dialog.skippedList()->model()->rowCount(), 2);
-    QCOMPARE(dialog.summaryLabel()->text(), QStringLiteral("将导入 2 条，跳过 2 条（其中与已有账目重复 1 条）。"));
+    QCOMPARE(dialog.summaryLabel()->text(),
+             QStringLiteral("将导入 2 条，跳过 2 条（其中与已有账目重复 1 条）。"));
     saveShot(dialog, "import-preview.png");
 
     dialog.setMapping(LedgerColumn::Reason, 2); // 交易对方

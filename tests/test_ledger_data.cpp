@@ -19,8 +19,8 @@ namespace {
 
 LedgerEntry entry(const char* date, const char* category, const char* reason, const char* amount,
                   const char* remark) {
-    return {QString::fromUtf8(date), QString::fromUtf8(category), QString::fromUtf8(reason), QString::fromUtf8(amount),
-            QString::fromUtf8(remark)};
+    return {QString::fromUtf8(date), QString::fromUtf8(category), QString::fromUtf8(reason),
+            QString::fromUtf8(amount), QString::fromUtf8(remark)};
 }
 
 // Texts that test every quoting and escaping rule at once.
@@ -75,10 +75,12 @@ private Q_SLOTS:
     void restoreRefusesWrongPasswordAndDamagedCopies();
 
 private:
-    QString makeLedger(const QString& folder, const QList<LedgerEntry>& entries, const QString& password = {});
+    QString makeLedger(const QString& folder, const QList<LedgerEntry>& entries,
+                       const QString& password = {});
 };
 
-QString LedgerDataTest::makeLedger(const QString& folder, const QList<LedgerEntry>& entries, const QString& password) {
+QString LedgerDataTest::makeLedger(const QString& folder, const QList<LedgerEntry>& entries,
+                                   const QString& password) {
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("savedat.edb"));
     RecordFileEngine engine(KeyDerivationCost::fastForTests());
@@ -115,11 +117,13 @@ void LedgerDataTest::csvExportIsUtf8WithBomAndCrlf() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.csv"));
     QString error;
-    QCOMPARE(ExportEntries({entry("2026-12-13", "支出", "=1+1", "-3", "a,b")}, path, ExportFormat::Csv, error),
-             ExportResult::Done);
-    QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("发生时间,收支类别,原因,金额,备注\r\n"
-                                                                          "2026-12-13,支出,'=1+1,-3,\"a,b\"\r\n")
-                                                                .toUtf8());
+    QCOMPARE(
+        ExportEntries({entry("2026-12-13", "支出", "=1+1", "-3", "a,b")}, path, ExportFormat::Csv, error),
+        ExportResult::Done);
+    QCOMPARE(readBytes(path),
+             QByteArray("\xEF\xBB\xBF") + QStringLiteral("发生时间,收支类别,原因,金额,备注\r\n"
+                                                         "2026-12-13,支出,'=1+1,-3,\"a,b\"\r\n")
+                                              .toUtf8());
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("a.csv")});
 }
 
@@ -131,10 +135,11 @@ void LedgerDataTest::xlsxExportWritesAWorkbook() {
     QList<LedgerEntry> many;
     for (int i = 0; i < 5000; ++i)
         many.append(entry("2026-12-13", "支出", "午饭", i % 2 ? "23.5" : "不是数", "无"));
-    const ExportResult result = ExportEntries(many, path, ExportFormat::Xlsx, error, [&](qint64 done, qint64 total) {
-        told.append(done);
-        return total == many.size();
-    });
+    const ExportResult result =
+        ExportEntries(many, path, ExportFormat::Xlsx, error, [&](qint64 done, qint64 total) {
+            told.append(done);
+            return total == many.size();
+        });
     QCOMPARE(result, ExportResult::Done);
     QCOMPARE(told.last(), qint64(many.size()));
     const QByteArray bytes = readBytes(path);
@@ -152,7 +157,8 @@ void LedgerDataTest::exportFailureOrCancelLeavesNoFile() {
     for (int i = 0; i < 10000; ++i)
         many.append(entry("2026-12-13", "支出", "午饭", "23.50", "无"));
     for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
-        const QString path = dir.filePath(format == ExportFormat::Csv ? QStringLiteral("old.csv") : QStringLiteral("old.xlsx"));
+        const QString path = dir.filePath(format == ExportFormat::Csv ? QStringLiteral("old.csv")
+                                                                      : QStringLiteral("old.xlsx"));
         QVERIFY(writeBytes(path, "earlier file"));
         QString error;
         QCOMPARE(ExportEntries(many, path, format, error, [](qint64 done, qint64) { return done < 4000; }),
@@ -169,8 +175,10 @@ void LedgerDataTest::exportFailureOrCancelLeavesNoFile() {
 void LedgerDataTest::readsAPaymentAppBillInGbk() {
     // Six lines before the header, as payment apps write them, in GBK with ￥ amounts.
     const QString text = QStringLiteral(
-        "支付宝交易记录明细查询\r\n账号:[someone@example.com]\r\n起始日期:[2026-11-01 00:00:00]    终止日期:[2026-12-01 00:00:00]\r\n"
-        "---------------------------------交易记录明细列表------------------------------------\r\n\r\n共 4 笔记录\r\n"
+        "支付宝交易记录明细查询\r\n账号:[someone@example.com]\r\n起始日期:[2026-11-01 00:00:00]    "
+        "终止日期:[2026-12-01 00:00:00]\r\n"
+        "---------------------------------交易记录明细列表------------------------------------\r\n\r\n共 4 "
+        "笔记录\r\n"
         "交易时间,交易对方,商品说明,收/支,金额(元),备注\r\n"
         "2026-11-03 08:15:02,地铁,单程票,支,￥4.00,\r\n"
         "2026/11/05 12:00:00,公司,十一月工资,收,\"￥12,345.60\",按时\r\n"
@@ -190,8 +198,8 @@ void LedgerDataTest::readsAPaymentAppBillInGbk() {
     QCOMPARE(mapping[columnIndex(LedgerColumn::Category)], 3);
     const ImportPlan plan = PlanImport(source, mapping, {});
     QCOMPARE(plan.accepted, (QList<LedgerEntry>{entry("2026-11-03", "支出", "单程票", "4.00", ""),
-                                               entry("2026-11-05", "收入", "十一月工资", "12345.60", "按时"),
-                                               entry("2026-11-06", "不计收支", "收益", "0.52", "")}));
+                                                entry("2026-11-05", "收入", "十一月工资", "12345.60", "按时"),
+                                                entry("2026-11-06", "不计收支", "收益", "0.52", "")}));
     QCOMPARE(plan.acceptedLines, (QList<int>{8, 9, 10}));
     QCOMPARE(plan.skipped.size(), 2);
     QCOMPARE(plan.skipped[0].line, 11);
@@ -201,9 +209,10 @@ void LedgerDataTest::readsAPaymentAppBillInGbk() {
 }
 
 void LedgerDataTest::readsTabSeparatedWithoutCategory() {
-    const QByteArray bytes = QStringLiteral("日期\t摘要\t金额\t备注\n2026-12-01\t退款\t15\t\n2026-12-02\t电费\t-¥88.20\t十二月\n"
-                                            "2026-12-03\t\"带\t制表符\"\t-1\t\"引号\"\"里\"\n")
-                                 .toUtf8();
+    const QByteArray bytes =
+        QStringLiteral("日期\t摘要\t金额\t备注\n2026-12-01\t退款\t15\t\n2026-12-02\t电费\t-¥88.20\t十二月\n"
+                       "2026-12-03\t\"带\t制表符\"\t-1\t\"引号\"\"里\"\n")
+            .toUtf8();
     ImportSource source;
     QString error;
     QVERIFY2(ReadImportBytes(bytes, QStringLiteral("bank.tsv"), source, error), qPrintable(error));
@@ -211,8 +220,8 @@ void LedgerDataTest::readsTabSeparatedWithoutCategory() {
     QCOMPARE(source.encoding, QStringLiteral("UTF-8"));
     const ImportPlan plan = PlanImport(source, DetectMapping(source.header), {});
     QCOMPARE(plan.accepted, (QList<LedgerEntry>{entry("2026-12-01", "收入", "退款", "15", ""),
-                                               entry("2026-12-02", "支出", "电费", "88.20", "十二月"),
-                                               entry("2026-12-03", "支出", "带\t制表符", "1", "引号\"里")}));
+                                                entry("2026-12-02", "支出", "电费", "88.20", "十二月"),
+                                                entry("2026-12-03", "支出", "带\t制表符", "1", "引号\"里")}));
 }
 
 void LedgerDataTest::refusesBadFiles_data() {
@@ -220,13 +229,15 @@ void LedgerDataTest::refusesBadFiles_data() {
     QTest::addColumn<QString>("says");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("空的");
     QTest::newRow("only blank lines") << QByteArray("\r\n \r\n") << QStringLiteral("空的");
-    QTest::newRow("binary") << QByteArray("SQLite format 3\0\x10\0\x01\x01\0@  ", 28) << QStringLiteral("不是文本文件");
-    QTest::newRow("no header") << QStringLiteral("名字,数量\n苹果,3\n").toUtf8() << QStringLiteral("找不到标题行");
-    QTest::newRow("header without amount") << QStringLiteral("日期,原因\n2026-1-1,x\n").toUtf8()
-                                           << QStringLiteral("找不到标题行");
-    QTest::newRow("malformed quoting") << QStringLiteral("发生时间,金额\n2026-12-01,3\n2026-12-02,\"4\n")
-                                              .toUtf8()
-                                       << QStringLiteral("第 3 行的引号不配对");
+    QTest::newRow("binary") << QByteArray("SQLite format 3\0\x10\0\x01\x01\0@  ", 28)
+                            << QStringLiteral("不是文本文件");
+    QTest::newRow("no header") << QStringLiteral("名字,数量\n苹果,3\n").toUtf8()
+                               << QStringLiteral("找不到标题行");
+    QTest::newRow("header without amount")
+        << QStringLiteral("日期,原因\n2026-1-1,x\n").toUtf8() << QStringLiteral("找不到标题行");
+    QTest::newRow("malformed quoting")
+        << QStringLiteral("发生时间,金额\n2026-12-01,3\n2026-12-02,\"4\n").toUtf8()
+        << QStringLiteral("第 3 行的引号不配对");
 }
 
 void LedgerDataTest::refusesBadFiles() {
@@ -259,10 +270,11 @@ void LedgerDataTest::refusesFilesAbove200Mb() {
 
 void LedgerDataTest::duplicatesAreCountedNotMatched() {
     // Three equal metro rides in the file, two of them already in the ledger: one is new.
-    const QByteArray bytes = QStringLiteral("发生时间,收支类别,原因,金额,备注\n"
-                                            "2026-12-01,支出,地铁,4,\n2026-12-01,支出,地铁,4,\n2026-12-01,支出,地铁,4,\n"
-                                            "2026-12-01,支出,地铁,4,早\n")
-                                 .toUtf8();
+    const QByteArray bytes =
+        QStringLiteral("发生时间,收支类别,原因,金额,备注\n"
+                       "2026-12-01,支出,地铁,4,\n2026-12-01,支出,地铁,4,\n2026-12-01,支出,地铁,4,\n"
+                       "2026-12-01,支出,地铁,4,早\n")
+            .toUtf8();
     ImportSource source;
     QString error;
     QVERIFY(ReadImportBytes(bytes, QStringLiteral("x.csv"), source, error));
@@ -279,9 +291,10 @@ void LedgerDataTest::duplicatesAreCountedNotMatched() {
 }
 
 void LedgerDataTest::firstListedHeaderNameWins() {
-    const QStringList header{QStringLiteral(" 时间 "), QStringLiteral("交易对方"), QStringLiteral("商品"),
-                             QStringLiteral("类型"), QStringLiteral("收/支"), QStringLiteral("金额（元）"),
-                             QStringLiteral("amount"), QStringLiteral("备注"), QStringLiteral("交易时间")};
+    const QStringList header{
+        QStringLiteral(" 时间 "), QStringLiteral("交易对方"), QStringLiteral("商品"),
+        QStringLiteral("类型"),   QStringLiteral("收/支"),    QStringLiteral("金额（元）"),
+        QStringLiteral("amount"), QStringLiteral("备注"),     QStringLiteral("交易时间")};
     QStringList trimmed;
     for (const QString& h : header)
         trimmed.append(h.trimmed());
@@ -354,7 +367,8 @@ void LedgerDataTest::restoreReplacesTheLedgerAndKeepsABackup() {
 
     // The backup restores the ledger as it was.
     toolkit.now = toolkit.now.addSecs(60);
-    QVERIFY2(RestoreLedger(state, engine, toolkit, backups[0].path, QString(), toolkit.now, error), qPrintable(error));
+    QVERIFY2(RestoreLedger(state, engine, toolkit, backups[0].path, QString(), toolkit.now, error),
+             qPrintable(error));
     QCOMPARE(ReadAllEntries(engine), (QList<LedgerEntry>{entry("2026-01-01", "收入", "now", "1", "")}));
     const QList<BackupCopy> after = ListBackups(ledger);
     QCOMPARE(after.size(), 2);
@@ -397,7 +411,8 @@ void LedgerDataTest::restoreRefusesWrongPasswordAndDamagedCopies() {
     const QList<LedgerEntry> before{entry("2026-01-01", "收入", "keep", "1", "")};
     const QString ledger = makeLedger(dateFolder, before);
     QTemporaryDir other;
-    const QString locked = makeLedger(other.filePath(QStringLiteral("a")), awkwardEntries(), QStringLiteral("pw"));
+    const QString locked =
+        makeLedger(other.filePath(QStringLiteral("a")), awkwardEntries(), QStringLiteral("pw"));
     const QString damaged = other.filePath(QStringLiteral("damaged.edb"));
     QVERIFY(writeBytes(damaged, "SQLite format 3\0 but nothing after it"));
 

@@ -25,7 +25,9 @@ QString startFolder() {
 
 DataDialogs::Scope QtDataDialogs::exportScope(QWidget* parent, int shownRows, int allRows) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8("导出"),
-                    QString::fromUtf8("列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？").arg(shownRows).arg(allRows),
+                    QString::fromUtf8("列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？")
+                        .arg(shownRows)
+                        .arg(allRows),
                     QMessageBox::NoButton, parent);
     QPushButton* all = box.addButton(QString::fromUtf8("全部账目"), QMessageBox::AcceptRole);
     QPushButton* shown = box.addButton(QString::fromUtf8("只导出列表中显示的"), QMessageBox::AcceptRole);
@@ -44,8 +46,8 @@ QString QtDataDialogs::exportFileName(QWidget* parent) {
     const QString xlsx = QString::fromUtf8(kXlsxFilter);
     QString selected = csv;
     QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("导出账目"),
-                                                startFolder() + QStringLiteral("/账目.csv"), csv + QStringLiteral(";;") + xlsx,
-                                                &selected);
+                                                startFolder() + QStringLiteral("/账目.csv"),
+                                                csv + QStringLiteral(";;") + xlsx, &selected);
     if (path.isEmpty())
         return path;
     ExportFormat format;
@@ -72,8 +74,8 @@ QString QtDataDialogs::importFileName(QWidget* parent) {
                                         QString::fromUtf8("CSV 账单 (*.csv *.txt);;所有文件 (*)"));
 }
 
-bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source, const QList<LedgerEntry>& existing,
-                                  ImportMapping& mapping) {
+bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
+                                  const QList<LedgerEntry>& existing, ImportMapping& mapping) {
     ImportPreviewDialog dialog(source, existing, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -21,13 +21,14 @@ public:
     // A .csv or .xlsx file name to write; empty when cancelled.
     virtual QString exportFileName(QWidget* parent) = 0;
     // Runs the export, showing its progress with a way to cancel.
-    virtual ExportResult runExport(QWidget* parent, const std::function<ExportResult(const ExportProgress&)>& work) = 0;
+    virtual ExportResult runExport(QWidget* parent,
+                                   const std::function<ExportResult(const ExportProgress&)>& work) = 0;
 
     // A bill file to read; empty when cancelled.
     virtual QString importFileName(QWidget* parent) = 0;
     // The preview; true when the user pressed 导入, with the mapping chosen there.
-    virtual bool confirmImport(QWidget* parent, const ImportSource& source, const QList<LedgerEntry>& existing,
-                               ImportMapping& mapping) = 0;
+    virtual bool confirmImport(QWidget* parent, const ImportSource& source,
+                               const QList<LedgerEntry>& existing, ImportMapping& mapping) = 0;
 
     // The backup (or other ledger file) to restore; empty when cancelled.
     virtual QString restoreSource(QWidget* parent, const QList<BackupCopy>& copies) = 0;
@@ -38,7 +39,8 @@ class QtDataDialogs final : public DataDialogs {
 public:
     Scope exportScope(QWidget* parent, int shownRows, int allRows) override;
     QString exportFileName(QWidget* parent) override;
-    ExportResult runExport(QWidget* parent, const std::function<ExportResult(const ExportProgress&)>& work) override;
+    ExportResult runExport(QWidget* parent,
+                           const std::function<ExportResult(const ExportProgress&)>& work) override;
     QString importFileName(QWidget* parent) override;
     bool confirmImport(QWidget* parent, const ImportSource& source, const QList<LedgerEntry>& existing,
                        ImportMapping& mapping) override;

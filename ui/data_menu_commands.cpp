@@ -24,7 +24,8 @@ void tell(Program& p, const QString& text) {
 }
 
 bool confirm(Program& p, const QString& question) {
-    return p.toolkit.messageBox(question, kBoxOkCancelQuestion, QString::fromUtf8(kConfirmTitle)) == kButtonOk;
+    return p.toolkit.messageBox(question, kBoxOkCancelQuestion, QString::fromUtf8(kConfirmTitle)) ==
+           kButtonOk;
 }
 
 // The entries of the rows the list shows, oldest first.
@@ -72,12 +73,16 @@ void ExportLedger(Program& p, DataDialogs& dialogs) {
         tell(p, QString::fromUtf8("导出文件名须以 .csv 或 .xlsx 结尾。没有生成任何文件。"));
         return;
     }
-    const QList<LedgerEntry> entries = scope == DataDialogs::Scope::Shown ? shownEntries(p) : ReadAllEntries(p.engine);
+    const QList<LedgerEntry> entries =
+        scope == DataDialogs::Scope::Shown ? shownEntries(p) : ReadAllEntries(p.engine);
     QString error;
-    const ExportResult result = dialogs.runExport(
-        &p.window, [&](const ExportProgress& progress) { return ExportEntries(entries, path, format, error, progress); });
+    const ExportResult result = dialogs.runExport(&p.window, [&](const ExportProgress& progress) {
+        return ExportEntries(entries, path, format, error, progress);
+    });
     if (result == ExportResult::Done)
-        tell(p, QString::fromUtf8("已导出 %1 条账目到“%2”。").arg(entries.size()).arg(QDir::toNativeSeparators(path)));
+        tell(p, QString::fromUtf8("已导出 %1 条账目到“%2”。")
+                    .arg(entries.size())
+                    .arg(QDir::toNativeSeparators(path)));
     else if (result == ExportResult::Failed)
         tell(p, error);
     else
@@ -118,7 +123,9 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
         return;
     }
     RefillLedgerList(p);
-    tell(p, QString::fromUtf8("已导入 %1 条账目，跳过 %2 条。").arg(plan.accepted.size()).arg(plan.skipped.size()));
+    tell(p, QString::fromUtf8("已导入 %1 条账目，跳过 %2 条。")
+                .arg(plan.accepted.size())
+                .arg(plan.skipped.size()));
 }
 
 void RestoreFromBackup(Program& p) {
@@ -152,7 +159,8 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
             .arg(p.engine.recordCount());
     if (!confirm(p, question))
         return;
-    const bool restored = RestoreLedger(p.state, p.engine, p.toolkit, chosen, password, p.toolkit.currentDateTime(), error);
+    const bool restored =
+        RestoreLedger(p.state, p.engine, p.toolkit, chosen, password, p.toolkit.currentDateTime(), error);
     RefillLedgerList(p);
     tell(p, restored ? QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.engine.recordCount()) : error);
 }

@@ -33,7 +33,8 @@ public:
         if (role != Qt::DisplayRole || !index.isValid() || !m_rows)
             return {};
         const SkippedRow& row = (*m_rows)[index.row()];
-        return index.column() == 0 ? QVariant(QString::fromUtf8("第 %1 行").arg(row.line)) : QVariant(row.reason);
+        return index.column() == 0 ? QVariant(QString::fromUtf8("第 %1 行").arg(row.line))
+                                   : QVariant(row.reason);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
@@ -93,7 +94,8 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     }
     layout->addWidget(mappingGroup);
 
-    layout->addWidget(new QLabel(QString::fromUtf8("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
+    layout->addWidget(
+        new QLabel(QString::fromUtf8("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
     m_preview = new QTableWidget(0, kLedgerColumnCount + 1, this);
     m_preview->setObjectName(QStringLiteral("导入预览表"));
     QStringList headers{QString::fromUtf8("行号")};

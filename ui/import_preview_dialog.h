@@ -19,7 +19,8 @@ class ImportPreviewDialog final : public QDialog {
 public:
     static constexpr int kPreviewRows = 20;
 
-    ImportPreviewDialog(const ImportSource& source, const QList<LedgerEntry>& existing, QWidget* parent = nullptr);
+    ImportPreviewDialog(const ImportSource& source, const QList<LedgerEntry>& existing,
+                        QWidget* parent = nullptr);
     ~ImportPreviewDialog() override;
 
     ImportMapping mapping() const { return m_mapping; }

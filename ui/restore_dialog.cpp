@@ -7,7 +7,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent) : QDialog(parent), m_copies(copies) {
+RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
+    : QDialog(parent), m_copies(copies) {
     setObjectName(QStringLiteral("恢复对话框"));
     setWindowTitle(QString::fromUtf8("从备份恢复"));
     auto* layout = new QVBoxLayout(this);
@@ -22,7 +23,8 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent) :
     m_list->setObjectName(QStringLiteral("备份列表"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels({QString::fromUtf8("备份时间"), QString::fromUtf8("账目条数"), QString::fromUtf8("密码")});
+    m_list->setHeaderLabels(
+        {QString::fromUtf8("备份时间"), QString::fromUtf8("账目条数"), QString::fromUtf8("密码")});
     m_list->setAccessibleName(QString::fromUtf8("备份列表"));
     for (const BackupCopy& copy : copies) {
         QString count;
