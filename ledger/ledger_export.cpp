@@ -98,8 +98,14 @@ bool writeDateCell(lxw_worksheet* sheet, int row, const QString& text, lxw_forma
     QDate date;
     if (!conv::tryTextToDate(text, date))
         return false;
-    const QDateTime when = conv::textToDateTime(text);
-    const QTime time = when.date() == date ? when.time() : QTime(0, 0);
+    // Only a text with a time of day is read a second time for it: building a local date-time
+    // asks the system for its time zone, which costs more than the whole cell.
+    QTime time(0, 0);
+    if (text.contains(u':')) {
+        const QDateTime when = conv::textToDateTime(text);
+        if (when.date() == date)
+            time = when.time();
+    }
     lxw_datetime value{date.year(), date.month(),  date.day(),
                        time.hour(), time.minute(), double(time.second())};
     const bool withTime = time != QTime(0, 0);

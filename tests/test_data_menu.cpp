@@ -10,7 +10,10 @@
 #include "ui/ledger_list_routines.h"
 #include "ui/restore_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -128,6 +131,7 @@ private Q_SLOTS:
     void restoreOfAProtectedCopyAsksItsPassword();
     void previewShowsAndRemaps();
     void restoreDialogListsAndChooses();
+    void menuItemRunsTheRealDialogs();
 
 private:
     std::unique_ptr<TestProgram> started(const QList<LedgerEntry>& entries, const QString& password = {});
@@ -379,6 +383,34 @@ void DataMenuTest::restoreDialogListsAndChooses() {
     other.pickOtherFile = [] { return QStringLiteral("/media/usb/savedat.edb"); };
     other.otherFileButton()->click();
     QCOMPARE(other.chosenPath(), QStringLiteral("/media/usb/savedat.edb"));
+}
+
+void DataMenuTest::menuItemRunsTheRealDialogs() {
+    auto t = started(threeEntries());
+    QVERIFY(t);
+    const QString bill = QDir(t->runDirectory).filePath(QStringLiteral("wechat.csv"));
+    QVERIFY(writeBytes(bill, wechatBill()));
+    // Each modal dialog is answered as it comes up: the file chooser, then the preview.
+    QStringList seen;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            seen.append(QStringLiteral("chooser"));
+            chooser->selectFile(bill);
+            QMetaObject::invokeMethod(chooser, "accept");
+        } else if (auto* preview = qobject_cast<ImportPreviewDialog*>(modal)) {
+            seen.append(preview->summaryLabel()->text());
+            preview->importButton()->click();
+        }
+    });
+    answer.start();
+    t->window.导入菜单项->trigger();
+    answer.stop();
+    QCOMPARE(seen, (QStringList{QStringLiteral("chooser"), QStringLiteral("将导入 3 条，跳过 1 条（其中与已有账目重复 0 条）。")}));
+    QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 3 条账目，跳过 1 条。")});
+    QCOMPARE(t->window.超级列表框1->rowCount(), 6);
 }
 
 QTEST_MAIN(DataMenuTest)
