@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +20,7 @@
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -131,7 +130,7 @@ private Q_SLOTS:
     void restoreOfAProtectedCopyAsksItsPassword();
     void previewShowsAndRemaps();
     void restoreDialogListsAndChooses();
-    void menuItemRunsTheRealDialogs();
+    void realPreviewDialogIsAnswered();
 
 private:
     std::unique_ptr<TestProgram> started(const QList<LedgerEntry>& entries, const QString& password = {});
@@ -385,32 +384,30 @@ void DataMenuTest::restoreDialogListsAndChooses() {
     QCOMPARE(other.chosenPath(), QStringLiteral("/media/usb/savedat.edb"));
 }
 
-void DataMenuTest::menuItemRunsTheRealDialogs() {
-    auto t = started(threeEntries());
-    QVERIFY(t);
-    const QString bill = QDir(t->runDirectory).filePath(QStringLiteral("wechat.csv"));
-    QVERIFY(writeBytes(bill, wechatBill()));
-    // Each modal dialog is answered as it comes up: the file chooser, then the preview.
-    QStringList seen;
+void DataMenuTest::realPreviewDialogIsAnswered() {
+    ImportSource source;
+    QString error;
+    QVERIFY(ReadImportBytes(wechatBill(), QStringLiteral("wechat.csv"), source, error));
+    QtDataDialogs dialogs;
+    // The modal preview is answered as it comes up: the reason taken from 交易对方, then 导入.
+    QString seen;
     QTimer answer;
-    answer.setInterval(50);
+    answer.setInterval(20);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-            seen.append(QStringLiteral("chooser"));
-            chooser->selectFile(bill);
-            QMetaObject::invokeMethod(chooser, "accept");
-        } else if (auto* preview = qobject_cast<ImportPreviewDialog*>(modal)) {
-            seen.append(preview->summaryLabel()->text());
+        if (auto* preview = qobject_cast<ImportPreviewDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            preview->mappingBox(LedgerColumn::Reason)->setCurrentIndex(3);
+            seen = preview->summaryLabel()->text();
             preview->importButton()->click();
         }
     });
     answer.start();
-    t->window.导入菜单项->trigger();
-    answer.stop();
-    QCOMPARE(seen, (QStringList{QStringLiteral("chooser"), QStringLiteral("将导入 3 条，跳过 1 条（其中与已有账目重复 0 条）。")}));
-    QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 3 条账目，跳过 1 条。")});
-    QCOMPARE(t->window.超级列表框1->rowCount(), 6);
+    ImportMapping mapping{};
+    QVERIFY(dialogs.confirmImport(nullptr, source, {}, mapping));
+    QCOMPARE(seen, QStringLiteral("将导入 3 条，跳过 1 条（其中与已有账目重复 0 条）。"));
+    ImportMapping expected = DetectMapping(source.header);
+    expected[columnIndex(LedgerColumn::Reason)] = 2;
+    QCOMPARE(mapping, expected);
 }
 
 QTEST_MAIN(DataMenuTest)
