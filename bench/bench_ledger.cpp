@@ -7,8 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUuid>
@@ -16,7 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 
-BenchProgram::BenchProgram(const QString& runDirectory) : p{state, engine, toolkit, window, runDirectory} {}
+BenchProgram::BenchProgram(const QString& runDirectory)
+    : p{state, engine, toolkit, window, runDirectory} {}
 
 bool BenchProgram::start() {
     WireEventTable(p);
@@ -35,37 +36,26 @@ struct Kind {
 
 // What a household ledger is made of; the weights come from how often each line repeats.
 const Kind kKinds[] = {
-    {"支出", "早饭", 5, 20},
-    {"支出", "午饭", 15, 45},
-    {"支出", "午饭", 15, 45},
-    {"支出", "晚饭", 20, 120},
-    {"支出", "超市购物", 30, 400},
-    {"支出", "地铁", 3, 8},
-    {"支出", "打车", 12, 80},
-    {"支出", "水电费", 80, 300},
-    {"支出", "手机话费", 30, 128},
-    {"支出", "房租", 2000, 4500},
-    {"支出", "买衣服", 99, 899},
-    {"支出", "看电影", 35, 90},
-    {"支出", "给父母的红包", 200, 2000},
-    {"收入", "工资", 6000, 15000},
-    {"收入", "奖金", 500, 5000},
-    {"收入", "理财收益", 1, 300},
-    {"收入", "报销", 50, 800},
-    {"收入", "记帐", 0, 0},
+    {"支出", "早饭", 5, 20},        {"支出", "午饭", 15, 45},       {"支出", "午饭", 15, 45},
+    {"支出", "晚饭", 20, 120},      {"支出", "超市购物", 30, 400},  {"支出", "地铁", 3, 8},
+    {"支出", "打车", 12, 80},       {"支出", "水电费", 80, 300},    {"支出", "手机话费", 30, 128},
+    {"支出", "房租", 2000, 4500},   {"支出", "买衣服", 99, 899},    {"支出", "看电影", 35, 90},
+    {"支出", "给父母的红包", 200, 2000}, {"收入", "工资", 6000, 15000}, {"收入", "奖金", 500, 5000},
+    {"收入", "理财收益", 1, 300},   {"收入", "报销", 50, 800},      {"收入", "记帐", 0, 0},
 };
 
-const char* const kRemarks[] = {
-    "无",   "无",       "无", "和同事一起",   "公司楼下的小店", "每月固定支出",
-    "周末", "网上买的", "",   "用信用卡付的", "下次少买点",     "带孩子去的，人多排了很久的队"};
+const char* const kRemarks[] = {"无", "无", "无", "和同事一起", "公司楼下的小店", "每月固定支出",
+                                "周末", "网上买的", "", "用信用卡付的", "下次少买点",
+                                "带孩子去的，人多排了很久的队"};
 
 RecordValues makeEntry(QRandomGenerator& random, QDate date) {
     const Kind& kind = kKinds[random.bounded(int(std::size(kKinds)))];
-    const int cents =
-        kind.maxAmount == 0 ? 0 : random.bounded(kind.minAmount * 100, kind.maxAmount * 100 + 1);
+    const int cents = kind.maxAmount == 0
+                          ? 0
+                          : random.bounded(kind.minAmount * 100, kind.maxAmount * 100 + 1);
     // About half the amounts are whole numbers, as people type them.
-    const QString amount =
-        random.bounded(2) == 0 ? QString::number(cents / 100) : conv::valueToText(cents / 100.0);
+    const QString amount = random.bounded(2) == 0 ? QString::number(cents / 100)
+                                                  : conv::valueToText(cents / 100.0);
     const QString remark = QString::fromUtf8(kRemarks[random.bounded(int(std::size(kRemarks)))]);
     return {conv::textToBytes(date.toString(QStringLiteral("yyyy-MM-dd"))),
             conv::textToBytes(QString::fromUtf8(kind.category)),

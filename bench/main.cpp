@@ -38,14 +38,15 @@ void benchStartup(const QString& work, const QString& seed, int records, int run
         program = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
         return true;
     };
-    const double ms = timeRuns(runs, freshProgram, [&] {
-        return program->start() && program->window.超级列表框1->rowCount() == records;
-    });
+    const double ms = timeRuns(
+        runs, freshProgram,
+        [&] { return program->start() && program->window.超级列表框1->rowCount() == records; });
     printFigure("startup", records, ms);
 
     // What follows start-up before the list is on the screen: showing, laying out, painting.
     const double shownMs = timeRuns(
-        runs, [&] { return freshProgram() && program->start(); },
+        runs,
+        [&] { return freshProgram() && program->start(); },
         [&] {
             program->window.show();
             settle();
