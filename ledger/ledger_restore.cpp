@@ -137,19 +137,30 @@ bool InspectLedgerCopy(const QString& copyPath, const QString& password, const Q
 bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit, const QString& copyPath,
                    const QString& password, const QDateTime& now, QString& error) {
     const QString ledger = ledgerPath(state);
-    int count = 0;
-    if (!InspectLedgerCopy(copyPath, password, ledger, count, error))
+    if (samePath(copyPath, ledger)) {
+        error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
         return false;
-
+    }
     // The copy is taken aside first: the backup of the current ledger below may rotate the
-    // chosen backup away.
+    // chosen backup away. One open serves the checks and the copy, so the password is turned
+    // into a key only once here.
     const QString incoming = temporaryBeside(ledger, "restore");
     {
         RecordFileEngine reader;
-        if (!reader.openFile(copyPath, password) || !reader.backupTo(incoming)) {
-            QFile::remove(incoming);
+        if (!QFileInfo(copyPath).isFile() || !reader.openFile(copyPath, password)) {
+            error = QFileInfo(copyPath).isFile()
+                        ? copyOpenFailure(reader, copyPath)
+                        : QString::fromUtf8("找不到文件“%1”。账本没有改动。").arg(display(copyPath));
+            return false;
+        }
+        if (!reader.checkIntegrity()) {
+            error = QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(copyPath));
+            return false;
+        }
+        if (!reader.backupTo(incoming)) {
             error = QString::fromUtf8("无法复制“%1”（%2）。账本没有改动。")
                         .arg(display(copyPath), EngineFailureMessage(reader, incoming));
+            QFile::remove(incoming);
             return false;
         }
     }

@@ -229,7 +229,7 @@ void LedgerDataTest::refusesBadFiles_data() {
     QTest::addColumn<QString>("says");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("空的");
     QTest::newRow("only blank lines") << QByteArray("\r\n \r\n") << QStringLiteral("空的");
-    QTest::newRow("binary") << QByteArray("SQLite format 3\0\x10\0\x01\x01\0@  ", 28)
+    QTest::newRow("binary") << QByteArray("SQLite format 3\0\x10\0\x01\x01\0@  ", 24)
                             << QStringLiteral("不是文本文件");
     QTest::newRow("no header") << QStringLiteral("名字,数量\n苹果,3\n").toUtf8()
                                << QStringLiteral("找不到标题行");
