@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTest>
@@ -161,6 +162,16 @@ void DataMenuTest::menuComesAfterTheFunctionMenu() {
     QCOMPARE(items,
              (QStringList{QStringLiteral("导出…"), QStringLiteral("导入…"), QStringLiteral("从备份恢复…")}));
     QCOMPARE(w.导出菜单项->objectName(), QStringLiteral("导出菜单项"));
+
+    if (const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR"); !folder.isEmpty()) {
+        w.show();
+        QTest::qWait(300);
+        w.超级菜单1->setActiveAction(w.数据菜单->menuAction());
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(folder).filePath(QStringLiteral("data-menu.png")));
+        w.数据菜单->close();
+    }
 }
 
 void DataMenuTest::exportWritesTheLedgerOldestFirst() {
