@@ -67,7 +67,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         member = true;
         return true;
     };
-    auto folder = [&](QString& member) {
+    auto value = [&](QString& member) {
         if (!member.isEmpty())
             return false;
         member = words.takeValue();
@@ -83,14 +83,30 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             if (!flag(line.showVersion))
                 return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
         } else if (name == QStringLiteral("--data-dir")) {
-            if (!folder(line.dataFolder))
+            if (!value(line.dataFolder))
                 return fail(QString::fromUtf8("选项“%1”需要给出一个文件夹，且只能给出一次。").arg(name));
+        } else if (name == QStringLiteral("--import") || name == QStringLiteral("--export")) {
+            QString& file = name == QStringLiteral("--import") ? line.data.importFile : line.data.exportFile;
+            if (!value(file))
+                return fail(QString::fromUtf8("选项“%1”需要给出一个文件名，且只能给出一次。").arg(name));
+        } else if (name == QStringLiteral("--yes")) {
+            if (!flag(line.data.yes))
+                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
+        } else if (name == QStringLiteral("--password-stdin")) {
+            if (!flag(line.data.passwordStdin))
+                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
         } else if (name.startsWith(u'-')) {
             return fail(QString::fromUtf8("不认识的选项“%1”。").arg(name));
         } else {
             return fail(QString::fromUtf8("多余的参数“%1”。").arg(name));
         }
     }
+    if (!line.data.importFile.isEmpty() && !line.data.exportFile.isEmpty())
+        return fail(QString::fromUtf8("--import 和 --export 不能同时使用。"));
+    if (line.data.yes && line.data.importFile.isEmpty())
+        return fail(QString::fromUtf8("--yes 只用于 --import。"));
+    if (line.data.passwordStdin && !line.data.any())
+        return fail(QString::fromUtf8("--password-stdin 只用于 --import 或 --export。"));
     return line;
 }
 
@@ -106,9 +122,10 @@ QString HelpText(const LedgerLocation& thisRun, const QString& userDataFolder) {
                "[Velmora]Orvandel %1，个人收支记账程序。不带选项时打开账本窗口。\n"
                "\n"
                "选项：\n"
-               "  --data-dir 文件夹  账本使用这个文件夹下的 date/savedat.edb（文件夹不存在时会建立）\n"
-               "  --help             显示本说明后退出\n"
-               "  --version          显示版本号后退出\n"
+               "  --data-dir 文件夹    账本使用这个文件夹下的 date/savedat.edb（文件夹不存在时会建立）\n"
+               "%4"
+               "  --help               显示本说明后退出\n"
+               "  --version            显示版本号后退出\n"
                "\n"
                "账本文件的位置：\n"
                "  程序所在的文件夹可以写入时（便携使用，例如 U 盘上的文件夹），账本是程序旁边的\n"
@@ -118,5 +135,5 @@ QString HelpText(const LedgerLocation& thisRun, const QString& userDataFolder) {
                "  复制这个文件即可备份账本；卸载程序不会删除它。\n"
                "\n"
                "本次使用的账本：%3\n")
-        .arg(QStringLiteral(ORVANDEL_VERSION), userLedger, LedgerFilePath(thisRun));
+        .arg(QStringLiteral(ORVANDEL_VERSION), userLedger, LedgerFilePath(thisRun), DataCommandUsage());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data_commands.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,7 @@ struct CommandLine {
     bool showHelp = false;
     bool showVersion = false;
     QString dataFolder; // --data-dir, as typed; empty when not given
+    DataCommandOptions data; // --import, --export, --yes, --password-stdin
 
     QString error; // one line for standard error; empty when the line was understood
     bool ok() const { return error.isEmpty(); }

@@ -1,6 +1,7 @@
 #include "app/run_program.h"
 
 #include "app/command_line.h"
+#include "app/data_commands.h"
 #include "ledger/app_state.h"
 #include "ledger/ledger_location.h"
 #include "platform/qt_toolkit.h"
@@ -61,6 +62,19 @@ int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
     return 0;
 }
 
+// Import and export run without a window, so they need no display either.
+int RunDataCommandLine(int argc, char** argv, const CommandLine& line) {
+    QCoreApplication app(argc, argv);
+    QString userDataFolder;
+    const LedgerLocation where = LocationForThisRun(line, &userDataFolder);
+    // A dry run never creates anything; every other command may create the ledger, in a
+    // private folder.
+    const bool dryRun = !line.data.importFile.isEmpty() && !line.data.yes;
+    if (!dryRun)
+        PrepareLedgerFolder(where);
+    return RunDataCommand(line.data, LedgerFilePath(where));
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -73,6 +87,8 @@ int RunProgram(int argc, char** argv) {
     }
     if (line.showHelp || line.showVersion)
         return RunWithoutWindow(argc, argv, line);
+    if (line.data.any())
+        return RunDataCommandLine(argc, argv, line);
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANDEL_APP_ID));

@@ -5,7 +5,9 @@
 #include "ui/app_lifecycle.h"
 #include "ui/event_table.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -126,4 +128,32 @@ double Median(QList<double> values) {
     std::sort(values.begin(), values.end());
     const qsizetype mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void printFigure(const char* name, int records, double ms) {
+    if (ms < 0)
+        std::printf("bench %s records=%d failed\n", name, records);
+    else
+        std::printf("bench %s records=%d median_ms=%.1f\n", name, records, ms);
+    std::fflush(stdout);
+}
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+double timeRuns(int runs, const std::function<bool()>& prepare, const std::function<bool()>& step) {
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (!prepare())
+            return -1;
+        QElapsedTimer timer;
+        timer.start();
+        if (!step())
+            return -1;
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        settle();
+    }
+    return Median(times);
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // One whole program on a run directory, with the password cost the program ships with and a
 // scripted desktop, so no dialog waits for a person.
 struct BenchProgram {
@@ -35,3 +37,11 @@ QString LedgerFileIn(const QString& runDirectory);
 long long PeakRssKb();
 
 double Median(QList<double> values);
+
+// Prints "bench <name> records=<N> median_ms=<x>", or "failed" for a negative time.
+void printFigure(const char* name, int records, double ms);
+// Lets the window lay out and paint what the last step changed, as the message loop would.
+void settle();
+// Times `step` `runs` times; `prepare` runs untimed before each. A step that reports failure
+// makes the whole figure fail (-1).
+double timeRuns(int runs, const std::function<bool()>& prepare, const std::function<bool()>& step);

@@ -5,6 +5,7 @@
 //   (first_paint is the time from the end of start-up until the shown window has been painted)
 // Usage: orvandel_bench [sizes...]   (default 1000 10000 100000)
 
+#include "bench/bench_data.h"
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_store.h"
 #include "tests/support/panel.h"
@@ -26,37 +27,6 @@ namespace {
 
 constexpr char kPeakRssOption[] = "--peak-rss";
 const QString kBenchPassword = QStringLiteral("记帐-bench-2026");
-
-void printFigure(const char* name, int records, double ms) {
-    if (ms < 0)
-        std::printf("bench %s records=%d failed\n", name, records);
-    else
-        std::printf("bench %s records=%d median_ms=%.1f\n", name, records, ms);
-    std::fflush(stdout);
-}
-
-// Lets the window lay out and paint what the last step changed, as the message loop would.
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-// Times `step` `runs` times; `prepare` runs untimed before each. A step that reports failure
-// makes the whole figure fail.
-double timeRuns(int runs, const std::function<bool()>& prepare, const std::function<bool()>& step) {
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (!prepare())
-            return -1;
-        QElapsedTimer timer;
-        timer.start();
-        if (!step())
-            return -1;
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-        settle();
-    }
-    return Median(times);
-}
 
 const auto kNothing = [] { return true; };
 
@@ -186,11 +156,11 @@ int peakRssChild(const QString& seed, int records) {
     return 0;
 }
 
-void measurePeakRss(const QString& seed, int records) {
+void measurePeakRss(const QString& seed, int records, const char* option = kPeakRssOption) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kPeakRssOption), seed, QString::number(records)});
+                {QString::fromLatin1(option), seed, QString::number(records)});
     if (!child.waitForFinished(300000) || child.exitCode() != 0) {
         std::printf("bench peak_rss records=%d failed\n", records);
         return;
@@ -215,6 +185,8 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String(kPeakRssOption))
         return peakRssChild(args[2], args[3].toInt());
+    if (args.size() == 4 && args[1] == QLatin1String(kDataPeakRssOption))
+        return DataPeakRssChild(args[2], args[3].toInt());
 
     QList<int> sizes;
     for (const QString& arg : args.mid(1))
@@ -246,6 +218,8 @@ int main(int argc, char** argv) {
         const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
         benchOpenProtected(protectedRun, records, large ? 3 : 5);
         measurePeakRss(seed, records);
+        BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
+        measurePeakRss(seed, records, kDataPeakRssOption);
     }
     return 0;
 }

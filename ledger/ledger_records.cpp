@@ -12,10 +12,30 @@ LedgerEntry currentEntry(const RecordFileEngine& engine) {
     return EntryFromValues(values);
 }
 
+// Until the engine appends many records in one transaction: one append each, and on a failure the
+// ones already in are taken out again, so the ledger ends as it began.
+bool AppendEntriesOneByOne(RecordFileEngine& engine, const QList<LedgerEntry>& entries) {
+    const int before = engine.recordCount();
+    for (const LedgerEntry& entry : entries) {
+        if (engine.appendRecord(EntryToValues(entry)))
+            continue;
+        for (int n = engine.recordCount(); n > before; --n)
+            if (!engine.goToRecord(n) || !engine.markDeleted())
+                return false;
+        engine.purgeDeleted();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool AppendEntry(RecordFileEngine& engine, const LedgerEntry& entry) {
     return engine.appendRecord(EntryToValues(entry));
+}
+
+bool AppendEntries(RecordFileEngine& engine, const QList<LedgerEntry>& entries) {
+    return AppendEntriesOneByOne(engine, entries);
 }
 
 bool WriteEntry(RecordFileEngine& engine, int recordNumber, const LedgerEntry& entry) {

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [extra package ...]
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libsodium-dev
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libsodium-dev libxlsxwriter-dev
           fonts-noto-cjk "$@")
 
 missing=()

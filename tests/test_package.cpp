@@ -1,6 +1,8 @@
 // The Debian package as a user gets it: unpacked into a temporary folder (never installed on the
 // machine) and started from there against a temporary home.
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_export.h"
+#include "ledger/ledger_import.h"
 #include "platform/record_file_engine.h"
 
 #include <QDir>
@@ -21,8 +23,6 @@ struct RunResult {
 };
 
 // True once the two command-line helpers of TestPackage below are filled in.
-constexpr bool kCommandLineSavesEntries = false;
-
 } // namespace
 
 class TestPackage : public QObject {
@@ -81,12 +81,24 @@ RunResult TestPackage::run(const QStringList& words, const QByteArray& input) {
 }
 
 bool TestPackage::saveEntryThroughCommandLine(const LedgerEntry& entry) {
-    Q_UNUSED(entry);
-    return false;
+    // Our own export is a bill the import reads back exactly.
+    const QString bill = home.filePath(QStringLiteral("bill.csv"));
+    QString error;
+    if (ExportEntries({entry}, bill, ExportFormat::Csv, error) != ExportResult::Done)
+        return false;
+    return run({QStringLiteral("--import"), bill, QStringLiteral("--yes")}).exitCode == 0;
 }
 
 QList<LedgerEntry> TestPackage::readEntriesThroughCommandLine() {
-    return {};
+    const QString out = home.filePath(QStringLiteral("out.csv"));
+    QFile::remove(out);
+    if (run({QStringLiteral("--export"), out}).exitCode != 0)
+        return {};
+    ImportSource source;
+    QString error;
+    if (!ReadImportFile(out, source, error))
+        return {};
+    return PlanImport(source, DetectMapping(source.header), {}).accepted;
 }
 
 void TestPackage::initTestCase() {
@@ -201,8 +213,6 @@ void TestPackage::firstStartMakesTheLedgerInTheUserDataFolder() {
 }
 
 void TestPackage::entrySurvivesARestart() {
-    if (!kCommandLineSavesEntries)
-        QSKIP("saving an entry through the command line is not available yet");
     if (!QFileInfo::exists(userLedger()))
         QSKIP("needs the ledger from the first start");
     const LedgerEntry entry{QStringLiteral("2026-12-13"), QString::fromUtf8("支出"),

@@ -2,6 +2,7 @@
 
 #include "ui/app_lifecycle.h"
 #include "ui/clickable_label.h"
+#include "ui/data_menu_commands.h"
 #include "ui/entry_panel.h"
 #include "ui/help_links.h"
 #include "ui/ledger_list.h"
@@ -52,6 +53,9 @@ void WireEventTable(Program& p) {
     on(p, w.按钮5, &QPushButton::clicked, ShowAboutBox);
     on(p, w.关于菜单项, &QAction::triggered, ShowAboutBox);
     on(p, w.退出菜单项, &QAction::triggered, ExitProgram);
+    on(p, w.导出菜单项, &QAction::triggered, ExportLedger);
+    on(p, w.导入菜单项, &QAction::triggered, ImportBills);
+    on(p, w.从备份恢复菜单项, &QAction::triggered, RestoreFromBackup);
 
     on(p, w.标签6, &ClickableLabel::leftReleased, OpenSupportPage);
     on(p, w.图片框1, &ClickableLabel::leftReleased, OpenSupportPage);

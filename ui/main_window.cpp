@@ -254,6 +254,12 @@ void MainWindow::buildMenu() {
     关于菜单项 = item("关于", "关于菜单项");
     退出菜单项 = item("退出", "退出菜单项");
 
+    数据菜单 = named(超级菜单1->addMenu(QString::fromUtf8("数据")), "数据菜单");
+    导出菜单项 = named(数据菜单->addAction(QString::fromUtf8("导出…")), "导出菜单项");
+    导入菜单项 = named(数据菜单->addAction(QString::fromUtf8("导入…")), "导入菜单项");
+    数据菜单->addSeparator();
+    从备份恢复菜单项 = named(数据菜单->addAction(QString::fromUtf8("从备份恢复…")), "从备份恢复菜单项");
+
     // The menu's title carries no mnemonic, so F10 opens it from the keyboard.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,

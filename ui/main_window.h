@@ -64,6 +64,11 @@ public:
     QAction* 关于菜单项 = nullptr;
     QAction* 退出菜单项 = nullptr;
 
+    QMenu* 数据菜单 = nullptr;
+    QAction* 导出菜单项 = nullptr;
+    QAction* 导入菜单项 = nullptr;
+    QAction* 从备份恢复菜单项 = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,179 @@
+#include "app/data_commands.h"
+
+#include "ledger/ledger_backup.h"
+#include "ledger/ledger_entry.h"
+#include "ledger/ledger_export.h"
+#include "ledger/ledger_import.h"
+#include "ledger/ledger_records.h"
+#include "ledger/ledger_store.h"
+#include "platform/record_file_engine.h"
+#include "platform/window_toolkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kWrongUse = 2;
+
+void say(const QString& line) {
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+    std::fflush(stderr);
+}
+
+void print(const QString& line) {
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fprintf(stdout, "%s\n", bytes.constData());
+}
+
+// The desktop, for a run without one: messages become lines on standard error, nothing is asked.
+class ConsoleToolkit final : public WindowToolkit {
+public:
+    int messageBox(const QString& text, int, const QString&) override {
+        say(text);
+        return kButtonOk;
+    }
+    QString inputBox(const QString&, const QString&, bool) override { return QString(); }
+    void openWebAddress(const QString&) override {}
+    QDateTime currentDateTime() override { return QDateTime::currentDateTime(); }
+
+protected:
+    void doEndProgram(int) override {}
+};
+
+// The first line of standard input, without its line end.
+QString passwordFromStdin() {
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return QString();
+    QByteArray line = in.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    QString password = QString::fromUtf8(line);
+    line.fill('\0');
+    return password;
+}
+
+enum class Opened { Yes, NoLedger, Failed };
+
+// Opens the ledger the window uses. With none yet, a dry run opens nothing and anything else
+// creates an unprotected one, as an empty answer to the start-up offer would.
+Opened openLedger(RecordFileEngine& engine, const QString& path, const DataCommandOptions& options,
+                  bool mayCreate, QString& password) {
+    if (engine.findFile(path).isEmpty()) {
+        if (!mayCreate)
+            return Opened::NoLedger;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!engine.createFile(path, LedgerFields())) {
+            say(EngineFailureMessage(engine, path));
+            return Opened::Failed;
+        }
+        engine.closeCurrentFile();
+    }
+    if (engine.isProtected(path)) {
+        if (!options.passwordStdin) {
+            say(QString::fromUtf8("账本设有密码：请加上 --password-stdin，并从标准输入提供密码。"));
+            return Opened::Failed;
+        }
+        password = passwordFromStdin();
+    }
+    if (engine.openFile(path, password))
+        return Opened::Yes;
+    if (engine.lastError() == EngineError::InUse)
+        say(QString::fromUtf8("账本“%1”正被打开的程序窗口使用：请先关闭窗口，再运行命令行。")
+                .arg(QDir::toNativeSeparators(path)));
+    else
+        say(EngineFailureMessage(engine, path));
+    return Opened::Failed;
+}
+
+int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
+    ExportFormat format;
+    if (!ExportFormatForPath(options.exportFile, format)) {
+        say(QString::fromUtf8("导出文件名须以 .csv 或 .xlsx 结尾。"));
+        return kWrongUse;
+    }
+    RecordFileEngine engine;
+    QString password;
+    if (openLedger(engine, ledgerPath, options, true, password) != Opened::Yes)
+        return kFailed;
+    const QList<LedgerEntry> entries = ReadAllEntries(engine);
+    QString error;
+    if (ExportEntries(entries, options.exportFile, format, error) != ExportResult::Done) {
+        say(error);
+        return kFailed;
+    }
+    say(QString::fromUtf8("已导出 %1 条账目到“%2”。")
+            .arg(entries.size())
+            .arg(QDir::toNativeSeparators(options.exportFile)));
+    return 0;
+}
+
+int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
+    ImportSource source;
+    QString error;
+    if (!ReadImportFile(options.importFile, source, error)) {
+        say(error);
+        return kFailed;
+    }
+    RecordFileEngine engine;
+    QString password;
+    const Opened opened = openLedger(engine, ledgerPath, options, options.yes, password);
+    if (opened == Opened::Failed)
+        return kFailed;
+    const QList<LedgerEntry> existing = opened == Opened::Yes ? ReadAllEntries(engine) : QList<LedgerEntry>();
+    const ImportPlan plan = PlanImport(source, DetectMapping(source.header), existing);
+
+    if (!options.yes) {
+        print(
+            QString::fromUtf8("文件编码：%1；标题行：第 %2 行").arg(source.encoding).arg(source.headerLine));
+        for (qsizetype i = 0; i < plan.accepted.size(); ++i) {
+            const LedgerEntry& e = plan.accepted[i];
+            print(QString::fromUtf8("导入 第 %1 行：%2 %3 %4 %5 %6")
+                      .arg(plan.acceptedLines[i])
+                      .arg(e.date, e.category, e.reason, e.amount, e.remark));
+        }
+        for (const SkippedRow& s : plan.skipped)
+            print(QString::fromUtf8("跳过 第 %1 行：%2").arg(s.line).arg(s.reason));
+        std::fflush(stdout);
+        say(QString::fromUtf8("将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
+                .arg(plan.accepted.size())
+                .arg(plan.skipped.size()));
+        return 0;
+    }
+    if (!plan.accepted.isEmpty()) {
+        ConsoleToolkit console;
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, console, console.currentDateTime());
+        if (!AppendEntries(engine, plan.accepted)) {
+            say(EngineFailureMessage(engine, ledgerPath));
+            return kFailed;
+        }
+    }
+    say(QString::fromUtf8("已导入 %1 条，跳过 %2 条。").arg(plan.accepted.size()).arg(plan.skipped.size()));
+    return 0;
+}
+
+} // namespace
+
+int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath) {
+    if (!options.importFile.isEmpty())
+        return runImport(options, ledgerPath);
+    if (!options.exportFile.isEmpty())
+        return runExport(options, ledgerPath);
+    say(QString::fromUtf8("没有要执行的命令。用 --help 查看用法。"));
+    return kWrongUse;
+}
+
+QString DataCommandUsage() {
+    return QString::fromUtf8("  --export 文件        把全部账目导出到文件（.csv 或 .xlsx），不打开窗口\n"
+                             "  --import 文件        列出将从文件（CSV）导入和跳过的行，不改动账本\n"
+                             "  --import 文件 --yes  从文件导入账目（先自动备份账本）\n"
+                             "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The data commands of the command line: import a bill file or export the ledger, without a
+// window. They run the same ledger code as the menu commands.
+struct DataCommandOptions {
+    QString importFile;         // --import FILE
+    QString exportFile;         // --export FILE
+    bool yes = false;           // --yes: really import (otherwise a dry run that changes nothing)
+    bool passwordStdin = false; // --password-stdin: the ledger password is the first line of stdin
+
+    bool any() const { return !importFile.isEmpty() || !exportFile.isEmpty(); }
+};
+
+// Runs the command on the ledger at ledgerPath. Messages go to standard error, one line each;
+// a dry run lists what it would import and skip on standard output. Returns the exit code:
+// 0 on success, 1 on any failure, 2 on wrong use.
+int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath);
+
+// Help text lines for the data options.
+QString DataCommandUsage();

@@ -1,0 +1,216 @@
+#include "ledger/ledger_export.h"
+
+#include "ledger/csv_format.h"
+#include "ledger/money.h"
+#include "platform/conversions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int kProgressEvery = 2000;
+// The longest text an xlsx cell can hold.
+constexpr qsizetype kXlsxMaxText = 32767;
+
+QStringList headerTexts() {
+    QStringList header;
+    for (int c = 0; c < kLedgerColumnCount; ++c)
+        header.append(LedgerFieldName(static_cast<LedgerColumn>(c)));
+    return header;
+}
+
+QString display(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString writeFailure(const QString& path, const QString& detail) {
+    return QString::fromUtf8("无法写入文件“%1”（%2）。没有生成任何文件。").arg(display(path), detail);
+}
+
+bool tellProgress(const ExportProgress& progress, qint64 done, qint64 total) {
+    return !progress || progress(done, total);
+}
+
+ExportResult exportCsv(const QList<LedgerEntry>& entries, const QString& path, QString& error,
+                       const ExportProgress& progress) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = writeFailure(path, file.errorString());
+        return ExportResult::Failed;
+    }
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::WriteBom);
+    QString chunk;
+    chunk.reserve(1 << 20);
+    csv::AppendRow(chunk, headerTexts(), u',');
+    const qint64 total = entries.size();
+    QStringList fields;
+    for (qint64 i = 0; i < total; ++i) {
+        const LedgerEntry& e = entries[i];
+        fields = {csv::EscapeFormula(e.date), csv::EscapeFormula(e.category), csv::EscapeFormula(e.reason),
+                  csv::EscapeFormula(e.amount), csv::EscapeFormula(e.remark)};
+        csv::AppendRow(chunk, fields, u',');
+        if ((i + 1) % kProgressEvery == 0 || i + 1 == total) {
+            file.write(utf8.encode(chunk));
+            chunk.clear();
+            if (!tellProgress(progress, i + 1, total)) {
+                file.cancelWriting();
+                return ExportResult::Cancelled;
+            }
+        }
+    }
+    if (!chunk.isEmpty())
+        file.write(utf8.encode(chunk));
+    if (!file.commit()) {
+        error = writeFailure(path, file.errorString());
+        return ExportResult::Failed;
+    }
+    return ExportResult::Done;
+}
+
+// A name beside the target that no file has, so the rename stays on one file system.
+QString temporaryNameBeside(const QString& path) {
+    const QFileInfo target(path);
+    for (;;) {
+        const QString candidate = target.absoluteDir().filePath(
+            QLatin1Char('.') + target.fileName() + QLatin1Char('.') +
+            QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".part"));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+std::string utf8Text(const QString& text) {
+    return (text.size() > kXlsxMaxText ? text.left(kXlsxMaxText) : text).toStdString();
+}
+
+// A readable date as a spreadsheet date, with the time of day when the text has one.
+bool writeDateCell(lxw_worksheet* sheet, int row, const QString& text, lxw_format* dateFormat,
+                   lxw_format* dateTimeFormat) {
+    QDate date;
+    if (!conv::tryTextToDate(text, date))
+        return false;
+    // Only a text with a time of day is read a second time for it: building a local date-time
+    // asks the system for its time zone, which costs more than the whole cell.
+    QTime time(0, 0);
+    if (text.contains(u':')) {
+        const QDateTime when = conv::textToDateTime(text);
+        if (when.date() == date)
+            time = when.time();
+    }
+    lxw_datetime value{date.year(), date.month(),  date.day(),
+                       time.hour(), time.minute(), double(time.second())};
+    const bool withTime = time != QTime(0, 0);
+    return worksheet_write_datetime(sheet, row, 0, &value, withTime ? dateTimeFormat : dateFormat) ==
+           LXW_NO_ERROR;
+}
+
+ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, QString& error,
+                        const ExportProgress& progress) {
+    const QString temporary = temporaryNameBeside(path);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    lxw_workbook_options options{};
+    // Rows go to disk as they are written, so memory stays flat however long the ledger is.
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(temporaryName.constData(), &options);
+    if (!book) {
+        error = writeFailure(path, QString::fromUtf8("无法创建临时文件"));
+        return ExportResult::Failed;
+    }
+    const auto abandon = [&](ExportResult result) {
+        workbook_close(book);
+        QFile::remove(temporary);
+        return result;
+    };
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "账目");
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format* money = workbook_add_format(book);
+    format_set_num_format(money, "0.00");
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* dateTimeFormat = workbook_add_format(book);
+    format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
+    worksheet_set_column(sheet, 0, 0, 12, nullptr);
+    worksheet_set_column(sheet, 1, 1, 9, nullptr);
+    worksheet_set_column(sheet, 2, 2, 24, nullptr);
+    worksheet_set_column(sheet, 3, 3, 12, nullptr);
+    worksheet_set_column(sheet, 4, 4, 30, nullptr);
+    worksheet_freeze_panes(sheet, 1, 0);
+
+    const QStringList header = headerTexts();
+    for (int c = 0; c < kLedgerColumnCount; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c].toStdString().c_str(), bold);
+
+    const qint64 total = entries.size();
+    for (qint64 i = 0; i < total; ++i) {
+        const LedgerEntry& e = entries[i];
+        const int row = int(i + 1);
+        const auto text = [&](int column, const QString& value) {
+            if (!value.isEmpty())
+                worksheet_write_string(sheet, row, lxw_col_t(column), utf8Text(value).c_str(), nullptr);
+        };
+        if (!writeDateCell(sheet, row, e.date, dateFormat, dateTimeFormat))
+            text(0, e.date);
+        text(1, e.category);
+        text(2, e.reason);
+        if (MoneySum::isPlainNumber(e.amount))
+            worksheet_write_number(sheet, row, 3, conv::textToNumber(e.amount), money);
+        else
+            text(3, e.amount);
+        text(4, e.remark);
+        if (((i + 1) % kProgressEvery == 0 || i + 1 == total) && !tellProgress(progress, i + 1, total))
+            return abandon(ExportResult::Cancelled);
+    }
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(temporary);
+        error = writeFailure(path, QString::fromUtf8(lxw_strerror(closed)));
+        return ExportResult::Failed;
+    }
+    std::error_code failure;
+    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), failure);
+    if (failure) {
+        QFile::remove(temporary);
+        error = writeFailure(path, QString::fromLocal8Bit(failure.message().c_str()));
+        return ExportResult::Failed;
+    }
+    return ExportResult::Done;
+}
+
+} // namespace
+
+bool ExportFormatForPath(const QString& path, ExportFormat& format) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        format = ExportFormat::Csv;
+    else if (suffix == QLatin1String("xlsx"))
+        format = ExportFormat::Xlsx;
+    else
+        return false;
+    return true;
+}
+
+ExportResult ExportEntries(const QList<LedgerEntry>& entries, const QString& path, ExportFormat format,
+                           QString& error, const ExportProgress& progress) {
+    error.clear();
+    if (QFileInfo(path).isDir()) {
+        error = writeFailure(path, QString::fromUtf8("同名的文件夹已存在"));
+        return ExportResult::Failed;
+    }
+    if (!QFileInfo(path).absoluteDir().exists()) {
+        error = writeFailure(path, QString::fromUtf8("文件夹不存在"));
+        return ExportResult::Failed;
+    }
+    return format == ExportFormat::Csv ? exportCsv(entries, path, error, progress)
+                                       : exportXlsx(entries, path, error, progress);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ledger/csv_format.h"
+#include "ledger/ledger_entry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Files larger than this are refused before they are read.
+inline constexpr qint64 kImportMaxBytes = 200LL * 1024 * 1024;
+
+// A bill file read and split, its header found: what the preview shows and the mapping works on.
+struct ImportSource {
+    QString path;
+    QString encoding;     // as shown to the user: "UTF-8", "GB18030/GBK", ...
+    QChar separator;      // ',' or '\t'
+    int headerLine = 0;   // the line the header row is on (from 1)
+    QStringList header;   // its column names, trimmed
+    QList<csv::Row> rows; // every record after the header
+};
+
+// For each of the five ledger fields, the file column it comes from; -1 for none.
+using ImportMapping = std::array<int, kLedgerColumnCount>;
+
+// Reads path and finds its header row, skipping any preamble. False with a sentence for the
+// user when the file is missing, too large, not text, empty, has malformed quoting (with the
+// line) or no recognisable header.
+bool ReadImportFile(const QString& path, ImportSource& source, QString& error);
+// The same on bytes already in memory; `path` only names the file in messages.
+bool ReadImportBytes(const QByteArray& bytes, const QString& path, ImportSource& source, QString& error);
+
+// The header names known for each field, in order of preference: where several are present,
+// the first listed wins.
+const QStringList& KnownColumnNames(LedgerColumn column);
+ImportMapping DetectMapping(const QStringList& header);
+// A date and an amount column are needed; without them nothing can be imported.
+bool IsUsableMapping(const ImportMapping& mapping);
+
+struct SkippedRow {
+    int line = 0;
+    QString reason;
+};
+
+struct ImportPlan {
+    QList<LedgerEntry> accepted; // in file order, as they will be stored
+    QList<int> acceptedLines;
+    QList<SkippedRow> skipped; // in file order
+};
+
+// What importing the source with this mapping would store and skip. A row equal in all five
+// texts to existing entries is skipped as a duplicate only as many times as such entries exist;
+// rows of the file never count as duplicates of each other.
+ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
+                      const QList<LedgerEntry>& existing);
+
+// The reasons a row is skipped, as the preview and the command line show them.
+inline constexpr char kSkipEmptyLine[] = "空行";
+inline constexpr char kSkipNoDate[] = "没有可识别的日期";
+inline constexpr char kSkipBadAmount[] = "金额不是数字";
+inline constexpr char kSkipDuplicate[] = "与已有账目重复";
+inline constexpr char kSkipUnstorable[] = "含有无法保存的字符";

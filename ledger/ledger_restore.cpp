@@ -1,0 +1,218 @@
+#include "ledger/ledger_restore.h"
+
+#include "ledger/app_state.h"
+#include "ledger/ledger_backup.h"
+#include "ledger/ledger_store.h"
+#include "platform/record_file_engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct NamedBackup {
+    QString path;
+    QString stamp;
+    int sequence = 1;
+};
+
+// savedat-20261213-093015.edb and savedat-20261213-093015-2.edb, as the backups are named.
+QList<NamedBackup> backupsByName(const QString& ledgerPath) {
+    const QFileInfo ledger(ledgerPath);
+    const QString suffix = ledger.suffix().isEmpty()
+                               ? QString()
+                               : QLatin1String("\\.") + QRegularExpression::escape(ledger.suffix());
+    const QRegularExpression pattern(
+        QLatin1Char('^') + QRegularExpression::escape(ledger.completeBaseName()) +
+        QLatin1String("-(\\d{8}-\\d{6})(?:-(\\d+))?") + suffix + QLatin1Char('$'));
+    const QDir folder(BackupFolder(ledgerPath));
+    QList<NamedBackup> found;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch())
+            found.append(
+                {folder.filePath(name), m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    }
+    // Newest first.
+    std::sort(found.begin(), found.end(), [](const NamedBackup& a, const NamedBackup& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;
+    });
+    return found;
+}
+
+QString display(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// A free name beside the ledger, so the final rename stays on one file system.
+QString temporaryBeside(const QString& ledgerPath, const char* purpose) {
+    const QFileInfo ledger(ledgerPath);
+    for (;;) {
+        const QString candidate = ledger.absoluteDir().filePath(
+            QLatin1Char('.') + ledger.fileName() + QLatin1Char('.') + QLatin1String(purpose) +
+            QLatin1Char('-') + QString::number(QRandomGenerator::global()->generate(), 36));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool replaceFile(const QString& from, const QString& to) {
+    std::error_code failure;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), failure);
+    return !failure;
+}
+
+QString copyOpenFailure(const RecordFileEngine& engine, const QString& path) {
+    switch (engine.lastError()) {
+    case EngineError::WrongPassword:
+        return QString::fromUtf8("密码不正确，无法打开“%1”。账本没有改动。").arg(display(path));
+    case EngineError::NotLedger:
+        return QString::fromUtf8("“%1”不是本程序的账本文件，无法恢复。账本没有改动。").arg(display(path));
+    case EngineError::Damaged:
+        return QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(path));
+    default:
+        return EngineFailureMessage(engine, path) + QString::fromUtf8("账本没有改动。");
+    }
+}
+
+bool samePath(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+} // namespace
+
+QList<BackupCopy> ListBackups(const QString& ledgerPath) {
+    QList<BackupCopy> copies;
+    RecordFileEngine reader;
+    for (const NamedBackup& named : backupsByName(ledgerPath)) {
+        BackupCopy copy;
+        copy.path = named.path;
+        copy.taken = QDateTime::fromString(named.stamp, QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!copy.taken.isValid())
+            copy.taken = QFileInfo(named.path).lastModified();
+        copy.isProtected = reader.isProtected(named.path);
+        if (!copy.isProtected) {
+            copy.readable = reader.openFile(named.path, QString());
+            copy.entryCount = copy.readable ? reader.recordCount() : -1;
+            reader.closeAllFiles();
+        }
+        copies.append(copy);
+    }
+    return copies;
+}
+
+bool InspectLedgerCopy(const QString& copyPath, const QString& password, const QString& currentLedger,
+                       int& entryCount, QString& error) {
+    entryCount = -1;
+    if (samePath(copyPath, currentLedger)) {
+        error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
+        return false;
+    }
+    if (!QFileInfo(copyPath).isFile()) {
+        error = QString::fromUtf8("找不到文件“%1”。账本没有改动。").arg(display(copyPath));
+        return false;
+    }
+    RecordFileEngine reader;
+    if (!reader.openFile(copyPath, password)) {
+        error = copyOpenFailure(reader, copyPath);
+        return false;
+    }
+    if (!reader.checkIntegrity()) {
+        error = QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(copyPath));
+        return false;
+    }
+    entryCount = reader.recordCount();
+    return true;
+}
+
+bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit, const QString& copyPath,
+                   const QString& password, const QDateTime& now, QString& error) {
+    const QString ledger = ledgerPath(state);
+    if (samePath(copyPath, ledger)) {
+        error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
+        return false;
+    }
+    // The copy is taken aside first: the backup of the current ledger below may rotate the
+    // chosen backup away. One open serves the checks and the copy, so the password is turned
+    // into a key only once here.
+    const QString incoming = temporaryBeside(ledger, "restore");
+    {
+        RecordFileEngine reader;
+        if (!QFileInfo(copyPath).isFile() || !reader.openFile(copyPath, password)) {
+            error = QFileInfo(copyPath).isFile()
+                        ? copyOpenFailure(reader, copyPath)
+                        : QString::fromUtf8("找不到文件“%1”。账本没有改动。").arg(display(copyPath));
+            return false;
+        }
+        if (!reader.checkIntegrity()) {
+            error = QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(copyPath));
+            return false;
+        }
+        if (!reader.backupTo(incoming)) {
+            error = QString::fromUtf8("无法复制“%1”（%2）。账本没有改动。")
+                        .arg(display(copyPath), EngineFailureMessage(reader, incoming));
+            QFile::remove(incoming);
+            return false;
+        }
+    }
+    // The current ledger is kept twice over: in the backup folder, and beside the ledger until
+    // the copy is open in its place.
+    LedgerBackup fresh;
+    fresh.failureShown = true; // this routine says itself why it stopped
+    BackupBeforeFirstChange(fresh, engine, toolkit, now);
+    const QString previous = temporaryBeside(ledger, "previous");
+    if (!fresh.taken || !engine.backupTo(previous)) {
+        QFile::remove(incoming);
+        QFile::remove(previous);
+        error = QString::fromUtf8("无法先备份当前账本，恢复没有进行。账本没有改动。");
+        return false;
+    }
+
+    engine.closeCurrentFile();
+    if (!replaceFile(incoming, ledger)) {
+        QFile::remove(incoming);
+        QFile::remove(previous);
+        engine.openFile(ledger, state.ledgerPassword);
+        error = QString::fromUtf8("无法用备份替换账本文件“%1”。账本没有改动。").arg(display(ledger));
+        return false;
+    }
+    if (!engine.openFile(ledger, password)) {
+        error = EngineFailureMessage(engine, ledger);
+        replaceFile(previous, ledger);
+        engine.openFile(ledger, state.ledgerPassword);
+        error = QString::fromUtf8("恢复后的账本无法打开（%1），已换回原来的账本。").arg(error);
+        return false;
+    }
+    QFile::remove(previous);
+
+    const QString oldPassword = state.ledgerPassword;
+    state.ledgerPassword = password;
+    // The restored ledger has no copy of its own in the backup folder yet.
+    state.backup.taken = false;
+    if (password != oldPassword)
+        ReplaceBackupsNotUnderCurrentProtection(password, engine, toolkit, now);
+    return true;
+}
+
+void ReplaceBackupsNotUnderCurrentProtection(const QString& currentPassword, RecordFileEngine& engine,
+                                             WindowToolkit& toolkit, const QDateTime& now) {
+    if (currentPassword.isEmpty() || !engine.isOpen())
+        return;
+    const QString ledger = engine.currentPath();
+    LedgerBackup fresh;
+    fresh.failureShown = true;
+    BackupBeforeFirstChange(fresh, engine, toolkit, now);
+    const QList<NamedBackup> backups = backupsByName(ledger);
+    // The newest is the fresh copy when it was taken; every other one goes.
+    for (qsizetype i = fresh.taken ? 1 : 0; i < backups.size(); ++i)
+        QFile::remove(backups[i].path);
+}

@@ -1,0 +1,200 @@
+// The data commands end to end: the real program, started through QProcess without a display.
+#include "ledger/ledger_entry.h"
+#include "ledger/ledger_export.h"
+#include "ledger/ledger_records.h"
+#include "platform/record_file_engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<LedgerEntry> sampleEntries() {
+    const auto e = [](const char* d, const char* c, const char* r, const char* a, const char* m) {
+        return LedgerEntry{QString::fromUtf8(d), QString::fromUtf8(c), QString::fromUtf8(r),
+                           QString::fromUtf8(a), QString::fromUtf8(m)};
+    };
+    return {e("2026-01-02", "支出", "午饭, \"套餐\"", "23.50", "多行\r\n备注"),
+            e("2026-01-03", "收入", "𠀀", "0012.50", ""), e("2026-01-04", "支出", "=1+1", "-5", "@x"),
+            e("2026-01-04", "支出", "=1+1", "-5", "@x")};
+}
+
+} // namespace
+
+class DataCommandLineTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void importThenExportGivesTheSameFile();
+    void protectedLedgerNeedsThePasswordOnStdin();
+    void missingFileAndWrongUseFail_data();
+    void missingFileAndWrongUseFail();
+    void refusesWhileAWindowHasTheLedger();
+
+private:
+    Run run(const QStringList& arguments, const QByteArray& input = {});
+    QString ledger() const { return QDir(m_dir->path()).filePath(QStringLiteral("date/savedat.edb")); }
+    QString file(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
+    void makeProtectedLedger(const QString& password);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_program;
+};
+
+void DataCommandLineTest::init() {
+    // A copy of the program in its own folder, so its ledger (beside the program) is the test's.
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_program = file(QStringLiteral("orvandel"));
+    QVERIFY(QFile::copy(QStringLiteral(ORVANDEL_EXECUTABLE), m_program));
+    QVERIFY(QFile::setPermissions(m_program, QFile::permissions(m_program) | QFile::ExeOwner));
+}
+
+Run DataCommandLineTest::run(const QStringList& arguments, const QByteArray& input) {
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display is needed at all
+    process.setProcessEnvironment(env);
+    process.start(m_program, arguments);
+    Run result;
+    if (!process.waitForStarted(30000))
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void DataCommandLineTest::makeProtectedLedger(const QString& password) {
+    QDir().mkpath(QFileInfo(ledger()).absolutePath());
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    QVERIFY(engine.createFile(ledger(), LedgerFields()));
+    QVERIFY(engine.openFile(ledger(), QString()));
+    QVERIFY(AppendEntries(engine, sampleEntries()));
+    QVERIFY(engine.setPassword(password));
+    engine.closeAllFiles();
+}
+
+void DataCommandLineTest::importThenExportGivesTheSameFile() {
+    const QString source = file(QStringLiteral("source.csv"));
+    QString error;
+    QCOMPARE(ExportEntries(sampleEntries(), source, ExportFormat::Csv, error), ExportResult::Done);
+
+    // A dry run lists what it would do and creates nothing.
+    Run r = run({QStringLiteral("--import"), source});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("将导入 4 条，跳过 0 条")), qPrintable(r.err));
+    QVERIFY(r.out.contains(QStringLiteral("导入 第 2 行")));
+    QVERIFY(!QFile::exists(ledger()));
+
+    r = run({QStringLiteral("--import"), source, QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("已导入 4 条，跳过 0 条")), qPrintable(r.err));
+    QVERIFY(QFile::exists(ledger()));
+
+    // The same bill once more adds nothing; the dry run says why.
+    r = run({QStringLiteral("--import"), source});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(QStringLiteral("跳过 第 5 行：与已有账目重复")));
+
+    const QString exported = file(QStringLiteral("exported.csv"));
+    r = run({QStringLiteral("--export"), exported});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(readBytes(exported), readBytes(source));
+
+    const QString workbook = file(QStringLiteral("exported.xlsx"));
+    r = run({QStringLiteral("--export"), workbook});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(readBytes(workbook).startsWith("PK"));
+
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    QVERIFY(!engine.isProtected(ledger()));
+    QVERIFY(engine.openFile(ledger(), QString()));
+    QCOMPARE(ReadAllEntries(engine), sampleEntries());
+}
+
+void DataCommandLineTest::protectedLedgerNeedsThePasswordOnStdin() {
+    makeProtectedLedger(QStringLiteral("密码 pw"));
+    const QString out = file(QStringLiteral("out.csv"));
+    Run r = run({QStringLiteral("--export"), out});
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("--password-stdin")), qPrintable(r.err));
+
+    r = run({QStringLiteral("--export"), out, QStringLiteral("--password-stdin")}, "wrong\n");
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("密码错误")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(out));
+
+    r = run({QStringLiteral("--export"), out, QStringLiteral("--password-stdin")},
+            QStringLiteral("密码 pw\r\n").toUtf8());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(readBytes(out).contains(QStringLiteral("𠀀").toUtf8()));
+
+    r = run({QStringLiteral("--import"), out, QStringLiteral("--yes"), QStringLiteral("--password-stdin")},
+            QStringLiteral("密码 pw\n").toUtf8());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("已导入 0 条，跳过 4 条")), qPrintable(r.err));
+}
+
+void DataCommandLineTest::missingFileAndWrongUseFail_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing import file")
+        << QStringList{"--import", "missing.csv", "--yes"} << 1 << "文件不存在";
+    QTest::newRow("missing dry-run file") << QStringList{"--import", "missing.csv"} << 1 << "文件不存在";
+    QTest::newRow("export into no folder")
+        << QStringList{"--export", "no/such/out.csv"} << 1 << "文件夹不存在";
+    QTest::newRow("unknown format") << QStringList{"--export", "out.txt"} << 2 << ".xlsx";
+    QTest::newRow("no file name") << QStringList{"--import"} << 2 << "文件名";
+    QTest::newRow("unknown option") << QStringList{"--export", "a.csv", "--force"} << 2 << "--force";
+    QTest::newRow("both commands") << QStringList{"--import", "a.csv", "--export", "b.csv"} << 2
+                                   << "不能同时";
+}
+
+void DataCommandLineTest::missingFileAndWrongUseFail() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    const Run r = run(arguments);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(says), qPrintable(r.err));
+    QCOMPARE(r.err.count(u'\n'), 1); // one line
+    if (!arguments.contains(QStringLiteral("--export")))
+        QVERIFY(!QFile::exists(ledger()));
+}
+
+void DataCommandLineTest::refusesWhileAWindowHasTheLedger() {
+    makeProtectedLedger(QStringLiteral("pw"));
+    RecordFileEngine window(KeyDerivationCost::fastForTests());
+    QVERIFY(window.openFile(ledger(), QStringLiteral("pw")));
+    const Run r =
+        run({QStringLiteral("--export"), file(QStringLiteral("out.csv")), QStringLiteral("--password-stdin")},
+            "pw\n");
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("正被打开的程序窗口使用")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(file(QStringLiteral("out.csv"))));
+}
+
+QTEST_GUILESS_MAIN(DataCommandLineTest)
+#include "test_data_command_line.moc"

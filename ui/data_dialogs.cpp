@@ -1,0 +1,93 @@
+#include "ui/data_dialogs.h"
+
+#include "ui/import_preview_dialog.h"
+#include "ui/restore_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+
+DataDialogs::~DataDialogs() = default;
+
+namespace {
+
+const char kCsvFilter[] = "CSV 文件（UTF-8，Excel/WPS 可打开） (*.csv)";
+const char kXlsxFilter[] = "Excel 工作簿 (*.xlsx)";
+
+QString startFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+} // namespace
+
+DataDialogs::Scope QtDataDialogs::exportScope(QWidget* parent, int shownRows, int allRows) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8("导出"),
+                    QString::fromUtf8("列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？")
+                        .arg(shownRows)
+                        .arg(allRows),
+                    QMessageBox::NoButton, parent);
+    QPushButton* all = box.addButton(QString::fromUtf8("全部账目"), QMessageBox::AcceptRole);
+    QPushButton* shown = box.addButton(QString::fromUtf8("只导出列表中显示的"), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf8("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(all);
+    box.exec();
+    if (box.clickedButton() == all)
+        return Scope::All;
+    if (box.clickedButton() == shown)
+        return Scope::Shown;
+    return Scope::Cancelled;
+}
+
+QString QtDataDialogs::exportFileName(QWidget* parent) {
+    const QString csv = QString::fromUtf8(kCsvFilter);
+    const QString xlsx = QString::fromUtf8(kXlsxFilter);
+    QString selected = csv;
+    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("导出账目"),
+                                                startFolder() + QStringLiteral("/账目.csv"),
+                                                csv + QStringLiteral(";;") + xlsx, &selected);
+    if (path.isEmpty())
+        return path;
+    ExportFormat format;
+    if (!ExportFormatForPath(path, format))
+        path += selected == xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    return path;
+}
+
+ExportResult QtDataDialogs::runExport(QWidget* parent,
+                                      const std::function<ExportResult(const ExportProgress&)>& work) {
+    QProgressDialog progress(QString::fromUtf8("正在导出…"), QString::fromUtf8("取消"), 0, 100, parent);
+    progress.setWindowTitle(QString::fromUtf8("导出"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400); // short exports finish before it would show
+    return work([&progress](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? int(done * 100 / total) : 100);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+}
+
+QString QtDataDialogs::importFileName(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString::fromUtf8("导入账单"), startFolder(),
+                                        QString::fromUtf8("CSV 账单 (*.csv *.txt);;所有文件 (*)"));
+}
+
+bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
+                                  const QList<LedgerEntry>& existing, ImportMapping& mapping) {
+    ImportPreviewDialog dialog(source, existing, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    mapping = dialog.mapping();
+    return true;
+}
+
+QString QtDataDialogs::restoreSource(QWidget* parent, const QList<BackupCopy>& copies) {
+    RestoreDialog dialog(copies, parent);
+    dialog.pickOtherFile = [&dialog] {
+        return QFileDialog::getOpenFileName(&dialog, QString::fromUtf8("选择账本文件"), startFolder(),
+                                            QString::fromUtf8("账本文件 (*.edb);;所有文件 (*)"));
+    };
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
+}

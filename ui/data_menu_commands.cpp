@@ -1,0 +1,166 @@
+#include "ui/data_menu_commands.h"
+
+#include "ledger/app_state.h"
+#include "ledger/ledger_backup.h"
+#include "ledger/ledger_records.h"
+#include "ledger/ledger_store.h"
+#include "platform/record_file_engine.h"
+#include "platform/window_toolkit.h"
+#include "ui/app_lifecycle.h"
+#include "ui/data_dialogs.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+void tell(Program& p, const QString& text) {
+    p.toolkit.messageBox(text, kBoxPlain, QString());
+}
+
+bool confirm(Program& p, const QString& question) {
+    return p.toolkit.messageBox(question, kBoxOkCancelQuestion, QString::fromUtf8(kConfirmTitle)) ==
+           kButtonOk;
+}
+
+// The entries of the rows the list shows, oldest first.
+QList<LedgerEntry> shownEntries(Program& p) {
+    const LedgerListView& list = *p.window.超级列表框1;
+    QList<int> numbers;
+    numbers.reserve(list.rowCount());
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (const int number = list.rowData(row); number > 0)
+            numbers.append(number);
+    std::sort(numbers.begin(), numbers.end());
+    QList<LedgerEntry> entries;
+    entries.reserve(numbers.size());
+    for (int number : numbers) {
+        LedgerEntry entry;
+        if (ReadEntry(p.engine, number, entry))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+} // namespace
+
+void ExportLedger(Program& p) {
+    QtDataDialogs dialogs;
+    ExportLedger(p, dialogs);
+}
+
+void ExportLedger(Program& p, DataDialogs& dialogs) {
+    if (!p.state.ledgerPassword.isEmpty() && !confirm(p, QString::fromUtf8(kExportClearQuestion)))
+        return;
+    DataDialogs::Scope scope = DataDialogs::Scope::All;
+    const int shown = p.window.超级列表框1->rowCount();
+    const int all = p.engine.recordCount();
+    if (shown != all) {
+        scope = dialogs.exportScope(&p.window, shown, all);
+        if (scope == DataDialogs::Scope::Cancelled)
+            return;
+    }
+    const QString path = dialogs.exportFileName(&p.window);
+    if (path.isEmpty())
+        return;
+    ExportFormat format;
+    if (!ExportFormatForPath(path, format)) {
+        tell(p, QString::fromUtf8("导出文件名须以 .csv 或 .xlsx 结尾。没有生成任何文件。"));
+        return;
+    }
+    const QList<LedgerEntry> entries =
+        scope == DataDialogs::Scope::Shown ? shownEntries(p) : ReadAllEntries(p.engine);
+    QString error;
+    const ExportResult result = dialogs.runExport(&p.window, [&](const ExportProgress& progress) {
+        return ExportEntries(entries, path, format, error, progress);
+    });
+    if (result == ExportResult::Done)
+        tell(p, QString::fromUtf8("已导出 %1 条账目到“%2”。")
+                    .arg(entries.size())
+                    .arg(QDir::toNativeSeparators(path)));
+    else if (result == ExportResult::Failed)
+        tell(p, error);
+    else
+        tell(p, QString::fromUtf8("导出已取消，没有生成文件。"));
+}
+
+void ImportBills(Program& p) {
+    QtDataDialogs dialogs;
+    ImportBills(p, dialogs);
+}
+
+void ImportBills(Program& p, DataDialogs& dialogs) {
+    const QString path = dialogs.importFileName(&p.window);
+    if (path.isEmpty())
+        return;
+    ImportSource source;
+    QString error;
+    if (!ReadImportFile(path, source, error)) {
+        tell(p, error);
+        return;
+    }
+    const QList<LedgerEntry> existing = ReadAllEntries(p.engine);
+    ImportMapping mapping = DetectMapping(source.header);
+    if (!dialogs.confirmImport(&p.window, source, existing, mapping))
+        return;
+    const ImportPlan plan = PlanImport(source, mapping, existing);
+    if (plan.accepted.isEmpty()) {
+        tell(p, QString::fromUtf8("没有可导入的账目（跳过 %1 条）。账本没有改动。").arg(plan.skipped.size()));
+        return;
+    }
+    // A copy of the ledger just before the import, whatever was backed up earlier in the run.
+    LedgerBackup before;
+    BackupBeforeFirstChange(before, p.engine, p.toolkit, p.toolkit.currentDateTime());
+    p.state.backup.taken = p.state.backup.taken || before.taken;
+    if (!AppendEntries(p.engine, plan.accepted)) {
+        tell(p, EngineFailureMessage(p.engine, ledgerPath(p.state)));
+        RefillLedgerList(p);
+        return;
+    }
+    RefillLedgerList(p);
+    tell(p, QString::fromUtf8("已导入 %1 条账目，跳过 %2 条。")
+                .arg(plan.accepted.size())
+                .arg(plan.skipped.size()));
+}
+
+void RestoreFromBackup(Program& p) {
+    QtDataDialogs dialogs;
+    RestoreFromBackup(p, dialogs);
+}
+
+void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
+    const QString ledger = ledgerPath(p.state);
+    const QString chosen = dialogs.restoreSource(&p.window, ListBackups(ledger));
+    if (chosen.isEmpty())
+        return;
+    QString password;
+    {
+        RecordFileEngine reader;
+        if (reader.isProtected(chosen))
+            password = p.toolkit.inputBox(QString::fromUtf8("这份账本设有密码，请输入它的密码："),
+                                          QString::fromUtf8("请输入密码："), true);
+    }
+    int count = 0;
+    QString error;
+    if (!InspectLedgerCopy(chosen, password, ledger, count, error)) {
+        tell(p, error);
+        return;
+    }
+    const QString question =
+        QString::fromUtf8("“%1”中有 %2 条账目。恢复后，当前账本（%3 条）将被它替换；替换前会先备份当前账本。"
+                          "确定要恢复吗？")
+            .arg(QDir::toNativeSeparators(chosen))
+            .arg(count)
+            .arg(p.engine.recordCount());
+    if (!confirm(p, question))
+        return;
+    const bool restored =
+        RestoreLedger(p.state, p.engine, p.toolkit, chosen, password, p.toolkit.currentDateTime(), error);
+    RefillLedgerList(p);
+    tell(p, restored ? QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.engine.recordCount()) : error);
+}
