@@ -4,6 +4,7 @@
 //   bench peak_rss records=<N> kb=<x>
 //   (first_paint is the time from the end of start-up until the shown window has been painted)
 // Usage: orvandel_bench [sizes...]   (default 1000 10000 100000)
+//        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_store.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr char kPeakRssOption[] = "--peak-rss";
+constexpr char kSampleOption[] = "--sample-ledger";
 const QString kBenchPassword = QStringLiteral("记帐-bench-2026");
 
 void printFigure(const char* name, int records, double ms) {
@@ -284,6 +286,8 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String(kPeakRssOption))
         return peakRssChild(args[2], args[3].toInt());
+    if (args.size() == 3 && args[1] == QLatin1String(kSampleOption))
+        return WriteSampleLedger(args[2], QDate::currentDate()) ? 0 : 1;
 
     QList<int> sizes;
     for (const QString& arg : args.mid(1))

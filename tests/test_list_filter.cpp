@@ -153,7 +153,10 @@ void ListFilterTest::deleteUnderFilterRemovesOnlyCheckedRows() {
 }
 
 void ListFilterTest::dialogFollowsTyping() {
-    FilterDialog* dialog = openDialog();
+    // Ctrl+F from the main window.
+    QVERIFY(QTest::qWaitForWindowActive(&program->window));
+    QTest::keyClick(&program->window, Qt::Key_F, Qt::ControlModifier);
+    auto* dialog = program->window.findChild<FilterDialog*>();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(dialog));

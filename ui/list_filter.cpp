@@ -11,6 +11,8 @@
 #include "ui/status_bar_parts.h"
 #include "ui/totals_bar.h"
 
+#include <QLabel>
+
 namespace {
 constexpr int kFilterPart = 4;
 } // namespace
@@ -57,5 +59,16 @@ void UpdateFilterStatus(Program& p) {
                    .arg(p.window.超级列表框1->rowCount())
                    .arg(p.engine.recordCount());
     }
-    p.window.状态条1->setPartText(kFilterPart, note);
+    StatusBarParts& bar = *p.window.状态条1;
+    bar.setPartText(kFilterPart, note);
+    // At the designed window width the part is narrow: the whole note shows, in a smaller font
+    // when need be, and in full as the tooltip.
+    if (QLabel* label = bar.part(kFilterPart)) {
+        label->setToolTip(note);
+        QFont font = bar.font();
+        const int room = label->contentsRect().width() - 2 * label->indent();
+        for (int size = QFontInfo(font).pixelSize(); size > 8 && QFontMetrics(font).horizontalAdvance(note) > room;)
+            font.setPixelSize(--size);
+        label->setFont(font);
+    }
 }

@@ -23,6 +23,7 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -57,7 +58,9 @@ QTableWidget* makeTable(const QStringList& headers, const QString& name) {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setTabKeyNavigation(false); // Tab leaves the table, arrows move inside it
     table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    // Columns share the width; no pass over the cells to measure them.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setAlternatingRowColors(true);
     return table;
 }
@@ -140,6 +143,9 @@ QChart* periodsChart(const QFont& font, const QString& title, const QList<std::p
     auto* x = new QBarCategoryAxis;
     x->append(labels);
     x->setLabelsFont(font);
+    if (labels.size() > 8)
+        x->setLabelsAngle(-60); // whole labels rather than cut ones
+
     auto* y = new QValueAxis;
     y->setLabelsFont(font);
     fitAxis(y, values);
@@ -175,11 +181,17 @@ QChart* reasonsChart(const QFont& font, const QString& title, const QList<Reason
     }
     if (rest > 0)
         donut->append(u8("其他"), rest);
+    // Neighbouring slices in clearly different colours.
+    static const QColor kSliceColours[] = {QColor(0xc8, 0x3c, 0x32), QColor(0x2b, 0x57, 0xa6), QColor(0x3a, 0x8f, 0x4a),
+                                           QColor(0xe0, 0x9a, 0x1b), QColor(0x7b, 0x4f, 0xa8), QColor(0x1b, 0x9e, 0xa8),
+                                           QColor(0xd9, 0x5f, 0x9e), QColor(0x8c, 0x6d, 0x3f), QColor(0x99, 0x99, 0x99)};
+    int colour = 0;
     for (QPieSlice* slice : donut->slices()) {
+        slice->setColor(kSliceColours[colour++ % std::size(kSliceColours)]);
         const double share = whole > 0 ? slice->value() / whole * 100 : 0;
         slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label()).arg(share, 0, 'f', 1));
-        slice->setLabelFont(font);
-        slice->setLabelVisible(share >= 4.0); // small slices keep their name in the legend only
+        // Names and shares stand in the legend beside the donut, where they never overlap.
+        slice->setLabelVisible(false);
     }
     chart->addSeries(donut);
     return chart;
@@ -271,11 +283,13 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
             row->addStretch(1);
             layout->addLayout(row);
         }
-        auto* splitter = new QSplitter(Qt::Vertical);
+        // A donut is round: its table goes beside it; bars are wide: their table goes below.
+        auto* splitter = new QSplitter(v == ByReason ? Qt::Horizontal : Qt::Vertical);
         splitter->addWidget(view);
         splitter->addWidget(m_tables[v]);
         splitter->setStretchFactor(0, 3);
         splitter->setStretchFactor(1, 2);
+        splitter->setSizes({3000, 2000});
         splitter->setChildrenCollapsible(false);
         layout->addWidget(splitter);
         视图选择夹->addTab(page, u8(kViewNames[v]));
@@ -292,11 +306,20 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
     bottom->addStretch(1);
     bottom->addWidget(关闭按钮);
 
+    // The views from anywhere in the window, not only from inside the tabs.
+    const auto switchView = [this](int step) {
+        视图选择夹->setCurrentIndex((视图选择夹->currentIndex() + step + 3) % 3);
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [switchView] { switchView(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this), &QShortcut::activated,
+            this, [switchView] { switchView(-1); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(视图选择夹, 1);
     layout->addLayout(bottom);
-    resize(860, 660);
+    resize(900, 700);
 
     askSavePath = [this](const QString& caption, const QString& suggested, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, suggested, filter);
@@ -353,6 +376,13 @@ void StatisticsWindow::periodChosen() {
     起始日期框->setEnabled(custom);
     截止日期框->setEnabled(custom);
     m_range = PeriodRange(period, m_p.toolkit.currentDateTime().date(), 起始日期框->date(), 截止日期框->date());
+    if (!custom && !m_range.isOpen()) {
+        // The boxes show the days a period covers, and 自定义 starts from them.
+        const QSignalBlocker quietFrom(起始日期框);
+        const QSignalBlocker quietTo(截止日期框);
+        起始日期框->setDate(*m_range.from);
+        截止日期框->setDate(*m_range.to);
+    }
     recompute();
 }
 
@@ -432,7 +462,6 @@ void StatisticsWindow::fillPeriods(View view) {
     if (unreadable.count > 0)
         setRow(table, row++, totalsRow(u8(kUnreadableDateLabel), unreadable), false);
     setRow(table, row, totalsRow(u8("合计"), m_stats.total()), true);
-    table->resizeColumnsToContents();
     table->setUpdatesEnabled(true);
 
     QString title = u8(months ? "每月收入与支出" : "每年收入与支出");
@@ -462,7 +491,6 @@ void StatisticsWindow::fillReasons() {
         count += row.count;
     }
     setRow(table, r, {u8("合计"), total.toText(), share(total), QString::number(count)}, true);
-    table->resizeColumnsToContents();
     table->setUpdatesEnabled(true);
 
     const QString title = u8(income ? "收入按原因" : "支出按原因");
