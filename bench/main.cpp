@@ -162,6 +162,13 @@ void benchViews(const QString& work, const QString& seed, int records, int runs)
         return bp.window.超级列表框1->rowCount() > 0;
     });
     printFigure("filter", records, ms);
+    // The part that runs off the user-interface thread for a large ledger.
+    ms = timeRuns(runs, kNothing, [&] {
+        LedgerFilter filter;
+        filter.keyword = QString::fromUtf8(keywords[run++ % std::size(keywords)]);
+        return !MatchingRecordNumbers(SharedSnapshot(bp.p).snapshot().entries(), filter).isEmpty();
+    });
+    printFigure("filter_match", records, ms);
     ApplyListFilter(bp.p, LedgerFilter());
 
     std::unique_ptr<BenchProgram> fresh;

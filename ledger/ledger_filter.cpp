@@ -1,11 +1,17 @@
 #include "ledger/ledger_filter.h"
 
+#include <algorithm>
+
 namespace {
 
 bool containsKeyword(const LedgerEntry& entry, const QString& keyword) {
     // Qt folds the case of Latin letters (and other scripts' cases) and leaves Chinese as it is.
+    // A keyword without any cased letter (Chinese, digits, a date) needs no folding, which is
+    // several times faster over a large ledger.
+    const bool cased = std::any_of(keyword.cbegin(), keyword.cend(), [](QChar c) { return c.isUpper() || c.isLower(); });
+    const Qt::CaseSensitivity sensitivity = cased ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (const QString* text : {&entry.reason, &entry.remark, &entry.date, &entry.amount})
-        if (text->contains(keyword, Qt::CaseInsensitive))
+        if (text->contains(keyword, sensitivity))
             return true;
     return false;
 }
