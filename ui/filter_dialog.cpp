@@ -223,6 +223,8 @@ void FilterDialog::hideEvent(QHideEvent* event) {
 }
 
 void ShowFilterDialog(Program& p) {
+    // The entries are read once here, when the window opens, never at a keystroke.
+    SharedSnapshot(p);
     auto* dialog = p.window.findChild<FilterDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
         dialog = new FilterDialog(p);
