@@ -100,6 +100,24 @@ QList<QString> SeedLedgers(const QString& folder, const QList<int>& sizes) {
     return copies;
 }
 
+bool WriteSampleLedger(const QString& path, QDate today) {
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString())) {
+        fail(engine, "creating the sample ledger");
+        return false;
+    }
+    QRandomGenerator random(20261213);
+    for (QDate date = today.addYears(-2); date < today; date = date.addDays(1)) {
+        const int entries = random.bounded(4);
+        for (int i = 0; i < entries; ++i)
+            if (!engine.appendRecord(makeEntry(random, date))) {
+                fail(engine, "appending");
+                return false;
+            }
+    }
+    return true;
+}
+
 QString LedgerFileIn(const QString& runDirectory) {
     return QDir(runDirectory).filePath(QStringLiteral("date/savedat.edb"));
 }

@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,10 @@ struct BenchProgram {
 // Writes a ledger of the largest size and copies it aside whenever it holds one of the sizes.
 // Returns the copies' paths in the order of sizes (ascending); empty on failure.
 QList<QString> SeedLedgers(const QString& folder, const QList<int>& sizes);
+
+// A household's ledger of the two years before `today`, a few entries a day, for screenshots and
+// for trying the program. False when it cannot be written.
+bool WriteSampleLedger(const QString& path, QDate today);
 
 // A fresh run directory below parent whose ledger file is a copy of seedFile.
 QString MakeRunDirectory(const QString& parent, const QString& seedFile);

@@ -4,6 +4,7 @@
 //   bench peak_rss records=<N> kb=<x>
 //   (first_paint is the time from the end of start-up until the shown window has been painted)
 // Usage: orvandel_bench [sizes...]   (default 1000 10000 100000)
+//        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_data.h"
 #include "bench/bench_ledger.h"
@@ -11,9 +12,15 @@
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
+#include "ui/list_filter.h"
 #include "ui/record_commands.h"
+#include "ui/snapshot_holder.h"
+#include "ui/statistics_window.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -26,6 +33,7 @@
 namespace {
 
 constexpr char kPeakRssOption[] = "--peak-rss";
+constexpr char kSampleOption[] = "--sample-ledger";
 const QString kBenchPassword = QStringLiteral("记帐-bench-2026");
 
 const auto kNothing = [] { return true; };
@@ -104,6 +112,76 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
             return list.rowCount() == --expected;
         });
     printFigure("delete", records, ms);
+}
+
+// The list refiltered after a keystroke (the snapshot is there once the filter window is open),
+// the statistics window opened from nothing to painted, and a switch of its period or view.
+void benchViews(const QString& work, const QString& seed, int records, int runs) {
+    BenchProgram bp(MakeRunDirectory(work, seed));
+    if (!bp.start())
+        return printFigure("filter", records, -1);
+    bp.window.show();
+    settle();
+    SharedSnapshot(bp.p);
+    const char* const keywords[] = {"饭", "午饭", "工资", "-03-", "无"};
+    int run = 0;
+    double ms = timeRuns(runs, kNothing, [&] {
+        LedgerFilter filter;
+        filter.keyword = QString::fromUtf8(keywords[run++ % std::size(keywords)]);
+        ApplyListFilter(bp.p, filter);
+        return bp.window.超级列表框1->rowCount() > 0;
+    });
+    printFigure("filter", records, ms);
+    // The part that runs off the user-interface thread for a large ledger.
+    ms = timeRuns(runs, kNothing, [&] {
+        LedgerFilter filter;
+        filter.keyword = QString::fromUtf8(keywords[run++ % std::size(keywords)]);
+        return !MatchingRecordNumbers(SharedSnapshot(bp.p).snapshot().entries(), filter).isEmpty();
+    });
+    printFigure("filter_match", records, ms);
+    ApplyListFilter(bp.p, LedgerFilter());
+
+    std::unique_ptr<BenchProgram> fresh;
+    ms = timeRuns(
+        runs,
+        [&] {
+            fresh.reset();
+            fresh = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
+            if (!fresh->start())
+                return false;
+            fresh->window.show();
+            settle();
+            return true;
+        },
+        [&] {
+            ShowStatisticsWindow(fresh->p);
+            settle();
+            auto* w = fresh->window.findChild<StatisticsWindow*>();
+            return w && w->isVisible() && w->table(StatisticsWindow::ByMonth)->rowCount() > 0;
+        });
+    printFigure("stats_open", records, ms);
+    fresh.reset();
+
+    ShowStatisticsWindow(bp.p);
+    settle();
+    auto* w = bp.window.findChild<StatisticsWindow*>();
+    if (!w)
+        return printFigure("stats_switch", records, -1);
+    // Every step changes the period or the view, and shows the result.
+    const std::pair<StatPeriod, StatisticsWindow::View> steps[] = {
+        {StatPeriod::All, StatisticsWindow::ByMonth},    {StatPeriod::All, StatisticsWindow::ByYear},
+        {StatPeriod::All, StatisticsWindow::ByReason},   {StatPeriod::ThisYear, StatisticsWindow::ByReason},
+        {StatPeriod::ThisYear, StatisticsWindow::ByMonth}, {StatPeriod::All, StatisticsWindow::ByMonth},
+        {StatPeriod::LastYear, StatisticsWindow::ByMonth}};
+    int step = 0;
+    ms = timeRuns(int(std::size(steps)) * 2, kNothing, [&] {
+        const auto& [period, view] = steps[step++ % std::size(steps)];
+        w->期间组合框->setCurrentIndex(int(period));
+        w->视图选择夹->setCurrentIndex(view);
+        settle();
+        return w->table(view)->rowCount() > 0;
+    });
+    printFigure("stats_switch", records, ms);
 }
 
 // Unprotected to protected on a full ledger; returns a run directory with a protected ledger.
@@ -187,6 +265,8 @@ int main(int argc, char** argv) {
         return peakRssChild(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String(kDataPeakRssOption))
         return DataPeakRssChild(args[2], args[3].toInt());
+    if (args.size() == 3 && args[1] == QLatin1String(kSampleOption))
+        return WriteSampleLedger(args[2], QDate::currentDate()) ? 0 : 1;
 
     QList<int> sizes;
     for (const QString& arg : args.mid(1))
@@ -215,6 +295,7 @@ int main(int argc, char** argv) {
         const bool large = records >= 50000;
         benchStartup(work.path(), seed, records, 5);
         benchRecordCommands(work.path(), seed, records, 5);
+        benchViews(work.path(), seed, records, 5);
         const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
         benchOpenProtected(protectedRun, records, large ? 3 : 5);
         measurePeakRss(seed, records);

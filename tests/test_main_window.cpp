@@ -293,9 +293,20 @@ void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
     MainWindow& w = tp.window;
     QCOMPARE(w.menuBar(), w.超级菜单1);
     const QList<QAction*> top = w.超级菜单1->actions();
-    QVERIFY(!top.isEmpty()); // 功能 comes first; the program's further menus follow it
+    // 功能 comes first; 查看 and 数据 follow it.
+    QVERIFY(top.size() >= 3);
     QCOMPARE(top[0]->text(), QString("功能"));
     QCOMPARE(top[0]->menu(), w.功能菜单);
+    QCOMPARE(top[1]->text(), QString("查看"));
+    QCOMPARE(top[1]->menu(), w.查看菜单);
+    QCOMPARE(top[2]->text(), QString("数据"));
+    QCOMPARE(top[2]->menu(), w.数据菜单);
+    const QList<QAction*> views = w.查看菜单->actions();
+    QCOMPARE(views, (QList<QAction*>{w.查找与筛选菜单项, w.收支统计菜单项}));
+    QCOMPARE(views[0]->text(), QString("查找与筛选…"));
+    QCOMPARE(views[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(views[1]->text(), QString("收支统计…"));
+    QCOMPARE(views[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 
     const QList<QAction*> items = w.功能菜单->actions();
     const QStringList expected{"密码设置", "修改记录", "删除钩选数据", "保存记录", "", "关于", "退出"};

@@ -119,9 +119,11 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     p.state.backup.taken = p.state.backup.taken || before.taken;
     if (!AppendEntries(p.engine, plan.accepted)) {
         tell(p, EngineFailureMessage(p.engine, ledgerPath(p.state)));
+        p.state.changes.reset(); // any entry may have changed
         RefillLedgerList(p);
         return;
     }
+    p.state.changes.reset(); // any entry may have changed
     RefillLedgerList(p);
     tell(p, QString::fromUtf8("已导入 %1 条账目，跳过 %2 条。")
                 .arg(plan.accepted.size())
@@ -161,6 +163,7 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
         return;
     const bool restored =
         RestoreLedger(p.state, p.engine, p.toolkit, chosen, password, p.toolkit.currentDateTime(), error);
+    p.state.changes.reset(); // any entry may have changed
     RefillLedgerList(p);
     tell(p, restored ? QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.engine.recordCount()) : error);
 }

@@ -4,12 +4,14 @@
 #include "ui/clickable_label.h"
 #include "ui/data_menu_commands.h"
 #include "ui/entry_panel.h"
+#include "ui/filter_dialog.h"
 #include "ui/help_links.h"
 #include "ui/ledger_list.h"
 #include "ui/main_window.h"
 #include "ui/password_command.h"
 #include "ui/program.h"
 #include "ui/record_commands.h"
+#include "ui/statistics_window.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,6 +55,8 @@ void WireEventTable(Program& p) {
     on(p, w.按钮5, &QPushButton::clicked, ShowAboutBox);
     on(p, w.关于菜单项, &QAction::triggered, ShowAboutBox);
     on(p, w.退出菜单项, &QAction::triggered, ExitProgram);
+    on(p, w.查找与筛选菜单项, &QAction::triggered, ShowFilterDialog);
+    on(p, w.收支统计菜单项, &QAction::triggered, ShowStatisticsWindow);
     on(p, w.导出菜单项, &QAction::triggered, ExportLedger);
     on(p, w.导入菜单项, &QAction::triggered, ImportBills);
     on(p, w.从备份恢复菜单项, &QAction::triggered, RestoreFromBackup);

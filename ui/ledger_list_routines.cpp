@@ -1,8 +1,11 @@
 #include "ui/ledger_list_routines.h"
 
+#include "ledger/app_state.h"
+#include "ledger/ledger_records.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
 #include "ui/ledger_list.h"
+#include "ui/list_filter.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/totals_bar.h"
@@ -23,8 +26,14 @@ void RefillLedgerList(Program& p) {
         // The view hears of the new rows once, not once per row and cell.
         LedgerListView::BulkUpdate bulk(list);
         list.deleteAllRows();
+        // An active filter stays on through every refill: only its matches are listed.
+        const LedgerFilter& filter = p.state.listFilter;
+        const bool filtering = filter.isActive();
+        LedgerEntry entry;
         const int recordCount = p.engine.recordCount();
         for (int n = recordCount; n >= 1; --n) {
+            if (filtering && (!ReadEntry(p.engine, n, entry) || !filter.matches(entry)))
+                continue;
             p.engine.goToRecord(n);
             const QString title = conv::valueToText(p.engine.readField(1));
             const int number = p.engine.currentRecordNumber();
@@ -36,6 +45,7 @@ void RefillLedgerList(Program& p) {
     }
     AutoSizeListColumns(p);
     UpdateTotalsBar(p);
+    UpdateFilterStatus(p);
 }
 
 void AutoSizeListColumns(Program& p) {

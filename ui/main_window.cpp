@@ -254,6 +254,13 @@ void MainWindow::buildMenu() {
     关于菜单项 = item("关于", "关于菜单项");
     退出菜单项 = item("退出", "退出菜单项");
 
+    // Views of the ledger, after 功能.
+    查看菜单 = named(超级菜单1->addMenu(QString::fromUtf8("查看")), "查看菜单");
+    查找与筛选菜单项 = named(查看菜单->addAction(QString::fromUtf8("查找与筛选…")), "查找与筛选菜单项");
+    查找与筛选菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    收支统计菜单项 = named(查看菜单->addAction(QString::fromUtf8("收支统计…")), "收支统计菜单项");
+    收支统计菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    // Entries in and out, after 查看.
     数据菜单 = named(超级菜单1->addMenu(QString::fromUtf8("数据")), "数据菜单");
     导出菜单项 = named(数据菜单->addAction(QString::fromUtf8("导出…")), "导出菜单项");
     导入菜单项 = named(数据菜单->addAction(QString::fromUtf8("导入…")), "导入菜单项");

@@ -64,6 +64,9 @@ public:
     QAction* 关于菜单项 = nullptr;
     QAction* 退出菜单项 = nullptr;
 
+    QMenu* 查看菜单 = nullptr;
+    QAction* 查找与筛选菜单项 = nullptr;
+    QAction* 收支统计菜单项 = nullptr;
     QMenu* 数据菜单 = nullptr;
     QAction* 导出菜单项 = nullptr;
     QAction* 导入菜单项 = nullptr;

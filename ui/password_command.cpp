@@ -20,6 +20,7 @@ void PasswordSettings(Program& p) {
     QString newPassword = p.toolkit.inputBox(QString::fromUtf8("请在输入新密码。"), QString::fromUtf8("新密码"), true);
     BackUpLedgerFirst(p);
     const QString result = PasswordChange(p.state, p.engine, oldPassword, newPassword);
+    p.state.changes.reset(); // the file was closed and opened again, or is closed now
     wipe(oldPassword);
     wipe(newPassword);
     p.toolkit.messageBox(result, kBoxPlain, QString());

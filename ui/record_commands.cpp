@@ -47,6 +47,8 @@ bool makeRecord(Program& p, RecordValues& values) {
 
 void reportFailure(Program& p) {
     p.toolkit.messageBox(EngineFailureMessage(p.engine, ledgerPath(p.state)), kBoxPlain, QString());
+    // Whatever part of the change did reach the file, the views read it again.
+    p.state.changes.reset();
 }
 
 // The first of the emptiness checks that fails moves the focus there; true when all pass.
@@ -84,6 +86,7 @@ void SaveRecord(Program& p) {
         reportFailure(p);
         return;
     }
+    p.state.changes.appended(p.engine.recordCount(), EntryFromValues(values));
     RefillLedgerList(p);
 }
 
@@ -100,6 +103,7 @@ void ModifyRecord(Program& p) {
         reportFailure(p);
         return;
     }
+    p.state.changes.modified(list.rowData(row), EntryFromValues(values));
     RefillLedgerList(p);
 }
 
@@ -128,7 +132,9 @@ void DeleteCheckedRecords(Program& p) {
             if (!ok)
                 break;
         }
-        if (!ok || !p.engine.purgeDeleted())
+        if (ok && p.engine.purgeDeleted())
+            p.state.changes.removed(noted);
+        else
             reportFailure(p);
     }
     // Whatever the answer, the list shows the file again: after Cancel the rows come back.

@@ -1,0 +1,41 @@
+#include "ledger/ledger_changes.h"
+
+#include <algorithm>
+
+int LedgerChanges::subscribe(Listener listener) {
+    const int id = m_nextId++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void LedgerChanges::unsubscribe(int id) {
+    m_listeners.erase(id);
+}
+
+void LedgerChanges::appended(int recordNumber, const LedgerEntry& entry) {
+    tell(LedgerChange{LedgerChange::Kind::Appended, recordNumber, entry, {}});
+}
+
+void LedgerChanges::modified(int recordNumber, const LedgerEntry& entry) {
+    tell(LedgerChange{LedgerChange::Kind::Modified, recordNumber, entry, {}});
+}
+
+void LedgerChanges::removed(QList<int> recordNumbers) {
+    std::sort(recordNumbers.begin(), recordNumbers.end());
+    recordNumbers.erase(std::unique(recordNumbers.begin(), recordNumbers.end()), recordNumbers.end());
+    tell(LedgerChange{LedgerChange::Kind::Removed, 0, {}, std::move(recordNumbers)});
+}
+
+void LedgerChanges::reset() {
+    tell(LedgerChange{});
+}
+
+void LedgerChanges::tell(const LedgerChange& change) {
+    // A listener may unsubscribe while it is told; walk a copy of the ids.
+    std::vector<int> ids;
+    for (const auto& [id, listener] : m_listeners)
+        ids.push_back(id);
+    for (int id : ids)
+        if (auto it = m_listeners.find(id); it != m_listeners.end())
+            it->second(change);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ledger/ledger_entry.h"
+
+#include <QList>
+
+#include <functional>
+#include <map>
+
+// One change to the ledger's entries, as the commands that made it report it.
+struct LedgerChange {
+    enum class Kind { Appended, Modified, Removed, Reset };
+    Kind kind = Kind::Reset;
+    int recordNumber = 0;      // Appended: the new record's number; Modified: the record's number
+    LedgerEntry entry;         // Appended and Modified: the entry as it now stands
+    QList<int> removedNumbers; // Removed: the numbers the records had before the purge
+};
+
+// Tells whoever listens what changed in the ledger, so views that keep their own sums (the
+// statistics) follow a command without reading the whole ledger again. Reset means "anything
+// may have changed": read everything again.
+class LedgerChanges {
+public:
+    using Listener = std::function<void(const LedgerChange&)>;
+
+    int subscribe(Listener listener);
+    void unsubscribe(int id);
+
+    void appended(int recordNumber, const LedgerEntry& entry);
+    void modified(int recordNumber, const LedgerEntry& entry);
+    void removed(QList<int> recordNumbers);
+    void reset();
+
+private:
+    void tell(const LedgerChange& change);
+
+    std::map<int, Listener> m_listeners;
+    int m_nextId = 1;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ledger/ledger_entry.h"
+#include "ledger/money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+// Income, expense and the number of entries behind them, summed exactly.
+struct StatTotals {
+    MoneySum income;
+    MoneySum expense;
+    qint64 count = 0;
+
+    MoneySum balance() const { return income - expense; }
+    friend bool operator==(const StatTotals&, const StatTotals&) = default;
+};
+
+struct ReasonTotals {
+    MoneySum amount;
+    qint64 count = 0;
+
+    friend bool operator==(const ReasonTotals&, const ReasonTotals&) = default;
+};
+
+struct ReasonRow {
+    QString reason;
+    MoneySum amount;
+    qint64 count = 0;
+};
+
+// The ledger summed per month, per year and per reason, by the totals bar's rules: only entries
+// whose category is exactly "收入" or "支出" count, entries whose reason is exactly "记帐" do not,
+// and amounts are read by the text-to-number conversion and summed exactly. An entry whose date
+// cannot be read counts in the total and in a bucket of its own, never in a month.
+// Entries can be added and taken away one at a time, so a change to the ledger costs only the
+// entries it touches.
+class LedgerStatistics {
+public:
+    void add(const LedgerEntry& entry);
+    void remove(const LedgerEntry& entry); // undoes an earlier add of an equal entry
+
+    // Keyed year * 100 + month (202612), and year.
+    const std::map<int, StatTotals>& months() const { return m_months; }
+    const std::map<int, StatTotals>& years() const { return m_years; }
+    const StatTotals& unreadableDates() const { return m_unreadable; }
+    const StatTotals& total() const { return m_total; }
+    // Largest amount first; equal amounts by reason text.
+    QList<ReasonRow> reasonRows(bool income) const;
+
+    friend bool operator==(const LedgerStatistics&, const LedgerStatistics&) = default;
+
+private:
+    void apply(const LedgerEntry& entry, bool adding);
+
+    std::map<int, StatTotals> m_months;
+    std::map<int, StatTotals> m_years;
+    StatTotals m_unreadable;
+    StatTotals m_total;
+    QHash<QString, ReasonTotals> m_incomeReasons;
+    QHash<QString, ReasonTotals> m_expenseReasons;
+};
+
+// The row label of the entries whose date cannot be read.
+inline constexpr char kUnreadableDateLabel[] = "日期无法识别";
+QString MonthLabel(int monthKey); // "2026-12"
+
+// The periods the statistics offer, in the order they are offered.
+enum class StatPeriod { ThisMonth = 0, LastMonth, ThisYear, LastYear, All, Custom };
+
+// An inclusive range of days; an open range (全部) also takes entries whose date cannot be read.
+struct DateRange {
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+
+    bool isOpen() const { return !from && !to; }
+    bool contains(const LedgerEntry& entry) const;
+};
+
+// The days a period covers on the given day; Custom takes the two given days (in either order).
+DateRange PeriodRange(StatPeriod period, QDate today, QDate customFrom = {}, QDate customTo = {});

@@ -1,0 +1,148 @@
+#include "ledger/ledger_filter.h"
+
+#include <QTest>
+
+namespace {
+
+LedgerEntry entry(const char* date, const char* category, const char* reason, const char* amount,
+                  const char* remark = "") {
+    return {QString::fromUtf8(date), QString::fromUtf8(category), QString::fromUtf8(reason),
+            QString::fromUtf8(amount), QString::fromUtf8(remark)};
+}
+
+std::optional<MoneySum> money(const char* text) {
+    return MoneySum::fromText(QString::fromUtf8(text));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(LedgerEntry)
+Q_DECLARE_METATYPE(LedgerFilter)
+
+class LedgerFilterTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void matches_data();
+    void matches();
+    void defaultFilterIsOff();
+    void numericAmounts_data();
+    void numericAmounts();
+};
+
+void LedgerFilterTest::matches_data() {
+    QTest::addColumn<LedgerFilter>("filter");
+    QTest::addColumn<LedgerEntry>("entry");
+    QTest::addColumn<bool>("expected");
+
+    const LedgerEntry lunch = entry("2026-03-14", "支出", "Lunch 午饭", "23.50", "和同事 KFC");
+    const auto keyword = [](const char* text) {
+        LedgerFilter f;
+        f.keyword = QString::fromUtf8(text);
+        return f;
+    };
+    QTest::newRow("keyword in reason, other case") << keyword("LUNCH") << lunch << true;
+    QTest::newRow("Chinese keyword in reason") << keyword("午饭") << lunch << true;
+    QTest::newRow("keyword in remark") << keyword("kfc") << lunch << true;
+    QTest::newRow("keyword in date text") << keyword("03-14") << lunch << true;
+    QTest::newRow("keyword in amount text") << keyword("3.5") << lunch << true;
+    QTest::newRow("keyword not in category") << keyword("支出") << lunch << false;
+    QTest::newRow("keyword nowhere") << keyword("晚饭") << lunch << false;
+    QTest::newRow("full-width letters are not Latin") << keyword("ＬＵＮＣＨ") << lunch << false;
+
+    const auto category = [](CategoryChoice c) {
+        LedgerFilter f;
+        f.category = c;
+        return f;
+    };
+    QTest::newRow("income") << category(CategoryChoice::Income) << entry("2026-01-01", "收入", "工资", "1") << true;
+    QTest::newRow("income is not expense") << category(CategoryChoice::Expense) << entry("2026-01-01", "收入", "工资", "1") << false;
+    QTest::newRow("other: near-miss category") << category(CategoryChoice::Other) << entry("2026-01-01", "收入 ", "x", "1") << true;
+    QTest::newRow("other: empty category") << category(CategoryChoice::Other) << entry("2026-01-01", "", "x", "1") << true;
+    QTest::newRow("other excludes expense") << category(CategoryChoice::Other) << lunch << false;
+
+    LedgerFilter closed;
+    closed.fromDate = QDate(2026, 3, 1);
+    closed.toDate = QDate(2026, 3, 14);
+    QTest::newRow("closed range, last day inside") << closed << lunch << true;
+    QTest::newRow("closed range, day after") << closed << entry("2026-03-15", "支出", "x", "1") << false;
+    QTest::newRow("closed range, Chinese date form") << closed << entry("2026年3月1日", "支出", "x", "1") << true;
+    QTest::newRow("closed range, unreadable date") << closed << entry("昨天", "支出", "x", "1") << false;
+    LedgerFilter openEnd;
+    openEnd.fromDate = QDate(2026, 3, 14);
+    QTest::newRow("from only, same day") << openEnd << lunch << true;
+    QTest::newRow("from only, before") << openEnd << entry("2025-12-31", "支出", "x", "1") << false;
+    QTest::newRow("from only, unreadable date never in 2000") << openEnd << entry("", "支出", "x", "1") << false;
+    LedgerFilter openStart;
+    openStart.toDate = QDate(2000, 1, 1);
+    QTest::newRow("to only, unreadable date is not 2000-01-01") << openStart << entry("abc", "支出", "x", "1") << false;
+    QTest::newRow("to only, real 2000-01-01") << openStart << entry("2000-01-01", "支出", "x", "1") << true;
+
+    LedgerFilter amounts;
+    amounts.minAmount = money("10");
+    amounts.maxAmount = money("23.5");
+    QTest::newRow("amount at the upper bound") << amounts << lunch << true;
+    QTest::newRow("amount a cent above") << amounts << entry("2026-01-01", "支出", "x", "23.51") << false;
+    QTest::newRow("amount at the lower bound, typed 10.") << amounts << entry("2026-01-01", "支出", "x", "10.") << true;
+    QTest::newRow("non-numeric amount") << amounts << entry("2026-01-01", "支出", "x", "十元") << false;
+    QTest::newRow("number then text") << amounts << entry("2026-01-01", "支出", "x", "12元") << false;
+    QTest::newRow("empty amount") << amounts << entry("2026-01-01", "支出", "x", "") << false;
+    LedgerFilter negative;
+    negative.maxAmount = money("0");
+    QTest::newRow("negative amount under zero") << negative << entry("2026-01-01", "支出", "x", "-5") << true;
+    QTest::newRow("non-numeric is not zero") << negative << entry("2026-01-01", "支出", "x", "abc") << false;
+    QTest::newRow("exact: 0.1 beyond max 0.09999") << [] {
+        LedgerFilter f;
+        f.maxAmount = money("0.09999");
+        return f;
+    }() << entry("2026-01-01", "支出", "x", "0.1") << false;
+
+    LedgerFilter all = keyword("饭");
+    all.category = CategoryChoice::Expense;
+    all.fromDate = QDate(2026, 3, 1);
+    all.minAmount = money("20");
+    QTest::newRow("every condition holds") << all << lunch << true;
+    QTest::newRow("one condition fails") << all << entry("2026-03-20", "支出", "晚饭", "19.99") << false;
+}
+
+void LedgerFilterTest::matches() {
+    QFETCH(LedgerFilter, filter);
+    QFETCH(LedgerEntry, entry);
+    QFETCH(bool, expected);
+    QVERIFY(filter.isActive());
+    QCOMPARE(filter.matches(entry), expected);
+}
+
+void LedgerFilterTest::defaultFilterIsOff() {
+    LedgerFilter f;
+    QVERIFY(!f.isActive());
+    QVERIFY(f.matches(entry("", "", "", "")));
+    f.category = CategoryChoice::All;
+    f.keyword = QString();
+    QVERIFY(!f.isActive());
+    f.keyword = QStringLiteral(" ");
+    QVERIFY(f.isActive());
+}
+
+void LedgerFilterTest::numericAmounts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    QTest::newRow("whole") << "12" << true;
+    QTest::newRow("cents") << "0012.50" << true;
+    QTest::newRow("trailing point") << "3." << true;
+    QTest::newRow("negative") << "-25.5" << true;
+    QTest::newRow("blanks around") << " 7 " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("sign only") << "-" << false;
+    QTest::newRow("exponent") << "1e5" << false;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("point only") << "." << false;
+}
+
+void LedgerFilterTest::numericAmounts() {
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QCOMPARE(IsNumericAmount(text), numeric);
+}
+
+QTEST_GUILESS_MAIN(LedgerFilterTest)
+#include "test_ledger_filter.moc"

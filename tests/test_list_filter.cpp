@@ -1,0 +1,222 @@
+#include "ledger/app_state.h"
+#include "ledger/ledger_records.h"
+#include "tests/support/panel.h"
+#include "tests/support/test_program.h"
+#include "ui/filter_dialog.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/list_filter.h"
+#include "ui/record_commands.h"
+#include "ui/status_bar_parts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Row {
+    const char* date;
+    const char* category;
+    const char* reason;
+    const char* amount;
+};
+
+// Records 1..6, oldest first.
+const Row kLedger[] = {
+    {"2026-11-02", "收入", "工资", "8000"},  {"2026-11-03", "支出", "午饭", "19.99"},
+    {"2026-12-01", "支出", "Lunch 午饭", "0.125"}, {"昨天", "支出", "午饭", "0.125"},
+    {"2026-12-05", "收入", "记帐", "50"},    {"2026-12-10", "支出", "打车", "30"},
+};
+
+LedgerEntry toEntry(const Row& r) {
+    return {QString::fromUtf8(r.date), QString::fromUtf8(r.category), QString::fromUtf8(r.reason),
+            QString::fromUtf8(r.amount), QStringLiteral("r")};
+}
+
+LedgerFilter keyword(const char* text) {
+    LedgerFilter f;
+    f.keyword = QString::fromUtf8(text);
+    return f;
+}
+
+} // namespace
+
+class ListFilterTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { program.reset(); }
+
+    void filterShowsMatchesNewestFirst();
+    void totalsSumTheShownRows();
+    void refillKeepsTheFilter();
+    void deleteUnderFilterRemovesOnlyCheckedRows();
+    void dialogFollowsTyping();
+    void dialogMatchesOffTheUiThread();
+    void clearingRestoresEverything();
+    void closingKeepsTheFilter();
+
+private:
+    LedgerListView& list() { return *program->window.超级列表框1; }
+    QString part(int index) { return program->window.状态条1->partText(index); }
+    QList<int> shownNumbers() {
+        QList<int> numbers;
+        for (int row = 0; row < list().rowCount(); ++row)
+            numbers << list().rowData(row);
+        return numbers;
+    }
+    FilterDialog* openDialog() {
+        program->window.查找与筛选菜单项->trigger();
+        return program->window.findChild<FilterDialog*>();
+    }
+    std::unique_ptr<TestProgram> program;
+};
+
+void ListFilterTest::init() {
+    program = std::make_unique<TestProgram>();
+    QVERIFY(program->start());
+    for (const Row& r : kLedger)
+        QVERIFY(AppendEntry(program->engine, toEntry(r)));
+    RefillLedgerList(program->p);
+    program->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program->window));
+}
+
+void ListFilterTest::filterShowsMatchesNewestFirst() {
+    QCOMPARE(part(4), QString());
+    ApplyListFilter(program->p, keyword("午饭"));
+    QCOMPARE(shownNumbers(), (QList<int>{4, 3, 2}));
+    QCOMPARE(list().cell(1, 2), QStringLiteral("Lunch 午饭"));
+    QCOMPARE(list().rowTitle(2), QStringLiteral("2026-11-03"));
+    QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 3 / 共 6 条"));
+
+    LedgerFilter december;
+    december.fromDate = QDate(2026, 12, 1);
+    ApplyListFilter(program->p, december);
+    QCOMPARE(shownNumbers(), (QList<int>{6, 5, 3})); // the unreadable date is not in December
+}
+
+void ListFilterTest::totalsSumTheShownRows() {
+    LedgerFilter f;
+    f.category = CategoryChoice::Expense;
+    f.maxAmount = MoneySum::fromText(u"20");
+    ApplyListFilter(program->p, f);
+    QCOMPARE(shownNumbers(), (QList<int>{4, 3, 2}));
+    QCOMPARE(part(0), QString::fromUtf8("当前记录数：3"));
+    QCOMPARE(part(1), QString::fromUtf8("收入总金额：0.00"));
+    QCOMPARE(part(2), QString::fromUtf8("支出总金额：20.24")); // 19.99 + 0.125 + 0.125, exactly
+    QCOMPARE(part(3), QString::fromUtf8("收支后余额：-20.24"));
+}
+
+void ListFilterTest::refillKeepsTheFilter() {
+    ApplyListFilter(program->p, keyword("午饭"));
+    MainWindow& w = program->window;
+    fillPanel(w, QDateTime(QDate(2026, 12, 12), QTime()), 1, QString::fromUtf8("午饭"), QStringLiteral("12"),
+              QStringLiteral("r"));
+    SaveRecord(program->p);
+    fillPanel(w, QDateTime(QDate(2026, 12, 12), QTime()), 1, QString::fromUtf8("晚饭"), QStringLiteral("40"),
+              QStringLiteral("r"));
+    SaveRecord(program->p);
+    QCOMPARE(shownNumbers(), (QList<int>{7, 4, 3, 2}));
+    QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 4 / 共 8 条"));
+
+    // Modified out of the filter: the row leaves the list.
+    list().setCurrentRow(0);
+    w.原因编辑框->setText(QString::fromUtf8("早饭"));
+    ModifyRecord(program->p);
+    QCOMPARE(shownNumbers(), (QList<int>{4, 3, 2}));
+
+    // The snapshot followed both commands: a wider filter finds the new entries.
+    ApplyListFilter(program->p, keyword("饭"));
+    QCOMPARE(shownNumbers(), (QList<int>{8, 7, 4, 3, 2}));
+}
+
+void ListFilterTest::deleteUnderFilterRemovesOnlyCheckedRows() {
+    ApplyListFilter(program->p, keyword("午饭"));
+    list().setChecked(1, true); // record 3
+    program->toolkit.buttonAnswers = {kButtonOk};
+    DeleteCheckedRecords(program->p);
+    QCOMPARE(program->engine.recordCount(), 5);
+    QStringList reasons;
+    for (const LedgerEntry& e : ReadAllEntries(program->engine))
+        reasons << e.reason;
+    QCOMPARE(reasons, (QStringList{"工资", "午饭", "午饭", "记帐", "打车"}));
+    QCOMPARE(shownNumbers(), (QList<int>{3, 2})); // renumbered by the purge, still filtered
+    QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 2 / 共 5 条"));
+}
+
+void ListFilterTest::dialogFollowsTyping() {
+    // Ctrl+F from the main window.
+    QVERIFY(QTest::qWaitForWindowActive(&program->window));
+    QTest::keyClick(&program->window, Qt::Key_F, Qt::ControlModifier);
+    auto* dialog = program->window.findChild<FilterDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->关键字编辑框);
+    QTest::keyClicks(dialog->关键字编辑框, QStringLiteral("LUN"));
+    QTRY_COMPARE(shownNumbers(), (QList<int>{3}));
+    QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 1 / 共 6 条"));
+
+    QTest::keyClick(dialog->关键字编辑框, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog->关键字编辑框, Qt::Key_Backspace);
+    dialog->类别组合框->setCurrentIndex(int(CategoryChoice::Income));
+    QTRY_COMPARE(shownNumbers(), (QList<int>{5, 1}));
+    dialog->起始日期框->setDate(QDate(2026, 12, 1));
+    dialog->起始日期复选框->setChecked(true);
+    QTRY_COMPARE(shownNumbers(), (QList<int>{5}));
+    QTest::keyClicks(dialog->最小金额编辑框, QStringLiteral("60"));
+    QTRY_COMPARE(shownNumbers(), (QList<int>{}));
+    QCOMPARE(part(0), QString::fromUtf8("当前记录数：0"));
+    QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 0 / 共 6 条"));
+    // Enter in a field does not close the window.
+    QTest::keyClick(dialog->最小金额编辑框, Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+}
+
+void ListFilterTest::dialogMatchesOffTheUiThread() {
+    FilterDialog* dialog = openDialog();
+    dialog->backgroundFrom = 0; // as with a large ledger
+    dialog->关键字编辑框->setText(QString::fromUtf8("打"));
+    QCOMPARE(shownNumbers().size(), 6); // waits for the pause in the typing
+    QTRY_COMPARE(shownNumbers(), (QList<int>{6}));
+    // A change while matching runs is matched again once the thread is done.
+    dialog->关键字编辑框->setText(QStringLiteral("2026-11"));
+    QTRY_COMPARE(shownNumbers(), (QList<int>{2, 1}));
+}
+
+void ListFilterTest::clearingRestoresEverything() {
+    FilterDialog* dialog = openDialog();
+    dialog->关键字编辑框->setText(QString::fromUtf8("午饭"));
+    QTRY_COMPARE(shownNumbers().size(), 3);
+    QTest::mouseClick(dialog->清除筛选按钮, Qt::LeftButton);
+    QCOMPARE(shownNumbers(), (QList<int>{6, 5, 4, 3, 2, 1}));
+    QCOMPARE(part(4), QString());
+    QCOMPARE(part(0), QString::fromUtf8("当前记录数：6"));
+    QVERIFY(dialog->关键字编辑框->text().isEmpty());
+    QVERIFY(!program->state.listFilter.isActive());
+}
+
+void ListFilterTest::closingKeepsTheFilter() {
+    FilterDialog* dialog = openDialog();
+    dialog->backgroundFrom = 0;
+    dialog->关键字编辑框->setText(QString::fromUtf8("工资"));
+    dialog->close(); // before the pause in the typing is over: the filter still applies
+    QCOMPARE(shownNumbers(), (QList<int>{1}));
+    QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 1 / 共 6 条"));
+    RefillLedgerList(program->p);
+    QCOMPARE(shownNumbers(), (QList<int>{1}));
+    // Opening again shows the filter in force.
+    dialog = openDialog();
+    QCOMPARE(dialog->关键字编辑框->text(), QString::fromUtf8("工资"));
+}
+
+QTEST_MAIN(ListFilterTest)
+#include "test_list_filter.moc"

@@ -1,0 +1,274 @@
+#include "ledger/app_state.h"
+#include "ledger/ledger_records.h"
+#include "tests/support/panel.h"
+#include "tests/support/test_program.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/list_filter.h"
+#include "ui/record_commands.h"
+#include "ui/statistics_window.h"
+#include "ui/status_bar_parts.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Row {
+    const char* date;
+    const char* category;
+    const char* reason;
+    const char* amount;
+};
+
+// The scripted desktop's today is 2026-12-13.
+const Row kLedger[] = {
+    {"2026-12-01", "收入", "工资", "0.1"},   {"2026-12-02", "收入", "工资", "0.2"},
+    {"2026-12-03", "支出", "午饭", "19.99"}, {"2026-12-04", "支出", "午饭", "19.99"},
+    {"2026-12-05", "支出", "午饭", "19.99"}, {"2026-11-06", "支出", "打车", "0.125"},
+    {"2026-11-07", "支出", "打车", "0.125"}, {"2025-06-01", "收入", "奖金", "1e5"},
+    {"坏日期", "支出", "房租", "3000"},      {"2026-12-08", "支出", "记帐", "999"},
+    {"2026-12-09", "收入 ", "红包", "500"},
+};
+
+LedgerEntry toEntry(const Row& r) {
+    return {QString::fromUtf8(r.date), QString::fromUtf8(r.category), QString::fromUtf8(r.reason),
+            QString::fromUtf8(r.amount), QStringLiteral("r")};
+}
+
+QStringList rowTexts(const QTableWidget* table, int row) {
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c)
+        texts << (table->item(row, c) ? table->item(row, c)->text() : QString());
+    return texts;
+}
+
+QStringList allRows(const QTableWidget* table) {
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << rowTexts(table, r).join(QLatin1Char(' '));
+    return rows;
+}
+
+} // namespace
+
+class StatisticsWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { program.reset(); }
+
+    void opensOnThisMonth();
+    void rowsMatchTheAggregation();
+    void totalOfAllEqualsTheTotalsBar();
+    void followsTheCommands();
+    void countsOnlyTheFilteredRowsWhenAsked();
+    void reasonsLargestFirst();
+    void exportsPngAndCsv();
+    void reportsAnUnwritableFile();
+    void keyboardAndNames();
+
+private:
+    StatisticsWindow* open() {
+        program->window.收支统计菜单项->trigger();
+        return program->window.findChild<StatisticsWindow*>();
+    }
+    void choose(StatisticsWindow* w, StatPeriod period) { w->期间组合框->setCurrentIndex(int(period)); }
+    std::unique_ptr<TestProgram> program;
+};
+
+void StatisticsWindowTest::init() {
+    program = std::make_unique<TestProgram>();
+    QVERIFY(program->start());
+    for (const Row& r : kLedger)
+        QVERIFY(AppendEntry(program->engine, toEntry(r)));
+    RefillLedgerList(program->p);
+    program->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program->window));
+}
+
+void StatisticsWindowTest::opensOnThisMonth() {
+    StatisticsWindow* w = open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!w->isModal());
+    QCOMPARE(w->windowTitle(), QString::fromUtf8("收支统计"));
+    QCOMPARE(w->期间组合框->currentText(), QString::fromUtf8("本月"));
+    QCOMPARE(*w->range().from, QDate(2026, 12, 1));
+    QCOMPARE(*w->range().to, QDate(2026, 12, 31));
+    QCOMPARE(w->视图选择夹->currentIndex(), int(StatisticsWindow::ByMonth));
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByMonth)),
+             (QStringList{"2026-12 0.30 59.97 -59.67 5", "合计 0.30 59.97 -59.67 5"}));
+    QVERIFY(!w->只统计筛选结果复选框->isEnabled());
+    // Asking again brings the same window forward.
+    QCOMPARE(open(), w);
+}
+
+void StatisticsWindowTest::rowsMatchTheAggregation() {
+    StatisticsWindow* w = open();
+    choose(w, StatPeriod::All);
+    LedgerStatistics expected;
+    for (const Row& r : kLedger)
+        expected.add(toEntry(r));
+    QVERIFY(w->statistics() == expected);
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByMonth)),
+             (QStringList{"2026-12 0.30 59.97 -59.67 5", "2026-11 0.00 0.25 -0.25 2", "2025-06 1.00 0.00 1.00 1",
+                          "日期无法识别 0.00 3000.00 -3000.00 1", "合计 1.30 3060.22 -3058.92 9"}));
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByYear);
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByYear)),
+             (QStringList{"2026 0.30 60.22 -59.92 7", "2025 1.00 0.00 1.00 1",
+                          "日期无法识别 0.00 3000.00 -3000.00 1", "合计 1.30 3060.22 -3058.92 9"}));
+    choose(w, StatPeriod::LastYear);
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByYear)),
+             (QStringList{"2025 1.00 0.00 1.00 1", "合计 1.00 0.00 1.00 1"}));
+    choose(w, StatPeriod::LastMonth);
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByMonth);
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByMonth)),
+             (QStringList{"2026-11 0.00 0.25 -0.25 2", "合计 0.00 0.25 -0.25 2"}));
+    choose(w, StatPeriod::Custom);
+    QVERIFY(w->起始日期框->isEnabled());
+    w->起始日期框->setDate(QDate(2025, 1, 1));
+    w->截止日期框->setDate(QDate(2026, 11, 6));
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByMonth)),
+             (QStringList{"2026-11 0.00 0.13 -0.13 1", "2025-06 1.00 0.00 1.00 1", "合计 1.00 0.13 0.88 2"}));
+}
+
+void StatisticsWindowTest::totalOfAllEqualsTheTotalsBar() {
+    StatisticsWindow* w = open();
+    choose(w, StatPeriod::All);
+    const QStringList total = rowTexts(w->table(StatisticsWindow::ByMonth), w->table(StatisticsWindow::ByMonth)->rowCount() - 1);
+    StatusBarParts& bar = *program->window.状态条1;
+    QCOMPARE(QString::fromUtf8("收入总金额：") + total[1], bar.partText(1));
+    QCOMPARE(QString::fromUtf8("支出总金额：") + total[2], bar.partText(2));
+    QCOMPARE(QString::fromUtf8("收支后余额：") + total[3], bar.partText(3));
+}
+
+void StatisticsWindowTest::followsTheCommands() {
+    StatisticsWindow* w = open();
+    MainWindow& mw = program->window;
+    fillPanel(mw, QDateTime(QDate(2026, 12, 13), QTime(8, 0)), 1, QString::fromUtf8("午饭"), QStringLiteral("0.03"),
+              QStringLiteral("r"));
+    SaveRecord(program->p);
+    QCOMPARE(rowTexts(w->table(StatisticsWindow::ByMonth), 0).join(' '), QString::fromUtf8("2026-12 0.30 60.00 -59.70 6"));
+
+    // The top row is the new entry: moved to November.
+    LedgerListView& list = *mw.超级列表框1;
+    list.setCurrentRow(0);
+    mw.日期框1->setDateTime(QDateTime(QDate(2026, 11, 30), QTime()));
+    ModifyRecord(program->p);
+    QCOMPARE(rowTexts(w->table(StatisticsWindow::ByMonth), 0).join(' '), QString::fromUtf8("2026-12 0.30 59.97 -59.67 5"));
+
+    // Delete the three 午饭 of December (rows of records 3, 4, 5).
+    for (int row = 0; row < list.rowCount(); ++row)
+        list.setChecked(row, list.cell(row, 2) == QString::fromUtf8("午饭") && list.cell(row, 0).startsWith("2026-12"));
+    program->toolkit.buttonAnswers = {kButtonOk};
+    DeleteCheckedRecords(program->p);
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByMonth)),
+             (QStringList{"2026-12 0.30 0.00 0.30 2", "合计 0.30 0.00 0.30 2"}));
+    choose(w, StatPeriod::All);
+    LedgerStatistics expected;
+    for (const LedgerEntry& e : ReadAllEntries(program->engine))
+        expected.add(e);
+    QVERIFY(w->statistics() == expected);
+}
+
+void StatisticsWindowTest::countsOnlyTheFilteredRowsWhenAsked() {
+    StatisticsWindow* w = open();
+    choose(w, StatPeriod::All);
+    LedgerFilter taxi;
+    taxi.keyword = QString::fromUtf8("打车");
+    ApplyListFilter(program->p, taxi);
+    QVERIFY(w->只统计筛选结果复选框->isEnabled());
+    QVERIFY(w->只统计筛选结果复选框->isChecked());
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByMonth)),
+             (QStringList{"2026-11 0.00 0.25 -0.25 2", "合计 0.00 0.25 -0.25 2"}));
+    w->只统计筛选结果复选框->setChecked(false);
+    QCOMPARE(w->table(StatisticsWindow::ByMonth)->rowCount(), 5);
+    w->只统计筛选结果复选框->setChecked(true);
+    ApplyListFilter(program->p, LedgerFilter());
+    QVERIFY(!w->只统计筛选结果复选框->isEnabled());
+    QVERIFY(!w->只统计筛选结果复选框->isChecked());
+    QCOMPARE(w->table(StatisticsWindow::ByMonth)->rowCount(), 5);
+}
+
+void StatisticsWindowTest::reasonsLargestFirst() {
+    StatisticsWindow* w = open();
+    choose(w, StatPeriod::All);
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByReason);
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByReason)),
+             (QStringList{"房租 3000.00 98.0% 1", "午饭 59.97 2.0% 3", "打车 0.25 0.0% 2", "合计 3060.22 100.0% 6"}));
+    w->原因类别组合框->setCurrentIndex(1);
+    QCOMPARE(allRows(w->table(StatisticsWindow::ByReason)),
+             (QStringList{"奖金 1.00 76.9% 1", "工资 0.30 23.1% 2", "合计 1.30 100.0% 3"}));
+}
+
+void StatisticsWindowTest::exportsPngAndCsv() {
+    StatisticsWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    choose(w, StatPeriod::All);
+    QTemporaryDir dir;
+    QStringList asked;
+    w->askSavePath = [&](const QString& caption, const QString& suggested, const QString&) {
+        asked << caption + QLatin1Char(':') + suggested;
+        return dir.filePath(suggested);
+    };
+    QTest::mouseClick(w->导出图片按钮, Qt::LeftButton);
+    QTest::mouseClick(w->导出表格按钮, Qt::LeftButton);
+    QCOMPARE(asked, (QStringList{"导出图片:按月统计图.png", "导出表格:按月统计表.csv"}));
+
+    QImage image(dir.filePath(QString::fromUtf8("按月统计图.png")));
+    QVERIFY(!image.isNull());
+    const QChartView* chart = w->chart(StatisticsWindow::ByMonth);
+    QCOMPARE(image.size(), chart->size() * chart->devicePixelRatioF());
+
+    QFile csv(dir.filePath(QString::fromUtf8("按月统计表.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), QString::fromUtf8("月份,收入,支出,结余,笔数"));
+    QCOMPARE(lines.last(), QString::fromUtf8("合计,1.30,3060.22,-3058.92,9"));
+    QVERIFY(program->toolkit.shown.isEmpty());
+}
+
+void StatisticsWindowTest::reportsAnUnwritableFile() {
+    StatisticsWindow* w = open();
+    w->askSavePath = [](const QString&, const QString&, const QString&) {
+        return QStringLiteral("/nonexistent-folder/x.csv");
+    };
+    QTest::mouseClick(w->导出表格按钮, Qt::LeftButton);
+    QCOMPARE(program->toolkit.shown.size(), 1);
+    QVERIFY(program->toolkit.shown[0].text.startsWith(QString::fromUtf8("无法写入文件")));
+    // Cancelling the save dialog writes and says nothing.
+    w->askSavePath = [](const QString&, const QString&, const QString&) { return QString(); };
+    QTest::mouseClick(w->导出图片按钮, Qt::LeftButton);
+    QCOMPARE(program->toolkit.shown.size(), 1);
+}
+
+void StatisticsWindowTest::keyboardAndNames() {
+    StatisticsWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->期间组合框);
+    for (int v = 0; v < 3; ++v) {
+        const auto view = StatisticsWindow::View(v);
+        QVERIFY(!w->table(view)->accessibleName().isEmpty());
+        QVERIFY(w->chart(view)->accessibleDescription().contains(w->table(view)->accessibleName()));
+        QVERIFY(w->table(view)->focusPolicy() & Qt::TabFocus);
+    }
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_VERIFY(!program->window.findChild<StatisticsWindow*>());
+}
+
+QTEST_MAIN(StatisticsWindowTest)
+#include "test_statistics_window.moc"

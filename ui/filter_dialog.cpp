@@ -1,0 +1,238 @@
+#include "ui/filter_dialog.h"
+
+#include "ledger/app_state.h"
+#include "platform/window_toolkit.h"
+#include "ui/list_filter.h"
+#include "ui/main_window.h"
+#include "ui/snapshot_holder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+constexpr int kDebounceMs = 150;
+
+template <typename Control> Control* named(Control* control, const char* name) {
+    control->setObjectName(QString::fromUtf8(name));
+    return control;
+}
+
+QLineEdit* amountEdit(const char* name) {
+    auto* edit = named(new QLineEdit, name);
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), edit));
+    edit->setPlaceholderText(QString::fromUtf8("不限"));
+    return edit;
+}
+
+std::optional<MoneySum> amountBound(const QLineEdit* edit) {
+    if (!edit->hasAcceptableInput())
+        return std::nullopt; // empty, or still on the way to a number ("-")
+    return MoneySum::fromText(edit->text());
+}
+
+} // namespace
+
+FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(new QTimer(this)) {
+    setObjectName(QStringLiteral("查找与筛选"));
+    setWindowTitle(QString::fromUtf8("查找与筛选"));
+    setModal(false);
+
+    关键字编辑框 = named(new QLineEdit, "关键字编辑框");
+    关键字编辑框->setPlaceholderText(QString::fromUtf8("原因、备注、日期或金额"));
+    关键字编辑框->setClearButtonEnabled(true);
+    类别组合框 = named(new QComboBox, "类别组合框");
+    类别组合框->addItems({QString::fromUtf8("全部"), QString::fromUtf8("收入"), QString::fromUtf8("支出"),
+                          QString::fromUtf8("其他")});
+
+    const QDate today = p.toolkit.currentDateTime().date();
+    const auto dateBox = [](const char* name, QDate date) {
+        auto* box = named(new QDateEdit(date), name);
+        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        box->setCalendarPopup(true);
+        box->setEnabled(false);
+        return box;
+    };
+    起始日期复选框 = named(new QCheckBox(QString::fromUtf8("从(&F)")), "起始日期复选框");
+    起始日期框 = dateBox("起始日期框", QDate(today.year(), today.month(), 1));
+    截止日期复选框 = named(new QCheckBox(QString::fromUtf8("到(&T)")), "截止日期复选框");
+    截止日期框 = dateBox("截止日期框", today);
+    起始日期框->setAccessibleName(QString::fromUtf8("起始日期"));
+    截止日期框->setAccessibleName(QString::fromUtf8("截止日期"));
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(起始日期复选框);
+    dates->addWidget(起始日期框);
+    dates->addWidget(截止日期复选框);
+    dates->addWidget(截止日期框);
+
+    最小金额编辑框 = amountEdit("最小金额编辑框");
+    最大金额编辑框 = amountEdit("最大金额编辑框");
+    最小金额编辑框->setAccessibleName(QString::fromUtf8("最小金额"));
+    最大金额编辑框->setAccessibleName(QString::fromUtf8("最大金额"));
+    auto* amounts = new QHBoxLayout;
+    auto* fromLabel = new QLabel(QString::fromUtf8("从(&L)"));
+    fromLabel->setBuddy(最小金额编辑框);
+    auto* toLabel = new QLabel(QString::fromUtf8("到(&U)"));
+    toLabel->setBuddy(最大金额编辑框);
+    amounts->addWidget(fromLabel);
+    amounts->addWidget(最小金额编辑框);
+    amounts->addWidget(toLabel);
+    amounts->addWidget(最大金额编辑框);
+
+    auto* form = new QFormLayout;
+    form->addRow(QString::fromUtf8("关键字(&K)："), 关键字编辑框);
+    form->addRow(QString::fromUtf8("类别(&C)："), 类别组合框);
+    form->addRow(QString::fromUtf8("日期："), dates);
+    form->addRow(QString::fromUtf8("金额："), amounts);
+
+    auto* buttons = new QDialogButtonBox;
+    清除筛选按钮 = named(buttons->addButton(QString::fromUtf8("清除筛选(&R)"), QDialogButtonBox::ResetRole),
+                         "清除筛选按钮");
+    关闭按钮 = named(buttons->addButton(QString::fromUtf8("关闭"), QDialogButtonBox::RejectRole), "关闭按钮");
+    // Enter in a field must not close the window: nothing here is a default button.
+    for (QPushButton* b : {清除筛选按钮, 关闭按钮}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    m_debounce->setSingleShot(true);
+    connect(m_debounce, &QTimer::timeout, this, &FilterDialog::startMatching);
+    connect(&m_watcher, &QFutureWatcher<QList<int>>::finished, this, &FilterDialog::matchingFinished);
+
+    connect(关键字编辑框, &QLineEdit::textChanged, this, &FilterDialog::controlsChanged);
+    connect(类别组合框, &QComboBox::currentIndexChanged, this, &FilterDialog::controlsChanged);
+    for (QCheckBox* check : {起始日期复选框, 截止日期复选框})
+        connect(check, &QCheckBox::toggled, this, &FilterDialog::controlsChanged);
+    connect(起始日期复选框, &QCheckBox::toggled, 起始日期框, &QWidget::setEnabled);
+    connect(截止日期复选框, &QCheckBox::toggled, 截止日期框, &QWidget::setEnabled);
+    for (QDateEdit* box : {起始日期框, 截止日期框})
+        connect(box, &QDateEdit::dateChanged, this, &FilterDialog::controlsChanged);
+    for (QLineEdit* edit : {最小金额编辑框, 最大金额编辑框})
+        connect(edit, &QLineEdit::textChanged, this, &FilterDialog::controlsChanged);
+    connect(清除筛选按钮, &QPushButton::clicked, this, &FilterDialog::clearFilter);
+    connect(关闭按钮, &QPushButton::clicked, this, &QDialog::close);
+
+    showFilter(p.state.listFilter);
+}
+
+FilterDialog::~FilterDialog() {
+    // A match still running works on its own copy of the entries; its result is not wanted.
+    m_watcher.disconnect(this);
+}
+
+LedgerFilter FilterDialog::filter() const {
+    LedgerFilter f;
+    f.keyword = 关键字编辑框->text();
+    f.category = CategoryChoice(std::max(0, 类别组合框->currentIndex()));
+    if (起始日期复选框->isChecked())
+        f.fromDate = 起始日期框->date();
+    if (截止日期复选框->isChecked())
+        f.toDate = 截止日期框->date();
+    f.minAmount = amountBound(最小金额编辑框);
+    f.maxAmount = amountBound(最大金额编辑框);
+    return f;
+}
+
+void FilterDialog::showFilter(const LedgerFilter& f) {
+    m_quiet = true;
+    关键字编辑框->setText(f.keyword);
+    类别组合框->setCurrentIndex(int(f.category));
+    起始日期复选框->setChecked(f.fromDate.has_value());
+    if (f.fromDate)
+        起始日期框->setDate(*f.fromDate);
+    截止日期复选框->setChecked(f.toDate.has_value());
+    if (f.toDate)
+        截止日期框->setDate(*f.toDate);
+    最小金额编辑框->setText(f.minAmount ? f.minAmount->exactText() : QString());
+    最大金额编辑框->setText(f.maxAmount ? f.maxAmount->exactText() : QString());
+    m_quiet = false;
+}
+
+void FilterDialog::controlsChanged() {
+    if (m_quiet)
+        return;
+    const bool large = SharedSnapshot(m_p).snapshot().entries().size() >= backgroundFrom;
+    m_debounce->start(large ? kDebounceMs : 0);
+}
+
+void FilterDialog::startMatching() {
+    const LedgerFilter wanted = filter();
+    const LedgerSnapshot& snapshot = SharedSnapshot(m_p).snapshot();
+    if (snapshot.entries().size() < backgroundFrom) {
+        ApplyListFilter(m_p, wanted);
+        return;
+    }
+    if (m_watcher.isRunning())
+        return; // matchingFinished starts the next run with what the controls say by then
+    m_running = wanted;
+    m_discardResult = false; // a new future drops the old one's pending notice
+    m_runningRevision = snapshot.revision();
+    // The thread works on its own (shared, copy-on-write) copy of the entries.
+    m_watcher.setFuture(QtConcurrent::run(MatchingRecordNumbers, snapshot.entries(), wanted));
+}
+
+void FilterDialog::matchingFinished() {
+    if (std::exchange(m_discardResult, false))
+        return;
+    const QList<int> numbers = m_watcher.result();
+    const LedgerSnapshot& snapshot = SharedSnapshot(m_p).snapshot();
+    // The controls or the ledger moved on while the thread worked: match again.
+    if (m_running != filter() || m_runningRevision != snapshot.revision()) {
+        startMatching();
+        return;
+    }
+    ShowFilteredList(m_p, m_running, numbers);
+}
+
+void FilterDialog::applyNow() {
+    m_debounce->stop();
+    if (m_watcher.isRunning()) {
+        m_watcher.waitForFinished();
+        m_discardResult = true; // its finished() still comes through the event loop
+    }
+    ApplyListFilter(m_p, filter());
+}
+
+void FilterDialog::clearFilter() {
+    m_debounce->stop();
+    showFilter(LedgerFilter());
+    ApplyListFilter(m_p, LedgerFilter());
+}
+
+void FilterDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // The filter stays on after closing; only what nobody needs any more is let go.
+    if (m_watcher.isRunning() || m_debounce->isActive())
+        applyNow();
+    QTimer::singleShot(0, &m_p.window, [p = m_p]() mutable { ReleaseSnapshotIfUnused(p); });
+}
+
+void ShowFilterDialog(Program& p) {
+    // The entries are read once here, when the window opens, never at a keystroke.
+    SharedSnapshot(p);
+    auto* dialog = p.window.findChild<FilterDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new FilterDialog(p);
+    else if (!dialog->isVisible())
+        dialog->showFilter(p.state.listFilter);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->关键字编辑框->setFocus(Qt::ShortcutFocusReason);
+    dialog->关键字编辑框->selectAll();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ledger/ledger_filter.h"
+#include "ui/program.h"
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// "查找与筛选": a small window beside the main window. The list follows as the user types;
+// closing the window keeps the filter, 清除筛选 ends it.
+class FilterDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit FilterDialog(Program& p);
+    ~FilterDialog() override;
+
+    // The filter the controls describe.
+    LedgerFilter filter() const;
+    // Shows the filter in the controls (without applying it again).
+    void showFilter(const LedgerFilter& filter);
+    // Applies whatever is still waiting for the debounce or the matching thread, at once.
+    void applyNow();
+    bool isMatching() const { return m_watcher.isRunning(); }
+
+    // From this many entries on, matching waits for a pause in the typing and runs on another
+    // thread, so the window keeps answering; below it the list follows every keystroke at once.
+    qsizetype backgroundFrom = 20000;
+
+    QLineEdit* 关键字编辑框 = nullptr;
+    QComboBox* 类别组合框 = nullptr;
+    QCheckBox* 起始日期复选框 = nullptr;
+    QDateEdit* 起始日期框 = nullptr;
+    QCheckBox* 截止日期复选框 = nullptr;
+    QDateEdit* 截止日期框 = nullptr;
+    QLineEdit* 最小金额编辑框 = nullptr;
+    QLineEdit* 最大金额编辑框 = nullptr;
+    QPushButton* 清除筛选按钮 = nullptr;
+    QPushButton* 关闭按钮 = nullptr;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void controlsChanged();
+    void startMatching();
+    void matchingFinished();
+    void clearFilter();
+
+    Program m_p;
+    QTimer* m_debounce;
+    QFutureWatcher<QList<int>> m_watcher;
+    LedgerFilter m_running;  // what the thread is matching
+    quint64 m_runningRevision = 0;
+    bool m_discardResult = false; // applyNow already showed what the thread was matching
+    bool m_quiet = false;    // while the controls are set from code
+};
+
+// 查看 → 查找与筛选…: shows the one filter window, making it on first use.
+void ShowFilterDialog(Program& p);

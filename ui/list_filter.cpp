@@ -1,0 +1,74 @@
+#include "ui/list_filter.h"
+
+#include "ledger/app_state.h"
+#include "ledger/ledger_filter.h"
+#include "platform/record_file_engine.h"
+#include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
+#include "ui/snapshot_holder.h"
+#include "ui/status_bar_parts.h"
+#include "ui/totals_bar.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int kFilterPart = 4;
+} // namespace
+
+QList<int> MatchingRecordNumbers(const QList<LedgerEntry>& entries, const LedgerFilter& filter) {
+    QList<int> numbers;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i)
+        if (filter.matches(entries[i]))
+            numbers.append(int(i + 1));
+    return numbers;
+}
+
+void ShowFilteredList(Program& p, const LedgerFilter& filter, const QList<int>& recordNumbers) {
+    p.state.listFilter = filter;
+    SnapshotHolder& holder = SharedSnapshot(p);
+    const QList<LedgerEntry>& entries = holder.snapshot().entries();
+    LedgerListView& list = *p.window.超级列表框1;
+    {
+        LedgerListView::BulkUpdate bulk(list);
+        list.deleteAllRows();
+        for (int number : recordNumbers) {
+            if (number < 1 || number > entries.size())
+                continue;
+            const LedgerEntry& entry = entries[number - 1];
+            const int row = list.appendRow(entry.date, number);
+            for (int c = 0; c < kLedgerColumnCount; ++c)
+                list.setCell(row, c, entry.text(LedgerColumn(c)));
+        }
+    }
+    AutoSizeListColumns(p);
+    UpdateTotalsBar(p);
+    UpdateFilterStatus(p);
+    Q_EMIT holder.filterChanged();
+}
+
+void ApplyListFilter(Program& p, const LedgerFilter& filter) {
+    ShowFilteredList(p, filter, MatchingRecordNumbers(SharedSnapshot(p).snapshot().entries(), filter));
+}
+
+void UpdateFilterStatus(Program& p) {
+    QString note;
+    if (p.state.listFilter.isActive()) {
+        note = QString::fromUtf8("已筛选：显示 %1 / 共 %2 条")
+                   .arg(p.window.超级列表框1->rowCount())
+                   .arg(p.engine.recordCount());
+    }
+    StatusBarParts& bar = *p.window.状态条1;
+    bar.setPartText(kFilterPart, note);
+    // At the designed window width the part is narrow: the whole note shows, in a smaller font
+    // when need be, and in full as the tooltip.
+    if (QLabel* label = bar.part(kFilterPart)) {
+        label->setToolTip(note);
+        QFont font = bar.font();
+        const int room = label->contentsRect().width() - 2 * label->indent();
+        for (int size = QFontInfo(font).pixelSize(); size > 8 && QFontMetrics(font).horizontalAdvance(note) > room;)
+            font.setPixelSize(--size);
+        label->setFont(font);
+    }
+}

@@ -1,0 +1,556 @@
+#include "ui/statistics_window.h"
+
+#include "ledger/app_state.h"
+#include "platform/window_toolkit.h"
+#include "ui/main_window.h"
+#include "ui/snapshot_holder.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+// More bars than this would crowd the axis; the chart shows the latest ones and says so.
+constexpr int kMaxChartBars = 24;
+constexpr int kDonutSlices = 8;
+
+const char* const kViewNames[3] = {"按月", "按年", "按原因"};
+
+template <typename Control> Control* named(Control* control, const char* name) {
+    control->setObjectName(QString::fromUtf8(name));
+    return control;
+}
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QTableWidget* makeTable(const QStringList& headers, const QString& name) {
+    auto* table = new QTableWidget(0, int(headers.size()));
+    table->setObjectName(name);
+    table->setAccessibleName(name);
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setTabKeyNavigation(false); // Tab leaves the table, arrows move inside it
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    // Columns share the width; no pass over the cells to measure them.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setAlternatingRowColors(true);
+    return table;
+}
+
+void setRow(QTableWidget* table, int row, const QStringList& texts, bool bold) {
+    for (int c = 0; c < texts.size(); ++c) {
+        auto* item = new QTableWidgetItem(texts[c]);
+        // Money and counts line up at the right, labels at the left.
+        item->setTextAlignment(Qt::Alignment(c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        if (bold) {
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+        }
+        table->setItem(row, c, item);
+    }
+}
+
+QStringList totalsRow(const QString& label, const StatTotals& t) {
+    return {label, t.income.toText(), t.expense.toText(), t.balance().toText(), QString::number(t.count)};
+}
+
+// A value range that holds every value and zero, so no bar or point is drawn outside the chart
+// however much one of them dominates.
+void fitAxis(QValueAxis* axis, const QList<double>& values) {
+    double lo = 0;
+    double hi = 0;
+    for (double v : values) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (hi - lo < 0.01)
+        hi = lo + 1;
+    const double pad = (hi - lo) * 0.05;
+    axis->setRange(lo < 0 ? lo - pad : lo, hi > 0 ? hi + pad : hi);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(QStringLiteral("%.2f"));
+}
+
+QChart* newChart(const QFont& font, const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->legend()->setFont(font);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    return chart;
+}
+
+// Income and expense as bars, the balance as a line, oldest period on the left.
+QChart* periodsChart(const QFont& font, const QString& title, const QList<std::pair<QString, StatTotals>>& periods) {
+    QChart* chart = newChart(font, title);
+    auto* income = new QBarSet(u8("收入"));
+    auto* expense = new QBarSet(u8("支出"));
+    income->setColor(QColor(0x3a, 0x8f, 0x4a));
+    expense->setColor(QColor(0xc8, 0x3c, 0x32));
+    auto* balance = new QLineSeries;
+    balance->setName(u8("结余"));
+    balance->setColor(QColor(0x2b, 0x57, 0xa6));
+    QStringList labels;
+    QList<double> values;
+    for (qsizetype i = 0; i < periods.size(); ++i) {
+        const StatTotals& t = periods[i].second;
+        labels.append(periods[i].first);
+        const double in = t.income.toDouble();
+        const double out = t.expense.toDouble();
+        const double rest = t.balance().toDouble();
+        income->append(in);
+        expense->append(out);
+        balance->append(double(i), rest);
+        values << in << out << rest;
+    }
+    auto* bars = new QBarSeries;
+    bars->append(income);
+    bars->append(expense);
+    chart->addSeries(bars);
+    chart->addSeries(balance);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    x->setLabelsFont(font);
+    if (labels.size() > 8)
+        x->setLabelsAngle(-60); // whole labels rather than cut ones
+
+    auto* y = new QValueAxis;
+    y->setLabelsFont(font);
+    fitAxis(y, values);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(balance)}) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    return chart;
+}
+
+// The largest reasons as a donut; the rest together as 其他. Only positive sums have a share.
+QChart* reasonsChart(const QFont& font, const QString& title, const QList<ReasonRow>& rows, const MoneySum& total) {
+    QChart* chart = newChart(font, title);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    auto* donut = new QPieSeries;
+    donut->setHoleSize(0.4);
+    donut->setPieSize(0.75);
+    const double whole = total.toDouble();
+    double rest = 0;
+    int shown = 0;
+    for (const ReasonRow& row : rows) {
+        const double value = row.amount.toDouble();
+        if (value <= 0)
+            continue;
+        if (shown < kDonutSlices) {
+            donut->append(row.reason.isEmpty() ? u8("（无原因）") : row.reason, value);
+            ++shown;
+        } else {
+            rest += value;
+        }
+    }
+    if (rest > 0)
+        donut->append(u8("其他"), rest);
+    // Neighbouring slices in clearly different colours.
+    static const QColor kSliceColours[] = {QColor(0xc8, 0x3c, 0x32), QColor(0x2b, 0x57, 0xa6), QColor(0x3a, 0x8f, 0x4a),
+                                           QColor(0xe0, 0x9a, 0x1b), QColor(0x7b, 0x4f, 0xa8), QColor(0x1b, 0x9e, 0xa8),
+                                           QColor(0xd9, 0x5f, 0x9e), QColor(0x8c, 0x6d, 0x3f), QColor(0x99, 0x99, 0x99)};
+    int colour = 0;
+    for (QPieSlice* slice : donut->slices()) {
+        slice->setColor(kSliceColours[colour++ % std::size(kSliceColours)]);
+        const double share = whole > 0 ? slice->value() / whole * 100 : 0;
+        slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label()).arg(share, 0, 'f', 1));
+        // Names and shares stand in the legend beside the donut, where they never overlap.
+        slice->setLabelVisible(false);
+    }
+    chart->addSeries(donut);
+    return chart;
+}
+
+void replaceChart(QChartView* view, QChart* chart) {
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+QString csvField(const QString& text, bool isLabel) {
+    QString field = text;
+    // A label that a spreadsheet would take for a formula is written as plain text.
+    if (isLabel && !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))
+        field.prepend(QLatin1Char('\''));
+    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
+        field.contains(QLatin1Char('\r')) || field != text)
+        field = QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return field;
+}
+
+} // namespace
+
+StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
+    setObjectName(QStringLiteral("收支统计"));
+    setWindowTitle(u8("收支统计"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    期间组合框 = named(new QComboBox, "期间组合框");
+    期间组合框->addItems({u8("本月"), u8("上月"), u8("本年"), u8("上年"), u8("全部"), u8("自定义")});
+    const QDate today = p.toolkit.currentDateTime().date();
+    const auto dateBox = [](const char* name, QDate date) {
+        auto* box = named(new QDateEdit(date), name);
+        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        box->setCalendarPopup(true);
+        box->setEnabled(false);
+        return box;
+    };
+    起始日期框 = dateBox("起始日期框", QDate(today.year(), today.month(), 1));
+    截止日期框 = dateBox("截止日期框", today);
+    起始日期框->setAccessibleName(u8("自定义起始日期"));
+    截止日期框->setAccessibleName(u8("自定义截止日期"));
+    只统计筛选结果复选框 = named(new QCheckBox(u8("只统计筛选结果(&S)")), "只统计筛选结果复选框");
+
+    auto* periodLabel = new QLabel(u8("期间(&P)："));
+    periodLabel->setBuddy(期间组合框);
+    auto* top = new QHBoxLayout;
+    top->addWidget(periodLabel);
+    top->addWidget(期间组合框);
+    top->addWidget(起始日期框);
+    top->addWidget(new QLabel(u8("至")));
+    top->addWidget(截止日期框);
+    top->addSpacing(16);
+    top->addWidget(只统计筛选结果复选框);
+    top->addStretch(1);
+
+    视图选择夹 = named(new QTabWidget, "视图选择夹");
+    const QStringList periodHeaders{u8("月份"), u8("收入"), u8("支出"), u8("结余"), u8("笔数")};
+    QStringList yearHeaders = periodHeaders;
+    yearHeaders[0] = u8("年份");
+    m_tables[ByMonth] = makeTable(periodHeaders, u8("按月统计表"));
+    m_tables[ByYear] = makeTable(yearHeaders, u8("按年统计表"));
+    m_tables[ByReason] = makeTable({u8("原因"), u8("金额"), u8("占比"), u8("笔数")}, u8("按原因统计表"));
+    for (int v = 0; v < 3; ++v) {
+        auto* view = new QChartView;
+        view->setObjectName(u8(kViewNames[v]) + u8("统计图"));
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(360, 220);
+        view->setFocusPolicy(Qt::NoFocus);
+        // The table below holds the same figures: it is the chart's text.
+        view->setAccessibleName(u8(kViewNames[v]) + u8("统计图"));
+        view->setAccessibleDescription(u8("图中的数字见下方的") + m_tables[v]->accessibleName());
+        m_charts[v] = view;
+
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        if (v == ByReason) {
+            原因类别组合框 = named(new QComboBox, "原因类别组合框");
+            原因类别组合框->addItems({u8("支出"), u8("收入")});
+            auto* label = new QLabel(u8("类别(&G)："));
+            label->setBuddy(原因类别组合框);
+            auto* row = new QHBoxLayout;
+            row->addWidget(label);
+            row->addWidget(原因类别组合框);
+            row->addStretch(1);
+            layout->addLayout(row);
+        }
+        // A donut is round: its table goes beside it; bars are wide: their table goes below.
+        auto* splitter = new QSplitter(v == ByReason ? Qt::Horizontal : Qt::Vertical);
+        splitter->addWidget(view);
+        splitter->addWidget(m_tables[v]);
+        splitter->setStretchFactor(0, 3);
+        splitter->setStretchFactor(1, 2);
+        splitter->setSizes({3000, 2000});
+        splitter->setChildrenCollapsible(false);
+        layout->addWidget(splitter);
+        视图选择夹->addTab(page, u8(kViewNames[v]));
+    }
+
+    导出图片按钮 = named(new QPushButton(u8("导出图片(&I)…")), "导出图片按钮");
+    导出表格按钮 = named(new QPushButton(u8("导出表格(&E)…")), "导出表格按钮");
+    关闭按钮 = named(new QPushButton(u8("关闭")), "关闭按钮");
+    for (QPushButton* b : {导出图片按钮, 导出表格按钮, 关闭按钮})
+        b->setAutoDefault(false);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(导出图片按钮);
+    bottom->addWidget(导出表格按钮);
+    bottom->addStretch(1);
+    bottom->addWidget(关闭按钮);
+
+    // The views from anywhere in the window, not only from inside the tabs.
+    const auto switchView = [this](int step) {
+        视图选择夹->setCurrentIndex((视图选择夹->currentIndex() + step + 3) % 3);
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [switchView] { switchView(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this), &QShortcut::activated,
+            this, [switchView] { switchView(-1); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(视图选择夹, 1);
+    layout->addLayout(bottom);
+    resize(900, 700);
+
+    askSavePath = [this](const QString& caption, const QString& suggested, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    };
+
+    SnapshotHolder& holder = SharedSnapshot(p);
+    connect(&holder, &SnapshotHolder::changed, this, &StatisticsWindow::takeDelta);
+    connect(&holder, &SnapshotHolder::filterChanged, this, &StatisticsWindow::followFilter);
+    connect(期间组合框, &QComboBox::currentIndexChanged, this, &StatisticsWindow::periodChosen);
+    for (QDateEdit* box : {起始日期框, 截止日期框})
+        connect(box, &QDateEdit::dateChanged, this, &StatisticsWindow::periodChosen);
+    connect(只统计筛选结果复选框, &QCheckBox::toggled, this, &StatisticsWindow::recompute);
+    connect(视图选择夹, &QTabWidget::currentChanged, this, &StatisticsWindow::refreshShownView);
+    connect(原因类别组合框, &QComboBox::currentIndexChanged, this, [this] {
+        m_stale[ByReason] = true;
+        refreshShownView();
+    });
+    connect(导出图片按钮, &QPushButton::clicked, this, &StatisticsWindow::exportChart);
+    connect(导出表格按钮, &QPushButton::clicked, this, &StatisticsWindow::exportTable);
+    connect(关闭按钮, &QPushButton::clicked, this, &QDialog::close);
+    // Esc as well as 关闭 and the frame's button: the window goes, and is not found again.
+    connect(this, &QDialog::finished, this, [this] {
+        setObjectName(QString());
+        deleteLater();
+    });
+
+    {
+        const QSignalBlocker quiet(只统计筛选结果复选框);
+        只统计筛选结果复选框->setEnabled(p.state.listFilter.isActive());
+        只统计筛选结果复选框->setChecked(p.state.listFilter.isActive());
+    }
+    {
+        const QSignalBlocker quiet(期间组合框);
+        期间组合框->setCurrentIndex(int(StatPeriod::ThisMonth));
+    }
+    periodChosen();
+}
+
+StatisticsWindow::~StatisticsWindow() {
+    QTimer::singleShot(0, &m_p.window, [p = m_p]() mutable { ReleaseSnapshotIfUnused(p); });
+}
+
+QTableWidget* StatisticsWindow::table(View view) const {
+    return m_tables[view];
+}
+
+QChartView* StatisticsWindow::chart(View view) const {
+    return m_charts[view];
+}
+
+void StatisticsWindow::periodChosen() {
+    const auto period = StatPeriod(期间组合框->currentIndex());
+    const bool custom = period == StatPeriod::Custom;
+    起始日期框->setEnabled(custom);
+    截止日期框->setEnabled(custom);
+    m_range = PeriodRange(period, m_p.toolkit.currentDateTime().date(), 起始日期框->date(), 截止日期框->date());
+    if (!custom && !m_range.isOpen()) {
+        // The boxes show the days a period covers, and 自定义 starts from them.
+        const QSignalBlocker quietFrom(起始日期框);
+        const QSignalBlocker quietTo(截止日期框);
+        起始日期框->setDate(*m_range.from);
+        截止日期框->setDate(*m_range.to);
+    }
+    recompute();
+}
+
+void StatisticsWindow::followFilter() {
+    const bool active = m_p.state.listFilter.isActive();
+    const bool wasEnabled = 只统计筛选结果复选框->isEnabled();
+    只统计筛选结果复选框->setEnabled(active);
+    if (active != wasEnabled) {
+        // Checking or unchecking recomputes by itself; when nothing toggles, do it here.
+        if (只统计筛选结果复选框->isChecked() != active) {
+            只统计筛选结果复选框->setChecked(active);
+            return;
+        }
+    }
+    if (只统计筛选结果复选框->isChecked())
+        recompute();
+}
+
+bool StatisticsWindow::includes(const LedgerEntry& entry) const {
+    return m_range.contains(entry) &&
+           (!只统计筛选结果复选框->isChecked() || m_p.state.listFilter.matches(entry));
+}
+
+void StatisticsWindow::recompute() {
+    m_stats = LedgerStatistics();
+    // One pass over the entries; every table and chart is read from its sums.
+    for (const LedgerEntry& entry : SharedSnapshot(m_p).snapshot().entries())
+        if (includes(entry))
+            m_stats.add(entry);
+    std::fill(std::begin(m_stale), std::end(m_stale), true);
+    refreshShownView();
+}
+
+void StatisticsWindow::takeDelta(const LedgerSnapshot::Delta& delta) {
+    if (delta.reset) {
+        recompute();
+        return;
+    }
+    for (const LedgerEntry& entry : delta.before)
+        if (includes(entry))
+            m_stats.remove(entry);
+    for (const LedgerEntry& entry : delta.after)
+        if (includes(entry))
+            m_stats.add(entry);
+    std::fill(std::begin(m_stale), std::end(m_stale), true);
+    refreshShownView();
+}
+
+void StatisticsWindow::refreshShownView() {
+    const auto view = View(视图选择夹->currentIndex());
+    if (!m_stale[view])
+        return;
+    m_stale[view] = false;
+    if (view == ByReason)
+        fillReasons();
+    else
+        fillPeriods(view);
+}
+
+void StatisticsWindow::fillPeriods(View view) {
+    const bool months = view == ByMonth;
+    const auto& buckets = months ? m_stats.months() : m_stats.years();
+    QTableWidget* table = m_tables[view];
+    const StatTotals& unreadable = m_stats.unreadableDates();
+    const int extra = (unreadable.count > 0 ? 1 : 0) + 1;
+    table->setUpdatesEnabled(false);
+    table->clearContents();
+    table->setRowCount(int(buckets.size()) + extra);
+    int row = 0;
+    // Newest first in the table; oldest first along the chart's axis.
+    QList<std::pair<QString, StatTotals>> chronological;
+    for (auto it = buckets.crbegin(); it != buckets.crend(); ++it) {
+        const QString label = months ? MonthLabel(it->first) : QString::number(it->first);
+        setRow(table, row++, totalsRow(label, it->second), false);
+        chronological.prepend({label, it->second});
+    }
+    if (unreadable.count > 0)
+        setRow(table, row++, totalsRow(u8(kUnreadableDateLabel), unreadable), false);
+    setRow(table, row, totalsRow(u8("合计"), m_stats.total()), true);
+    table->setUpdatesEnabled(true);
+
+    QString title = u8(months ? "每月收入与支出" : "每年收入与支出");
+    if (chronological.size() > kMaxChartBars) {
+        chronological = chronological.mid(chronological.size() - kMaxChartBars);
+        title += u8(months ? "（最近 %1 个月）" : "（最近 %1 年）").arg(kMaxChartBars);
+    }
+    replaceChart(m_charts[view], periodsChart(font(), title, chronological));
+}
+
+void StatisticsWindow::fillReasons() {
+    const bool income = 原因类别组合框->currentIndex() == 1;
+    const QList<ReasonRow> rows = m_stats.reasonRows(income);
+    const MoneySum total = income ? m_stats.total().income : m_stats.total().expense;
+    qint64 count = 0;
+    const double whole = total.toDouble();
+    const auto share = [whole](const MoneySum& amount) {
+        return whole == 0 ? u8("—") : QStringLiteral("%1%").arg(amount.toDouble() / whole * 100, 0, 'f', 1);
+    };
+    QTableWidget* table = m_tables[ByReason];
+    table->setUpdatesEnabled(false);
+    table->clearContents();
+    table->setRowCount(int(rows.size()) + 1);
+    int r = 0;
+    for (const ReasonRow& row : rows) {
+        setRow(table, r++, {row.reason, row.amount.toText(), share(row.amount), QString::number(row.count)}, false);
+        count += row.count;
+    }
+    setRow(table, r, {u8("合计"), total.toText(), share(total), QString::number(count)}, true);
+    table->setUpdatesEnabled(true);
+
+    const QString title = u8(income ? "收入按原因" : "支出按原因");
+    replaceChart(m_charts[ByReason], reasonsChart(font(), title, rows, total));
+}
+
+bool StatisticsWindow::exportChartPng(const QString& path) {
+    const QPixmap image = m_charts[视图选择夹->currentIndex()]->grab();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+bool StatisticsWindow::exportTableCsv(const QString& path) {
+    const QTableWidget* table = m_tables[视图选择夹->currentIndex()];
+    QString text;
+    QStringList fields;
+    for (int c = 0; c < table->columnCount(); ++c)
+        fields.append(csvField(table->horizontalHeaderItem(c)->text(), true));
+    text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (int r = 0; r < table->rowCount(); ++r) {
+        fields.clear();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            fields.append(csvField(item ? item->text() : QString(), c == 0));
+        }
+        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bom("\xEF\xBB\xBF");
+    return file.write(bom + text.toUtf8()) == bom.size() + text.toUtf8().size() && file.commit();
+}
+
+void StatisticsWindow::exportChart() {
+    const QString name = 视图选择夹->tabText(视图选择夹->currentIndex()) + u8("统计图.png");
+    const QString path = askSavePath(u8("导出图片"), name, u8("PNG 图片 (*.png)"));
+    if (!path.isEmpty() && !exportChartPng(path))
+        reportWriteFailure(path);
+}
+
+void StatisticsWindow::exportTable() {
+    const QString name = 视图选择夹->tabText(视图选择夹->currentIndex()) + u8("统计表.csv");
+    const QString path = askSavePath(u8("导出表格"), name, u8("CSV 表格 (*.csv)"));
+    if (!path.isEmpty() && !exportTableCsv(path))
+        reportWriteFailure(path);
+}
+
+void StatisticsWindow::reportWriteFailure(const QString& path) {
+    m_p.toolkit.messageBox(u8("无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
+                               .arg(QDir::toNativeSeparators(path)),
+                           kBoxPlain, QString());
+}
+
+void ShowStatisticsWindow(Program& p) {
+    auto* window = p.window.findChild<StatisticsWindow*>(QStringLiteral("收支统计"), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new StatisticsWindow(p);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->期间组合框->setFocus(Qt::ShortcutFocusReason);
+}

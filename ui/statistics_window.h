@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ledger/ledger_snapshot.h"
+#include "ledger/ledger_statistics.h"
+#include "ui/program.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QChartView;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+// "收支统计": income and expense per month, per year and per reason, as tables with a chart
+// each. Non-modal and resizable; it follows the ledger as the commands change it.
+class StatisticsWindow final : public QDialog {
+    Q_OBJECT
+public:
+    enum View { ByMonth = 0, ByYear = 1, ByReason = 2 };
+
+    explicit StatisticsWindow(Program& p);
+    ~StatisticsWindow() override;
+
+    const LedgerStatistics& statistics() const { return m_stats; }
+    const DateRange& range() const { return m_range; }
+    QTableWidget* table(View view) const;
+    QChartView* chart(View view) const;
+
+    // Write the shown view's chart as PNG, or its table as CSV (UTF-8 with a byte-order mark, so
+    // spreadsheet programs read the Chinese). False when the file cannot be written.
+    bool exportChartPng(const QString& path);
+    bool exportTableCsv(const QString& path);
+
+    // Asks where to save; empty means cancelled. Tests replace it.
+    std::function<QString(const QString& caption, const QString& suggestedName, const QString& filter)>
+        askSavePath;
+
+    QComboBox* 期间组合框 = nullptr;
+    QDateEdit* 起始日期框 = nullptr;
+    QDateEdit* 截止日期框 = nullptr;
+    QCheckBox* 只统计筛选结果复选框 = nullptr;
+    QTabWidget* 视图选择夹 = nullptr;
+    QComboBox* 原因类别组合框 = nullptr; // 支出 or 收入 in the 按原因 view
+    QPushButton* 导出图片按钮 = nullptr;
+    QPushButton* 导出表格按钮 = nullptr;
+    QPushButton* 关闭按钮 = nullptr;
+
+private:
+    void periodChosen();
+    void followFilter();
+    void recompute();
+    void takeDelta(const LedgerSnapshot::Delta& delta);
+    bool includes(const LedgerEntry& entry) const;
+    void refreshShownView();
+    void fillPeriods(View view);
+    void fillReasons();
+    void exportChart();
+    void exportTable();
+    void reportWriteFailure(const QString& path);
+
+    Program m_p;
+    LedgerStatistics m_stats;
+    DateRange m_range;
+    QTableWidget* m_tables[3] = {};
+    QChartView* m_charts[3] = {};
+    bool m_stale[3] = {true, true, true};
+};
+
+// 查看 → 收支统计…: shows the statistics window, making it when none is open.
+void ShowStatisticsWindow(Program& p);
