@@ -4,6 +4,7 @@
 #include "platform/sqlite_statement.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,44 +15,75 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
-// File layout (format version 1), one SQLite file in rollback-journal mode:
-//   meta    one row: magic text, format version, and when protected the Argon2id salt and cost
-//           and the key check (NULL when the file is stored in the clear)
-//   fields  position from 1, name as GB18030 bytes, type code, maximum length (recorded only)
-//   records id (stable, AUTOINCREMENT so ids are never reused), deleted flag, data
+// File layout (format version 2), one SQLite file in rollback-journal mode:
+//   meta       one row: magic text, format version, and when protected the Argon2id salt and
+//              cost and the key check (NULL when the file is stored in the clear)
+//   fields     position from 1, name as GB18030 bytes, type code, maximum length (recorded only)
+//   records    id (stable, AUTOINCREMENT so ids are never reused), deleted (always 0 now: marks
+//              live in memory only), data
+//   ledger_mac one row in a protected file: a write counter and a keyed MAC over the field list,
+//              every (id, record tag) and the counter, so rows cannot be removed, rolled back or
+//              renamed one by one without the key. Absent in format 1.
 // A record's data is its values serialized: a varint count, then per value a varint length and
 // the bytes. Values past the count are absent. In a protected file the data is one
 // XChaCha20-Poly1305 message, nonce first, bound to the record's id, so a record can be neither
 // altered nor swapped with another without the open noticing.
 // The SQLite header also carries our application id, so a damaged ledger is told apart from a
-// file that was never ours.
+// file that was never ours. Before anything is read, the file's schema must be exactly the one
+// this program creates for its format version: a file's own triggers or views never run.
 
 namespace {
 
 constexpr const char* kMagic = "Orvandel ledger";
-constexpr std::int64_t kFormatVersion = 1;
+constexpr std::int64_t kFormatVersion = kLedgerFormatVersion;
 constexpr std::int32_t kApplicationId = 0x4F52564C; // "ORVL"
 
 constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
 constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr std::size_t kSaltBytes = crypto_pwhash_SALTBYTES;
+constexpr std::size_t kMacBytes = 32;
 
 constexpr char kKeyCheckText[] = "Orvandel key check";
-constexpr char kKeyCheckDomain[] = "orvandel/key-check/1";
+constexpr char kKeyCheckDomainV1[] = "orvandel/key-check/1";
+constexpr char kKeyCheckDomain[] = "orvandel/key-check/format"; // then the format version
 constexpr char kRecordDomain[] = "orvandel/record/1";
+constexpr char kMacKeyDomain[] = "orvandel/ledger-mac-key/2";
+constexpr char kTermDomain[] = "orvandel/ledger-term/2";
+constexpr char kLedgerMacDomain[] = "orvandel/ledger-mac/2";
 
-// Costs a file may ask for. A hostile file must not make the open allocate gigabytes or spin
-// for minutes; our own files stay far below these.
+// The tables of each format version, exactly as created. A file's schema is compared with what
+// SQLite makes of these, so the comparison never depends on how SQLite spells stored SQL.
+constexpr const char* kSchemaV1 =
+    "CREATE TABLE meta(magic TEXT NOT NULL, format_version INTEGER NOT NULL,"
+    " salt BLOB, opslimit INTEGER, memlimit INTEGER, key_check BLOB);"
+    "CREATE TABLE fields(position INTEGER PRIMARY KEY, name BLOB NOT NULL,"
+    " type INTEGER NOT NULL, max_length INTEGER NOT NULL);"
+    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " deleted INTEGER NOT NULL DEFAULT 0, data BLOB NOT NULL);";
+constexpr const char* kSchemaV2Addition =
+    "CREATE TABLE ledger_mac(write_counter INTEGER NOT NULL, mac BLOB NOT NULL);";
+
+// Costs a file may ask for, checked before any password is asked for. A hostile file must not
+// make a wrong-password try allocate gigabytes or spin for a minute; our own files stay far
+// below these (shipped: 64 MiB, 5 passes).
 #ifdef ORVANDEL_FUZZING
 constexpr unsigned long long kMaxOpsLimit = 4;
 constexpr std::size_t kMaxMemLimit = std::size_t(1) << 20;
+constexpr unsigned long long kMaxCostMiBPasses = 4;
+constexpr qint64 kOpenTimeLimitMs = 2000;
 #else
-constexpr unsigned long long kMaxOpsLimit = 64;
-constexpr std::size_t kMaxMemLimit = std::size_t(1) << 30;
+constexpr unsigned long long kMaxOpsLimit = 16;
+constexpr std::size_t kMaxMemLimit = std::size_t(256) << 20;
+constexpr unsigned long long kMaxCostMiBPasses = 4 * 5 * 64;
+constexpr qint64 kOpenTimeLimitMs = 30000;
 #endif
+
+// Far below 2^63, so no id arithmetic can overflow; a file asking for more is damaged.
+constexpr std::int64_t kMaxRecordId = std::int64_t(1) << 62;
 
 constexpr std::uint64_t kDeletedBit = std::uint64_t(1) << 63;
 
@@ -204,19 +236,157 @@ bool unseal(const unsigned char* key, const unsigned char* sealed, std::size_t s
                                                       size - kNonceBytes, ad, adSize, sealed, key) == 0;
 }
 
-QByteArray makeKeyCheck(const unsigned char* key) {
-    return seal(key, reinterpret_cast<const unsigned char*>(kKeyCheckText), sizeof kKeyCheckText,
-                reinterpret_cast<const unsigned char*>(kKeyCheckDomain), sizeof kKeyCheckDomain);
+// The key check's associated data carries the format version, so nobody without the key can
+// turn a file back into an older format (one without the ledger MAC) and have it still open.
+QByteArray keyCheckAd(std::int64_t formatVersion) {
+    if (formatVersion <= 1)
+        return QByteArray(kKeyCheckDomainV1, sizeof kKeyCheckDomainV1);
+    QByteArray ad(kKeyCheckDomain, sizeof kKeyCheckDomain);
+    for (int i = 0; i < 8; ++i)
+        ad.append(char(std::uint64_t(formatVersion) >> (8 * i)));
+    return ad;
 }
 
-bool keyCheckPasses(const unsigned char* key, const QByteArray& keyCheck) {
+QByteArray makeKeyCheck(const unsigned char* key, std::int64_t formatVersion) {
+    const QByteArray ad = keyCheckAd(formatVersion);
+    return seal(key, reinterpret_cast<const unsigned char*>(kKeyCheckText), sizeof kKeyCheckText,
+                reinterpret_cast<const unsigned char*>(ad.constData()), std::size_t(ad.size()));
+}
+
+bool keyCheckPasses(const unsigned char* key, const QByteArray& keyCheck, std::int64_t formatVersion) {
     if (std::size_t(keyCheck.size()) != kNonceBytes + sizeof kKeyCheckText + kTagBytes)
         return false;
+    const QByteArray ad = keyCheckAd(formatVersion);
     unsigned char plain[sizeof kKeyCheckText];
     if (!unseal(key, reinterpret_cast<const unsigned char*>(keyCheck.constData()), keyCheck.size(),
-                reinterpret_cast<const unsigned char*>(kKeyCheckDomain), sizeof kKeyCheckDomain, plain))
+                reinterpret_cast<const unsigned char*>(ad.constData()), std::size_t(ad.size()), plain))
         return false;
     return std::memcmp(plain, kKeyCheckText, sizeof kKeyCheckText) == 0;
+}
+
+bool costAcceptable(std::int64_t ops, std::int64_t mem) {
+    if (ops < std::int64_t(crypto_pwhash_argon2id_OPSLIMIT_MIN) || std::uint64_t(ops) > kMaxOpsLimit ||
+        mem < std::int64_t(crypto_pwhash_argon2id_MEMLIMIT_MIN) || std::uint64_t(mem) > kMaxMemLimit)
+        return false;
+    // Both bounded above, so the product cannot overflow.
+    return (std::uint64_t(mem) >> 20) * std::uint64_t(ops) <= kMaxCostMiBPasses;
+}
+
+// --- the ledger MAC -------------------------------------------------------------------------
+// An XOR of keyed hashes of every (id, record tag), so a write updates it in constant time,
+// then one keyed hash over that, the field list and the write counter.
+
+using Digest = std::array<unsigned char, kMacBytes>;
+
+void deriveMacKey(const unsigned char* key, unsigned char* macKey) {
+    crypto_generichash(macKey, kMacBytes, reinterpret_cast<const unsigned char*>(kMacKeyDomain),
+                       sizeof kMacKeyDomain, key, kKeyBytes);
+}
+
+void putInt64(unsigned char* out, std::int64_t v) {
+    for (std::size_t i = 0; i < 8; ++i)
+        out[i] = static_cast<unsigned char>(std::uint64_t(v) >> (8 * i));
+}
+
+// XORs the term of the record with this id and stored data into acc.
+void toggleTerm(Digest& acc, const unsigned char* macKey, std::int64_t id, const unsigned char* tag) {
+    unsigned char msg[sizeof kTermDomain + 8 + kTagBytes];
+    std::memcpy(msg, kTermDomain, sizeof kTermDomain);
+    putInt64(msg + sizeof kTermDomain, id);
+    std::memcpy(msg + sizeof kTermDomain + 8, tag, kTagBytes);
+    Digest term;
+    crypto_generichash(term.data(), term.size(), msg, sizeof msg, macKey, kMacBytes);
+    for (std::size_t i = 0; i < acc.size(); ++i)
+        acc[i] ^= term[i];
+}
+
+// The AEAD tag that ends a protected record's stored data.
+const unsigned char* tagOf(const QByteArray& stored) {
+    return reinterpret_cast<const unsigned char*>(stored.constData()) + stored.size() - kTagBytes;
+}
+
+Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest& acc, std::int64_t counter) {
+    unsigned char msg[sizeof kLedgerMacDomain + 2 * kMacBytes + 8];
+    std::memcpy(msg, kLedgerMacDomain, sizeof kLedgerMacDomain);
+    std::memcpy(msg + sizeof kLedgerMacDomain, fields.data(), kMacBytes);
+    std::memcpy(msg + sizeof kLedgerMacDomain + kMacBytes, acc.data(), kMacBytes);
+    putInt64(msg + sizeof kLedgerMacDomain + 2 * kMacBytes, counter);
+    Digest mac;
+    crypto_generichash(mac.data(), mac.size(), msg, sizeof msg, macKey, kMacBytes);
+    return mac;
+}
+
+// --- connections and the schema -------------------------------------------------------------
+
+// Sorted (type, name, table, sql) of every schema object.
+using SchemaRows = std::vector<std::array<QByteArray, 4>>;
+
+int readSchema(sqlite3* db, SchemaRows& rows) {
+    rows.clear();
+    SqliteStatement list(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+    while (list.step())
+        rows.push_back({list.columnBytes(0), list.columnBytes(1), list.columnBytes(2), list.columnBytes(3)});
+    return list.done() ? SQLITE_OK : list.resultCode();
+}
+
+// What this program creates, for format versions 1 and 2, built once in a memory database.
+const SchemaRows& expectedSchema(int version) {
+    static const std::array<SchemaRows, 2> schemas = [] {
+        std::array<SchemaRows, 2> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqliteExec(db, kSchemaV1) == SQLITE_OK && readSchema(db, out[0]) == SQLITE_OK &&
+            sqliteExec(db, kSchemaV2Addition) == SQLITE_OK)
+            readSchema(db, out[1]);
+        sqlite3_close(db);
+        return out;
+    }();
+    return schemas[std::size_t(std::clamp(version, 1, 2) - 1)];
+}
+
+// The format version whose schema the file has, or 0 when it is no schema of ours.
+int schemaVersion(const SchemaRows& rows) {
+    for (int version = 1; version <= kFormatVersion; ++version)
+        if (!rows.empty() && rows == expectedSchema(version))
+            return version;
+    return 0;
+}
+
+// Ends any query of an open that runs past the time limit, so no file can hang start-up.
+struct OpenDeadline {
+    sqlite3* db;
+    QElapsedTimer timer;
+    explicit OpenDeadline(sqlite3* db) : db(db) {
+        timer.start();
+        sqlite3_progress_handler(db, 10000, &OpenDeadline::expired, this);
+    }
+    ~OpenDeadline() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    OpenDeadline(const OpenDeadline&) = delete;
+    OpenDeadline& operator=(const OpenDeadline&) = delete;
+    static int expired(void* self) {
+        return static_cast<OpenDeadline*>(self)->timer.elapsed() > kOpenTimeLimitMs ? 1 : 0;
+    }
+};
+
+// Opens a connection with everything a hostile file could use switched off: no triggers, no
+// views, no functions from the schema, no writes to the schema.
+int openConnection(const QString& path, int flags, const QByteArray& vfs, sqlite3** db) {
+    const int rc = sqlite3_open_v2(sqlitePath(path).constData(), db, flags,
+                                   vfs.isEmpty() ? nullptr : vfs.constData());
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_extended_result_codes(*db, 1);
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    return SQLITE_OK;
+}
+
+// Creates an empty file readable by its owner only; SQLite gives its journals the same mode.
+bool createPrivateFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // When the open fails on the file's structure: was it ever a ledger of ours? Reads the SQLite
@@ -260,14 +430,22 @@ KeyDerivationCost KeyDerivationCost::fastForTests() {
 
 struct RecordFileEngine::Impl {
     KeyDerivationCost cost;
+    QByteArray vfs;                    // empty: SQLite's default
+    QByteArray synchronous = "EXTRA";  // tests may choose another level
     sqlite3* db = nullptr;
     QString path;
     bool readOnly = false;
+    std::int64_t formatVersion = 0;
     QStringList fieldNames;
     Protection protection; // salt empty when the file is stored in the clear
     std::unique_ptr<SecretKey> key;
+    std::unique_ptr<SecretKey> macKey; // with key: authenticates the ledger as a whole
+    Digest fieldsDigest{};
+    Digest macAcc{};
+    std::int64_t writeCounter = 0;
 
     // Mirror of the open file: plaintext serialized values of every record, in id order.
+    // The deleted bit of an entry is a mark of this session; it never reaches the file.
     std::vector<Entry> entries;
     std::vector<unsigned char> arena;
     std::size_t garbage = 0; // arena bytes no entry points at any more
@@ -286,17 +464,29 @@ struct RecordFileEngine::Impl {
         const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return fail(errorForSqlite(rc, otherwise), QString::fromUtf8(msg));
     }
-    // An open that SQLite refused: a file that is not a database may still be a damaged ledger.
+    // A read of the open that failed. Access problems say so; anything else is the file's own
+    // structure (or a query the time limit ended): damaged if the file was ours, else foreign.
     bool failOpen(int rc) const {
-        if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+        switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+            return failSqlite(rc, EngineError::CannotAccess);
+        default:
             return fail(classifyBadFile(path), QString::fromUtf8(sqlite3_errmsg(db)));
-        return failSqlite(rc, EngineError::CannotAccess);
+        }
     }
     void succeed() const {
         error = EngineError::None;
         detail.clear();
     }
     bool isProtected() const { return !protection.salt.isEmpty(); }
+    bool macActive() const { return macKey && formatVersion >= 2; }
 
     bool requireOpen() const {
         return db ? true : fail(EngineError::NoFileOpen, QStringLiteral("no record file is open"));
@@ -318,9 +508,14 @@ struct RecordFileEngine::Impl {
         db = nullptr;
         path.clear();
         readOnly = false;
+        formatVersion = 0;
         fieldNames.clear();
         protection = Protection();
         key.reset();
+        macKey.reset();
+        sodium_memzero(macAcc.data(), macAcc.size());
+        fieldsDigest = Digest{};
+        writeCounter = 0;
         if (!arena.empty())
             sodium_memzero(arena.data(), arena.size());
         std::vector<unsigned char>().swap(arena);
@@ -352,6 +547,8 @@ struct RecordFileEngine::Impl {
                 arena.resize(offset);
                 return false;
             }
+            if (macKey)
+                toggleTerm(macAcc, macKey->data(), id, data + size - kTagBytes);
         } else {
             arena.insert(arena.end(), data, data + size);
         }
@@ -383,8 +580,48 @@ struct RecordFileEngine::Impl {
         garbage = 0;
     }
 
+    // The tag of the record with this id as the file holds it (protected files only).
+    bool storedTag(std::int64_t id, unsigned char* tag) const {
+        SqliteStatement select(db, "SELECT substr(data, -16) FROM records WHERE id = ?");
+        select.bindInt(1, id);
+        if (!select.step())
+            return select.done() ? fail(EngineError::Damaged, QStringLiteral("record %1 is gone").arg(id))
+                                 : failSqlite(select.resultCode(), EngineError::WriteFailed);
+        int size = 0;
+        const unsigned char* bytes = select.columnBlob(0, &size);
+        if (!bytes || std::size_t(size) != kTagBytes)
+            return fail(EngineError::Damaged, QStringLiteral("record %1 is malformed").arg(id));
+        std::memcpy(tag, bytes, kTagBytes);
+        return true;
+    }
+
+    // Stores the ledger MAC for acc and the next write counter, inside the caller's transaction.
+    bool storeMac(const Digest& acc) const {
+        SqliteStatement update(db, "UPDATE ledger_mac SET write_counter = ?, mac = ?");
+        const Digest mac = ledgerMac(macKey->data(), fieldsDigest, acc, writeCounter + 1);
+        update.bindInt(1, writeCounter + 1);
+        update.bindBlob(2, mac.data(), mac.size());
+        if (!update.run())
+            return failSqlite(update.resultCode(), EngineError::WriteFailed);
+        if (sqlite3_changes(db) != 1)
+            return fail(EngineError::Damaged, QStringLiteral("the ledger MAC row is gone"));
+        return true;
+    }
+
+    // Rewrites the current format's protection, records and MAC for newKey (none: in the clear),
+    // inside the caller's transaction. acc receives the new accumulator.
+    bool rewriteProtection(const Protection& p, const SecretKey* newKey, const SecretKey* newMacKey,
+                           Digest& acc) const;
+
     bool openAndLoad(const QString& filePath, const QString& password);
     bool loadContents(const QString& password);
+    bool checkSchema(int& version);
+    bool loadMeta(int schemaVersion);
+    bool loadFields();
+    bool unlock(const QString& password);
+    bool loadRecords();
+    bool checkLedgerMac();
+    bool appendAll(const RecordValues* records, qsizetype count);
 };
 
 RecordFileEngine::RecordFileEngine(KeyDerivationCost cost) : d(std::make_unique<Impl>()) {
@@ -396,9 +633,35 @@ RecordFileEngine::~RecordFileEngine() {
     d->close();
 }
 
+void RecordFileEngine::setStorageForTests(const QByteArray& vfsName, const QByteArray& synchronous) {
+    d->vfs = vfsName;
+    static const QList<QByteArray> levels = {"OFF", "NORMAL", "FULL", "EXTRA"};
+    d->synchronous = levels.contains(synchronous) ? synchronous : QByteArray("EXTRA");
+}
+
 QString RecordFileEngine::findFile(const QString& path) const {
     const QFileInfo info(path);
     return info.exists() && info.isFile() ? info.fileName() : QString();
+}
+
+bool RecordFileEngine::looksLikeLedgerFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.size() < 100)
+        return false;
+    return classifyBadFile(path) == EngineError::Damaged;
+}
+
+bool RecordFileEngine::flushFolder(const QString& folderPath) const {
+    // SQLite's own layer knows how to make a folder durable on each platform: deleting a file
+    // with the sync flag flushes its folder where the platform needs that.
+    sqlite3_vfs* vfs = sqlite3_vfs_find(d->vfs.isEmpty() ? nullptr : d->vfs.constData());
+    if (!vfs)
+        return false;
+    const QString probe = QDir(folderPath).filePath(
+        QStringLiteral(".orvandel-sync-%1").arg(randombytes_uniform(1000000000u)));
+    if (!createPrivateFile(probe))
+        return false;
+    return vfs->xDelete(vfs, sqlitePath(probe).constData(), 1) == SQLITE_OK;
 }
 
 bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescriptor>& fields) {
@@ -418,8 +681,6 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
             break;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(sqlitePath(temp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
     auto failHere = [&](int code) {
         const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
         sqlite3_close(db);
@@ -427,11 +688,14 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
         QFile::remove(temp + QStringLiteral("-journal"));
         return d->fail(errorForSqlite(code, EngineError::WriteFailed), msg);
     };
+    if (!createPrivateFile(temp))
+        return d->fail(EngineError::CannotAccess, QStringLiteral("cannot create a file in ") + folder.filePath());
+    int rc = openConnection(temp, SQLITE_OPEN_READWRITE, d->vfs, &db);
     if (rc != SQLITE_OK)
         return failHere(rc);
-    sqlite3_extended_result_codes(db, 1);
+    const QByteArray sync = "PRAGMA synchronous=" + d->synchronous;
     if ((rc = sqliteExec(db, "PRAGMA journal_mode=DELETE")) != SQLITE_OK ||
-        (rc = sqliteExec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+        (rc = sqliteExec(db, sync.constData())) != SQLITE_OK ||
         (rc = sqliteExec(db, "PRAGMA application_id=1330796108")) != SQLITE_OK)
         return failHere(rc);
     static_assert(kApplicationId == 1330796108);
@@ -439,13 +703,7 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
         ScopedTransaction tx(db, ScopedTransaction::Immediate);
         if (!tx.begun())
             return failHere(tx.resultCode());
-        rc = sqliteExec(db, "CREATE TABLE meta(magic TEXT NOT NULL, format_version INTEGER NOT NULL,"
-                            " salt BLOB, opslimit INTEGER, memlimit INTEGER, key_check BLOB);"
-                            "CREATE TABLE fields(position INTEGER PRIMARY KEY, name BLOB NOT NULL,"
-                            " type INTEGER NOT NULL, max_length INTEGER NOT NULL);"
-                            "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                            " deleted INTEGER NOT NULL DEFAULT 0, data BLOB NOT NULL);");
-        if (rc != SQLITE_OK)
+        if ((rc = sqliteExec(db, kSchemaV1)) != SQLITE_OK || (rc = sqliteExec(db, kSchemaV2Addition)) != SQLITE_OK)
             return failHere(rc);
         SqliteStatement meta(db, "INSERT INTO meta(magic, format_version) VALUES(?, ?)");
         meta.bindText(1, kMagic);
@@ -474,6 +732,8 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
         QFile::remove(temp);
         return d->fail(EngineError::CannotAccess, QStringLiteral("cannot move the new file to ") + path);
     }
+    // The rename lives in the folder: without this a power cut could take the new ledger away.
+    flushFolder(folder.absoluteFilePath());
     d->succeed();
     return true;
 }
@@ -502,24 +762,24 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
         return fail(EngineError::CannotAccess, QStringLiteral("not a regular file: ") + filePath);
 
     // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new empty database.
-    const int rc = sqlite3_open_v2(sqlitePath(filePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = openConnection(filePath, SQLITE_OPEN_READWRITE, vfs, &db);
     if (rc != SQLITE_OK) {
         failSqlite(rc, EngineError::CannotAccess);
         return false;
     }
-    sqlite3_extended_result_codes(db, 1);
-    // A hostile file must not get to run anything but the plain reads below.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     readOnly = sqlite3_db_readonly(db, "main") == 1;
     path = filePath;
+    OpenDeadline deadline(db);
 
     // Exclusive locking mode keeps every lock the connection takes until it closes. The
     // EXCLUSIVE transaction below takes the write lock at once, so from here on no other
     // process can read or write the file. busy_timeout stays 0: a held file fails at once.
+    // EXTRA: in rollback-journal mode FULL leaves the journal's deletion unflushed, and a power
+    // cut could then bring it back and roll an acknowledged write back.
+    const QByteArray sync = "PRAGMA synchronous=" + synchronous;
     int prc = sqliteExec(db, "PRAGMA locking_mode=EXCLUSIVE");
     if (prc == SQLITE_OK)
-        prc = sqliteExec(db, "PRAGMA synchronous=FULL");
+        prc = sqliteExec(db, sync.constData());
     // Freed space is zeroed, so text stored in the clear before protection leaves no traces.
     if (prc == SQLITE_OK)
         prc = sqliteExec(db, "PRAGMA secure_delete=ON");
@@ -536,115 +796,169 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
     return true;
 }
 
+bool RecordFileEngine::Impl::checkSchema(int& version) {
+    SchemaRows rows;
+    const int rc = readSchema(db, rows);
+    if (rc != SQLITE_OK)
+        return failOpen(rc);
+    version = schemaVersion(rows);
+    if (version != 0)
+        return true;
+    // Perhaps a newer program's file: its meta table, if it is a plain table, is safe to read.
+    const bool hasMetaTable = std::any_of(rows.begin(), rows.end(), [](const auto& r) {
+        return r[0] == "table" && r[1] == "meta";
+    });
+    if (hasMetaTable) {
+        SqliteStatement meta(db, "SELECT magic, format_version FROM meta LIMIT 1");
+        if (meta.step() && meta.columnBytes(0) == QByteArray(kMagic) && meta.columnInt(1) > kFormatVersion)
+            return fail(EngineError::TooNew, QStringLiteral("format version %1, this program knows %2")
+                                                 .arg(meta.columnInt(1))
+                                                 .arg(kFormatVersion));
+    }
+    return fail(classifyBadFile(path), QStringLiteral("the tables are not those of a ledger"));
+}
+
+bool RecordFileEngine::Impl::loadMeta(int schemaVersion) {
+    SqliteStatement meta(db, "SELECT magic, format_version, salt, opslimit, memlimit, key_check FROM meta");
+    if (!meta.step())
+        return meta.done() ? fail(classifyBadFile(path), QStringLiteral("the meta row is missing"))
+                           : failOpen(meta.resultCode());
+    if (meta.columnBytes(0) != QByteArray(kMagic))
+        return fail(classifyBadFile(path), QStringLiteral("not an Orvandel ledger"));
+    const std::int64_t version = meta.columnInt(1);
+    if (version > kFormatVersion)
+        return fail(EngineError::TooNew,
+                    QStringLiteral("format version %1, this program knows %2").arg(version).arg(kFormatVersion));
+    if (version < 1)
+        return fail(EngineError::Damaged, QStringLiteral("bad format version %1").arg(version));
+    if (version != schemaVersion)
+        return fail(EngineError::Damaged, QStringLiteral("format version %1 with the tables of %2")
+                                              .arg(version)
+                                              .arg(schemaVersion));
+    formatVersion = version;
+    const int nulls = int(meta.isNull(2)) + int(meta.isNull(3)) + int(meta.isNull(4)) + int(meta.isNull(5));
+    if (nulls != 0 && nulls != 4)
+        return fail(EngineError::Damaged, QStringLiteral("the protection settings are incomplete"));
+    if (nulls == 0) {
+        Protection p;
+        p.salt = meta.columnBytes(2);
+        const std::int64_t ops = meta.columnInt(3);
+        const std::int64_t mem = meta.columnInt(4);
+        p.keyCheck = meta.columnBytes(5);
+        if (std::size_t(p.salt.size()) != kSaltBytes || !costAcceptable(ops, mem) ||
+            std::size_t(p.keyCheck.size()) != kNonceBytes + sizeof kKeyCheckText + kTagBytes)
+            return fail(EngineError::Damaged, QStringLiteral("the protection settings are out of range"));
+        p.opsLimit = static_cast<unsigned long long>(ops);
+        p.memLimit = static_cast<std::size_t>(mem);
+        protection = p;
+    }
+    if (meta.step() || !meta.done())
+        return meta.done() ? fail(EngineError::Damaged, QStringLiteral("more than one meta row"))
+                           : failOpen(meta.resultCode());
+    return true;
+}
+
+bool RecordFileEngine::Impl::loadFields() {
+    SqliteStatement fields(db, "SELECT position, name, type, max_length FROM fields ORDER BY position");
+    crypto_generichash_state digest;
+    crypto_generichash_init(&digest, nullptr, 0, kMacBytes);
+    while (fields.step()) {
+        if (fields.columnInt(0) != fieldNames.size() + 1)
+            return fail(EngineError::Damaged, QStringLiteral("the field list has a gap"));
+        const QByteArray name = fields.columnBytes(1);
+        fieldNames.append(conv::bytesToText(name));
+        unsigned char numbers[24];
+        putInt64(numbers, name.size());
+        putInt64(numbers + 8, fields.columnInt(2));
+        putInt64(numbers + 16, fields.columnInt(3));
+        crypto_generichash_update(&digest, numbers, sizeof numbers);
+        crypto_generichash_update(&digest, reinterpret_cast<const unsigned char*>(name.constData()),
+                                  std::size_t(name.size()));
+    }
+    crypto_generichash_final(&digest, fieldsDigest.data(), fieldsDigest.size());
+    return fields.done() ? true : failOpen(fields.resultCode());
+}
+
+bool RecordFileEngine::Impl::unlock(const QString& password) {
+    if (!isProtected())
+        return true;
+    key = std::make_unique<SecretKey>();
+    macKey = std::make_unique<SecretKey>();
+    if (!key->valid() || !macKey->valid())
+        return fail(EngineError::CannotAccess, QStringLiteral("out of memory for the key"));
+    if (!deriveKey(password, protection, key->data()))
+        return fail(EngineError::CannotAccess, QStringLiteral("key derivation failed (memory)"));
+    if (!keyCheckPasses(key->data(), protection.keyCheck, formatVersion)) {
+        // The right key for another format version: someone changed the version to strip the MAC.
+        for (std::int64_t v = 1; v <= kFormatVersion; ++v)
+            if (v != formatVersion && keyCheckPasses(key->data(), protection.keyCheck, v))
+                return fail(EngineError::Tampered, QStringLiteral("the format version was changed"));
+        return fail(EngineError::WrongPassword, QStringLiteral("the key check does not match"));
+    }
+    deriveMacKey(key->data(), macKey->data());
+    return true;
+}
+
+bool RecordFileEngine::Impl::loadRecords() {
+    SqliteStatement count(db, "SELECT count(*) FROM records");
+    if (!count.step())
+        return failOpen(count.resultCode());
+    entries.reserve(std::size_t(std::clamp<std::int64_t>(count.columnInt(0), 0, 1 << 24)));
+    SqliteStatement records(db, "SELECT id, deleted, data FROM records ORDER BY id");
+    while (records.step()) {
+        const std::int64_t id = records.columnInt(0);
+        const std::int64_t deleted = records.columnInt(1);
+        int size = 0;
+        const unsigned char* data = records.columnBlob(2, &size);
+        if (id <= 0 || id > kMaxRecordId || (deleted != 0 && deleted != 1) || (!data && size != 0))
+            return fail(EngineError::Damaged, QStringLiteral("record %1 is malformed").arg(id));
+        std::size_t offset = 0;
+        if (!loadRecord(id, data, std::size_t(size), offset))
+            return fail(EngineError::Damaged, QStringLiteral("record %1 fails its check").arg(id));
+        // A deleted flag left by an older program is no mark: nothing unconfirmed is deleted.
+        entries.push_back({id, std::uint64_t(offset)});
+    }
+    if (!records.done())
+        return failOpen(records.resultCode());
+    if (entries.size() > std::size_t(std::numeric_limits<int>::max()))
+        return fail(EngineError::Damaged, QStringLiteral("too many records"));
+    nextId = entries.empty() ? 1 : entries.back().id + 1;
+    SqliteStatement seq(db, "SELECT seq FROM sqlite_sequence WHERE name = 'records'");
+    while (seq.step()) {
+        const std::int64_t last = seq.columnInt(0);
+        if (last < 0 || last >= kMaxRecordId)
+            return fail(EngineError::Damaged, QStringLiteral("the id sequence is out of range"));
+        nextId = std::max(nextId, last + 1);
+    }
+    return seq.done() ? true : failOpen(seq.resultCode());
+}
+
+bool RecordFileEngine::Impl::checkLedgerMac() {
+    if (!macKey || formatVersion < 2)
+        return true;
+    SqliteStatement row(db, "SELECT write_counter, mac FROM ledger_mac");
+    if (!row.step())
+        return row.done() ? fail(EngineError::Tampered, QStringLiteral("the ledger MAC is missing"))
+                          : failOpen(row.resultCode());
+    writeCounter = row.columnInt(0);
+    const QByteArray stored = row.columnBytes(1);
+    const Digest expected = ledgerMac(macKey->data(), fieldsDigest, macAcc, writeCounter);
+    if (writeCounter < 0 || writeCounter >= kMaxRecordId || std::size_t(stored.size()) != kMacBytes ||
+        sodium_memcmp(stored.constData(), expected.data(), kMacBytes) != 0)
+        return fail(EngineError::Tampered, QStringLiteral("the ledger MAC does not match"));
+    if (row.step() || !row.done())
+        return fail(EngineError::Tampered, QStringLiteral("more than one ledger MAC"));
+    return true;
+}
+
 bool RecordFileEngine::Impl::loadContents(const QString& password) {
     ScopedTransaction tx(db, readOnly ? ScopedTransaction::Deferred : ScopedTransaction::Exclusive);
     if (!tx.begun())
         return failOpen(tx.resultCode());
-    // Structure failures: damaged if the file was ours, otherwise not a ledger.
-    auto badStructure = [&](const QString& why) { return fail(classifyBadFile(path), why); };
-    auto readFailure = [&](int rc) {
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR ||
-            primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_NOMEM)
-            return failSqlite(rc, EngineError::CannotAccess);
-        return badStructure(QString::fromUtf8(sqlite3_errmsg(db)));
-    };
-
-    {
-        SqliteStatement meta(db,
-                             "SELECT magic, format_version, salt, opslimit, memlimit, key_check FROM meta");
-        if (!meta.ok())
-            return readFailure(meta.resultCode());
-        if (!meta.step())
-            return meta.done() ? badStructure(QStringLiteral("the meta row is missing"))
-                               : readFailure(meta.resultCode());
-        if (meta.columnBytes(0) != QByteArray(kMagic)) {
-            return badStructure(QStringLiteral("not an Orvandel ledger"));
-        }
-        const std::int64_t version = meta.columnInt(1);
-        if (version > kFormatVersion)
-            return fail(
-                EngineError::TooNew,
-                QStringLiteral("format version %1, this program knows %2").arg(version).arg(kFormatVersion));
-        if (version < 1)
-            return fail(EngineError::Damaged, QStringLiteral("bad format version %1").arg(version));
-        const int nulls =
-            int(meta.isNull(2)) + int(meta.isNull(3)) + int(meta.isNull(4)) + int(meta.isNull(5));
-        if (nulls != 0 && nulls != 4)
-            return fail(EngineError::Damaged, QStringLiteral("the protection settings are incomplete"));
-        if (nulls == 0) {
-            Protection p;
-            p.salt = meta.columnBytes(2);
-            const std::int64_t ops = meta.columnInt(3);
-            const std::int64_t mem = meta.columnInt(4);
-            p.keyCheck = meta.columnBytes(5);
-            if (std::size_t(p.salt.size()) != kSaltBytes ||
-                ops < std::int64_t(crypto_pwhash_argon2id_OPSLIMIT_MIN) ||
-                std::uint64_t(ops) > kMaxOpsLimit ||
-                mem < std::int64_t(crypto_pwhash_argon2id_MEMLIMIT_MIN) ||
-                std::uint64_t(mem) > kMaxMemLimit ||
-                std::size_t(p.keyCheck.size()) != kNonceBytes + sizeof kKeyCheckText + kTagBytes)
-                return fail(EngineError::Damaged, QStringLiteral("the protection settings are out of range"));
-            p.opsLimit = static_cast<unsigned long long>(ops);
-            p.memLimit = static_cast<std::size_t>(mem);
-            protection = p;
-        }
-        if (meta.step() || !meta.done())
-            return meta.done() ? fail(EngineError::Damaged, QStringLiteral("more than one meta row"))
-                               : readFailure(meta.resultCode());
-    }
-    {
-        SqliteStatement fields(db, "SELECT position, name FROM fields ORDER BY position");
-        if (!fields.ok())
-            return readFailure(fields.resultCode());
-        while (fields.step()) {
-            if (fields.columnInt(0) != fieldNames.size() + 1)
-                return fail(EngineError::Damaged, QStringLiteral("the field list has a gap"));
-            fieldNames.append(conv::bytesToText(fields.columnBytes(1)));
-        }
-        if (!fields.done())
-            return readFailure(fields.resultCode());
-    }
-    if (isProtected()) {
-        key = std::make_unique<SecretKey>();
-        if (!key->valid())
-            return fail(EngineError::CannotAccess, QStringLiteral("out of memory for the key"));
-        if (!deriveKey(password, protection, key->data()))
-            return fail(EngineError::CannotAccess, QStringLiteral("key derivation failed (memory)"));
-        if (!keyCheckPasses(key->data(), protection.keyCheck))
-            return fail(EngineError::WrongPassword, QStringLiteral("the key check does not match"));
-    }
-    {
-        SqliteStatement count(db, "SELECT count(*) FROM records");
-        if (!count.step())
-            return readFailure(count.resultCode());
-        entries.reserve(std::size_t(std::max<std::int64_t>(0, count.columnInt(0))));
-        SqliteStatement records(db, "SELECT id, deleted, data FROM records ORDER BY id");
-        if (!records.ok())
-            return readFailure(records.resultCode());
-        while (records.step()) {
-            const std::int64_t id = records.columnInt(0);
-            const std::int64_t deleted = records.columnInt(1);
-            int size = 0;
-            const unsigned char* data = records.columnBlob(2, &size);
-            if (id <= 0 || (deleted != 0 && deleted != 1) || (!data && size != 0))
-                return fail(EngineError::Damaged, QStringLiteral("record %1 is malformed").arg(id));
-            std::size_t offset = 0;
-            if (!loadRecord(id, data, std::size_t(size), offset))
-                return fail(EngineError::Damaged, QStringLiteral("record %1 fails its check").arg(id));
-            entries.push_back({id, std::uint64_t(offset) | (deleted ? kDeletedBit : 0)});
-        }
-        if (!records.done())
-            return readFailure(records.resultCode());
-        if (entries.size() > std::size_t(std::numeric_limits<int>::max()))
-            return fail(EngineError::Damaged, QStringLiteral("too many records"));
-    }
-    {
-        nextId = entries.empty() ? 1 : entries.back().id + 1;
-        SqliteStatement seq(db, "SELECT seq FROM sqlite_sequence WHERE name = 'records'");
-        if (seq.step())
-            nextId = std::max(nextId, seq.columnInt(0) + 1);
-    }
+    int version = 0;
+    if (!checkSchema(version) || !loadMeta(version) || !loadFields() || !unlock(password) || !loadRecords() ||
+        !checkLedgerMac())
+        return false;
     if (!tx.commit())
         return failSqlite(tx.resultCode(), EngineError::CannotAccess);
     return true;
@@ -659,20 +973,25 @@ bool RecordFileEngine::isProtected(const QString& path) const {
     // last committed state and changes no committed data.
     for (const int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(sqlitePath(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        if (openConnection(path, flags, d->vfs, &db) != SQLITE_OK) {
             sqlite3_close(db);
             return false;
         }
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         int rc = SQLITE_OK;
         bool result = false;
         {
-            SqliteStatement meta(db, "SELECT magic, salt FROM meta");
-            if (meta.step())
-                result = meta.columnBytes(0) == QByteArray(kMagic) && !meta.isNull(1);
-            rc = meta.resultCode();
+            OpenDeadline deadline(db);
+            SchemaRows rows;
+            rc = readSchema(db, rows);
+            if (rc == SQLITE_OK && schemaVersion(rows) != 0) {
+                // A cost out of range counts as no password here, so the open that follows
+                // refuses the file as damaged before anybody is asked for a password.
+                SqliteStatement meta(db, "SELECT magic, salt, opslimit, memlimit FROM meta");
+                if (meta.step())
+                    result = meta.columnBytes(0) == QByteArray(kMagic) && !meta.isNull(1) &&
+                             costAcceptable(meta.columnInt(2), meta.columnInt(3));
+                rc = meta.resultCode();
+            }
         }
         sqlite3_close(db);
         if (rc != SQLITE_READONLY_ROLLBACK)
@@ -681,14 +1000,67 @@ bool RecordFileEngine::isProtected(const QString& path) const {
     return false;
 }
 
+bool RecordFileEngine::Impl::rewriteProtection(const Protection& p, const SecretKey* newKey,
+                                               const SecretKey* newMacKey, Digest& acc) const {
+    if (formatVersion < 2) {
+        const int rc = sqliteExec(db, kSchemaV2Addition);
+        if (rc != SQLITE_OK)
+            return failSqlite(rc, EngineError::WriteFailed);
+    }
+    SqliteStatement meta(db, "UPDATE meta SET format_version = ?, salt = ?, opslimit = ?, memlimit = ?,"
+                             " key_check = ?");
+    meta.bindInt(1, kFormatVersion);
+    if (newKey) {
+        meta.bindBlob(2, p.salt);
+        meta.bindInt(3, std::int64_t(p.opsLimit));
+        meta.bindInt(4, std::int64_t(p.memLimit));
+        meta.bindBlob(5, p.keyCheck);
+    } else {
+        for (int i = 2; i <= 5; ++i)
+            meta.bindNull(i);
+    }
+    if (!meta.run())
+        return failSqlite(meta.resultCode(), EngineError::WriteFailed);
+    acc = Digest{};
+    // Stored again only when the stored form changes; a format upgrade keeps every record.
+    if (newKey != key.get()) {
+        SqliteStatement update(db, "UPDATE records SET data = ?, deleted = 0 WHERE id = ?");
+        for (const Entry& e : entries) {
+            update.reset();
+            const QByteArray stored = storedData(e.id, arena.data() + e.offset(), sliceLength(e), newKey);
+            update.bindBlob(1, stored);
+            update.bindInt(2, e.id);
+            if (!update.run())
+                return failSqlite(update.resultCode(), EngineError::WriteFailed);
+            if (newMacKey)
+                toggleTerm(acc, newMacKey->data(), e.id, tagOf(stored));
+        }
+    } else {
+        acc = macAcc;
+    }
+    if (sqliteExec(db, "DELETE FROM ledger_mac") != SQLITE_OK)
+        return failSqlite(sqlite3_extended_errcode(db), EngineError::WriteFailed);
+    if (newMacKey) {
+        SqliteStatement insert(db, "INSERT INTO ledger_mac(write_counter, mac) VALUES(?, ?)");
+        const Digest mac = ledgerMac(newMacKey->data(), fieldsDigest, acc, writeCounter + 1);
+        insert.bindInt(1, writeCounter + 1);
+        insert.bindBlob(2, mac.data(), mac.size());
+        if (!insert.run())
+            return failSqlite(insert.resultCode(), EngineError::WriteFailed);
+    }
+    return true;
+}
+
 bool RecordFileEngine::setPassword(const QString& password) {
     if (!d->requireWritable())
         return false;
     std::unique_ptr<SecretKey> newKey;
+    std::unique_ptr<SecretKey> newMacKey;
     Protection p;
     if (!password.isEmpty()) {
         newKey = std::make_unique<SecretKey>();
-        if (!newKey->valid())
+        newMacKey = std::make_unique<SecretKey>();
+        if (!newKey->valid() || !newMacKey->valid())
             return d->fail(EngineError::WriteFailed, QStringLiteral("out of memory for the key"));
         p.salt = QByteArray(qsizetype(kSaltBytes), Qt::Uninitialized);
         randombytes_buf(p.salt.data(), kSaltBytes);
@@ -696,7 +1068,8 @@ bool RecordFileEngine::setPassword(const QString& password) {
         p.memLimit = d->cost.memLimitBytes;
         if (!deriveKey(password, p, newKey->data()))
             return d->fail(EngineError::WriteFailed, QStringLiteral("key derivation failed (memory)"));
-        p.keyCheck = makeKeyCheck(newKey->data());
+        p.keyCheck = makeKeyCheck(newKey->data(), kFormatVersion);
+        deriveMacKey(newKey->data(), newMacKey->data());
     }
     // In exclusive locking mode SQLite keeps the rollback journal, header zeroed, until the file
     // is closed, and it still holds the pages as they were: the values in the clear. TRUNCATE
@@ -706,39 +1079,60 @@ bool RecordFileEngine::setPassword(const QString& password) {
         explicit JournalTruncated(sqlite3* db) : db(db) { sqliteExec(db, "PRAGMA journal_mode=TRUNCATE"); }
         ~JournalTruncated() { sqliteExec(db, "PRAGMA journal_mode=DELETE"); }
     } journalTruncated(d->db);
+    Digest acc{};
     {
         ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
         if (!tx.begun())
             return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-        SqliteStatement meta(d->db, "UPDATE meta SET salt = ?, opslimit = ?, memlimit = ?, key_check = ?");
-        if (newKey) {
-            meta.bindBlob(1, p.salt);
-            meta.bindInt(2, std::int64_t(p.opsLimit));
-            meta.bindInt(3, std::int64_t(p.memLimit));
-            meta.bindBlob(4, p.keyCheck);
-        } else {
-            for (int i = 1; i <= 4; ++i)
-                meta.bindNull(i);
-        }
-        if (!meta.run())
-            return d->failSqlite(meta.resultCode(), EngineError::WriteFailed);
-        SqliteStatement update(d->db, "UPDATE records SET data = ? WHERE id = ?");
-        for (const Entry& e : d->entries) {
-            update.reset();
-            const QByteArray stored =
-                d->storedData(e.id, d->arena.data() + e.offset(), d->sliceLength(e), newKey.get());
-            update.bindBlob(1, stored);
-            update.bindInt(2, e.id);
-            if (!update.run())
-                return d->failSqlite(update.resultCode(), EngineError::WriteFailed);
-        }
+        if (!d->rewriteProtection(p, newKey.get(), newMacKey.get(), acc))
+            return false;
         if (!tx.commit())
             return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
     }
     d->protection = p;
     d->key = std::move(newKey);
+    d->macKey = std::move(newMacKey);
+    d->macAcc = acc;
+    d->writeCounter += 1;
+    d->formatVersion = kFormatVersion;
     d->succeed();
     return true;
+}
+
+bool RecordFileEngine::formatUpgradeDue() const {
+    return d->db && !d->readOnly && d->formatVersion < kFormatVersion;
+}
+
+bool RecordFileEngine::upgradeFormat() {
+    if (!d->requireWritable())
+        return false;
+    if (d->formatVersion >= kFormatVersion) {
+        d->succeed();
+        return true;
+    }
+    Protection p = d->protection;
+    if (d->key)
+        p.keyCheck = makeKeyCheck(d->key->data(), kFormatVersion);
+    Digest acc{};
+    {
+        ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
+        if (!tx.begun())
+            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
+        if (!d->rewriteProtection(p, d->key.get(), d->macKey.get(), acc))
+            return false;
+        if (!tx.commit())
+            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
+    }
+    d->protection = p;
+    d->macAcc = acc;
+    d->writeCounter += 1;
+    d->formatVersion = kFormatVersion;
+    d->succeed();
+    return true;
+}
+
+bool RecordFileEngine::isCurrentProtected() const {
+    return d->db && d->isProtected();
 }
 
 bool RecordFileEngine::verifyPassword(const QString& password) const {
@@ -751,7 +1145,7 @@ bool RecordFileEngine::verifyPassword(const QString& password) const {
     SecretKey key;
     if (!key.valid() || !deriveKey(password, d->protection, key.data()))
         return d->fail(EngineError::CannotAccess, QStringLiteral("key derivation failed (memory)"));
-    if (!keyCheckPasses(key.data(), d->protection.keyCheck))
+    if (!keyCheckPasses(key.data(), d->protection.keyCheck, d->formatVersion))
         return d->fail(EngineError::WrongPassword, QStringLiteral("the key check does not match"));
     d->succeed();
     return true;
@@ -828,26 +1222,72 @@ FieldValue RecordFileEngine::readField(int index) const {
     return FieldValue{kByteStringField, QByteArray(reinterpret_cast<const char*>(p), qsizetype(len))};
 }
 
-bool RecordFileEngine::appendRecord(const RecordValues& values) {
-    if (!d->requireWritable())
+bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype count) {
+    if (!requireWritable())
         return false;
-    std::vector<unsigned char> plain;
-    serialize(values, plain);
-    const std::int64_t id = d->nextId;
-    {
-        SqliteStatement insert(d->db, "INSERT INTO records(id, deleted, data) VALUES(?, 0, ?)");
-        insert.bindInt(1, id);
-        insert.bindBlob(2, d->storedData(id, plain.data(), plain.size(), d->key.get()));
-        if (!insert.run())
-            return d->failSqlite(insert.resultCode(), EngineError::WriteFailed);
+    if (count <= 0) {
+        succeed();
+        return true;
     }
-    const std::size_t offset = d->arena.size();
-    d->arena.insert(d->arena.end(), plain.begin(), plain.end());
-    d->entries.push_back({id, std::uint64_t(offset)});
-    d->nextId = id + 1;
-    d->current = int(d->entries.size());
-    d->succeed();
+    if (nextId > kMaxRecordId - count)
+        return fail(EngineError::WriteFailed, QStringLiteral("no record ids are left"));
+    // One statement commits by itself; several records, or one with the MAC, need a transaction.
+    std::optional<ScopedTransaction> tx;
+    if (count > 1 || macActive()) {
+        tx.emplace(db, ScopedTransaction::Immediate);
+        if (!tx->begun())
+            return failSqlite(tx->resultCode(), EngineError::WriteFailed);
+    }
+    // The mirror grows as the rows go in and is cut back if the transaction does not commit.
+    const std::size_t arenaBefore = arena.size();
+    const std::size_t entriesBefore = entries.size();
+    auto undo = [&](bool result) {
+        if (arena.size() > arenaBefore)
+            sodium_memzero(arena.data() + arenaBefore, arena.size() - arenaBefore);
+        arena.resize(arenaBefore);
+        entries.resize(entriesBefore);
+        return result;
+    };
+    Digest acc = macAcc;
+    std::vector<unsigned char> plain;
+    SqliteStatement insert(db, "INSERT INTO records(id, deleted, data) VALUES(?, 0, ?)");
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::int64_t id = nextId + i;
+        serialize(records[i], plain);
+        const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get());
+        insert.reset();
+        insert.bindInt(1, id);
+        insert.bindBlob(2, stored);
+        if (!insert.run()) {
+            sodium_memzero(plain.data(), plain.size());
+            return undo(failSqlite(insert.resultCode(), EngineError::WriteFailed));
+        }
+        if (macActive())
+            toggleTerm(acc, macKey->data(), id, tagOf(stored));
+        entries.push_back({id, std::uint64_t(arena.size())});
+        arena.insert(arena.end(), plain.begin(), plain.end());
+    }
+    sodium_memzero(plain.data(), plain.size());
+    if (macActive() && !storeMac(acc))
+        return undo(false);
+    if (tx && !tx->commit())
+        return undo(failSqlite(tx->resultCode(), EngineError::WriteFailed));
+    if (macActive()) {
+        macAcc = acc;
+        ++writeCounter;
+    }
+    nextId += count;
+    current = int(entries.size());
+    succeed();
     return true;
+}
+
+bool RecordFileEngine::appendRecord(const RecordValues& values) {
+    return d->appendAll(&values, 1);
+}
+
+bool RecordFileEngine::appendRecords(const QList<RecordValues>& records) {
+    return d->appendAll(records.constData(), records.size());
 }
 
 bool RecordFileEngine::writeRecord(const RecordValues& values) {
@@ -856,18 +1296,42 @@ bool RecordFileEngine::writeRecord(const RecordValues& values) {
     Entry& e = d->entries[std::size_t(d->current - 1)];
     std::vector<unsigned char> plain;
     serialize(values, plain);
+    Digest acc = d->macAcc;
     {
+        std::optional<ScopedTransaction> tx;
+        if (d->macActive()) {
+            tx.emplace(d->db, ScopedTransaction::Immediate);
+            unsigned char oldTag[kTagBytes];
+            if (!tx->begun())
+                return d->failSqlite(tx->resultCode(), EngineError::WriteFailed);
+            if (!d->storedTag(e.id, oldTag))
+                return false;
+            toggleTerm(acc, d->macKey->data(), e.id, oldTag);
+        }
+        const QByteArray stored = d->storedData(e.id, plain.data(), plain.size(), d->key.get());
         SqliteStatement update(d->db, "UPDATE records SET data = ? WHERE id = ?");
-        update.bindBlob(1, d->storedData(e.id, plain.data(), plain.size(), d->key.get()));
+        update.bindBlob(1, stored);
         update.bindInt(2, e.id);
         if (!update.run())
             return d->failSqlite(update.resultCode(), EngineError::WriteFailed);
         if (sqlite3_changes(d->db) != 1)
             return d->fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(e.id));
+        if (d->macActive()) {
+            toggleTerm(acc, d->macKey->data(), e.id, tagOf(stored));
+            if (!d->storeMac(acc))
+                return false;
+        }
+        if (tx && !tx->commit())
+            return d->failSqlite(tx->resultCode(), EngineError::WriteFailed);
+    }
+    if (d->macActive()) {
+        d->macAcc = acc;
+        ++d->writeCounter;
     }
     d->garbage += d->sliceLength(e);
     const std::size_t offset = d->arena.size();
     d->arena.insert(d->arena.end(), plain.begin(), plain.end());
+    sodium_memzero(plain.data(), plain.size());
     e.offsetAndDeleted = std::uint64_t(offset) | (e.deleted() ? kDeletedBit : 0);
     if (d->garbage > (std::size_t(1) << 20) && d->garbage > d->arena.size() / 2)
         d->compact();
@@ -878,14 +1342,7 @@ bool RecordFileEngine::writeRecord(const RecordValues& values) {
 bool RecordFileEngine::markDeleted() {
     if (!d->requireWritable() || !d->requireCurrent())
         return false;
-    Entry& e = d->entries[std::size_t(d->current - 1)];
-    if (!e.deleted()) {
-        SqliteStatement update(d->db, "UPDATE records SET deleted = 1 WHERE id = ?");
-        update.bindInt(1, e.id);
-        if (!update.run())
-            return d->failSqlite(update.resultCode(), EngineError::WriteFailed);
-        e.offsetAndDeleted |= kDeletedBit;
-    }
+    d->entries[std::size_t(d->current - 1)].offsetAndDeleted |= kDeletedBit;
     d->succeed();
     return true;
 }
@@ -896,36 +1353,76 @@ bool RecordFileEngine::isMarkedDeleted() const {
     return d->entries[std::size_t(d->current - 1)].deleted();
 }
 
+void RecordFileEngine::unmarkAll() {
+    for (Entry& e : d->entries)
+        e.offsetAndDeleted &= ~kDeletedBit;
+}
+
 bool RecordFileEngine::purgeDeleted() {
-    if (!d->requireWritable())
+    if (!d->requireWritable()) {
+        unmarkAll();
         return false;
-    const bool anyMarked =
-        std::any_of(d->entries.begin(), d->entries.end(), [](const Entry& e) { return e.deleted(); });
-    if (anyMarked) {
+    }
+    std::vector<std::int64_t> ids;
+    for (const Entry& e : d->entries)
+        if (e.deleted())
+            ids.push_back(e.id);
+    // Marks last for one purge only, whatever its outcome.
+    unmarkAll();
+    if (ids.empty()) {
+        d->succeed();
+        return true;
+    }
+    Digest acc = d->macAcc;
+    {
         ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
         if (!tx.begun())
             return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-        SqliteStatement purge(d->db, "DELETE FROM records WHERE deleted = 1");
-        if (!purge.run())
-            return d->failSqlite(purge.resultCode(), EngineError::WriteFailed);
+        SqliteStatement purge(d->db, "DELETE FROM records WHERE id = ?");
+        for (const std::int64_t id : ids) {
+            if (d->macActive()) {
+                unsigned char tag[kTagBytes];
+                if (!d->storedTag(id, tag))
+                    return false;
+                toggleTerm(acc, d->macKey->data(), id, tag);
+            }
+            purge.reset();
+            purge.bindInt(1, id);
+            if (!purge.run())
+                return d->failSqlite(purge.resultCode(), EngineError::WriteFailed);
+            if (sqlite3_changes(d->db) != 1)
+                return d->fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(id));
+        }
+        if (d->macActive() && !d->storeMac(acc))
+            return false;
         if (!tx.commit())
             return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-        // The file has changed; now the mirror follows. Numbers close up, order stays.
-        const std::int64_t currentId = d->current > 0 ? d->entries[std::size_t(d->current - 1)].id : 0;
-        for (const Entry& e : d->entries)
-            if (e.deleted())
-                d->garbage += d->sliceLength(e);
-        d->entries.erase(
-            std::remove_if(d->entries.begin(), d->entries.end(), [](const Entry& e) { return e.deleted(); }),
-            d->entries.end());
-        d->compact();
-        d->current = 0;
-        if (currentId) {
-            const auto it = std::lower_bound(d->entries.begin(), d->entries.end(), currentId,
-                                             [](const Entry& e, std::int64_t id) { return e.id < id; });
-            if (it != d->entries.end() && it->id == currentId)
-                d->current = int(it - d->entries.begin()) + 1;
+    }
+    if (d->macActive()) {
+        d->macAcc = acc;
+        ++d->writeCounter;
+    }
+    // The file has changed; now the mirror follows. Numbers close up, order stays.
+    const std::int64_t currentId = d->current > 0 ? d->entries[std::size_t(d->current - 1)].id : 0;
+    std::size_t next = 0;
+    for (const Entry& e : d->entries) {
+        if (next < ids.size() && e.id == ids[next]) {
+            d->garbage += d->sliceLength(e);
+            ++next;
         }
+    }
+    d->entries.erase(std::remove_if(d->entries.begin(), d->entries.end(),
+                                    [&](const Entry& e) {
+                                        return std::binary_search(ids.begin(), ids.end(), e.id);
+                                    }),
+                     d->entries.end());
+    d->compact();
+    d->current = 0;
+    if (currentId) {
+        const auto it = std::lower_bound(d->entries.begin(), d->entries.end(), currentId,
+                                         [](const Entry& e, std::int64_t id) { return e.id < id; });
+        if (it != d->entries.end() && it->id == currentId)
+            d->current = int(it - d->entries.begin()) + 1;
     }
     d->succeed();
     return true;
@@ -951,13 +1448,15 @@ bool RecordFileEngine::backupTo(const QString& destinationPath) {
     if (info.exists() || info.isSymLink())
         return d->fail(EngineError::CannotAccess,
                        QStringLiteral("a file already exists at ") + destinationPath);
+    // Made readable by the owner only before anything is in it.
+    if (!createPrivateFile(destinationPath))
+        return d->fail(EngineError::CannotAccess, QStringLiteral("cannot create ") + destinationPath);
     sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(sqlitePath(destinationPath).constData(), &dest,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = openConnection(destinationPath, SQLITE_OPEN_READWRITE, d->vfs, &dest);
     QString message;
     if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(dest, 1);
-        rc = sqliteExec(dest, "PRAGMA synchronous=FULL");
+        const QByteArray sync = "PRAGMA synchronous=" + d->synchronous;
+        rc = sqliteExec(dest, sync.constData());
     }
     if (rc == SQLITE_OK) {
         // The source is our own connection, which already holds the file's lock.
