@@ -107,6 +107,7 @@ class RealDialogsTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY(InstallChineseUiTexts()); }
     void startUpWithPasswordAndDeleteConfirmation();
+    void inputBoxTellsCancelFromEmptyOk();
 };
 
 void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
@@ -169,6 +170,37 @@ void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     QCOMPARE(answers.seen[2].text, QString::fromUtf8("成功设置。"));
     engine.closeAllFiles();
     QVERIFY(!engine.isProtected(dir.filePath(QStringLiteral("date/savedat.edb"))));
+}
+
+void RealDialogsTest::inputBoxTellsCancelFromEmptyOk() {
+    QtToolkit toolkit;
+    const DialogAnswerer::Step cancel = [](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    };
+    DialogAnswerer answers({DialogAnswerer::typeAndAccept(QString()), cancel,
+                            DialogAnswerer::typeAndAccept(QStringLiteral("typed")), [](QWidget* w) {
+                                // Text typed, then 取消: still nothing.
+                                if (auto* dialog = qobject_cast<QInputDialog*>(w)) {
+                                    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("typed"));
+                                    dialog->reject();
+                                } else {
+                                    w->close();
+                                }
+                            }});
+    const std::optional<QString> emptyOk = toolkit.inputBox(QStringLiteral("a"), QStringLiteral("t"), true);
+    const std::optional<QString> cancelled = toolkit.inputBox(QStringLiteral("b"), QStringLiteral("t"), true);
+    const std::optional<QString> typed = toolkit.inputBox(QStringLiteral("c"), QStringLiteral("t"), false);
+    const std::optional<QString> typedThenCancelled = toolkit.inputBox(QStringLiteral("d"), QStringLiteral("t"), true);
+    QCOMPARE(answers.unexpected, 0);
+    QCOMPARE(answers.seen.size(), 4);
+    QVERIFY(emptyOk.has_value());
+    QVERIFY(emptyOk->isEmpty());
+    QVERIFY(!cancelled.has_value());
+    QCOMPARE(typed.value_or(QString()), QStringLiteral("typed"));
+    QVERIFY(!typedThenCancelled.has_value());
 }
 
 QTEST_MAIN(RealDialogsTest)
