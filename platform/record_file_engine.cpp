@@ -125,7 +125,22 @@ EngineError errorForSqlite(int rc, EngineError otherwise) {
 
 // --- serialized record values -------------------------------------------------------------
 
-void putVarint(std::vector<unsigned char>& out, std::uint64_t v) {
+// Clear record values live in buffers that are wiped when freed, including the old block a
+// growing vector leaves behind, so no entry stays readable in freed memory.
+template <typename T> struct WipingAllocator {
+    using value_type = T;
+    WipingAllocator() = default;
+    template <typename U> WipingAllocator(const WipingAllocator<U>&) {}
+    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, std::size_t n) {
+        sodium_memzero(p, n * sizeof(T));
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <typename U> bool operator==(const WipingAllocator<U>&) const { return true; }
+};
+using ClearBytes = std::vector<unsigned char, WipingAllocator<unsigned char>>;
+
+void putVarint(ClearBytes& out, std::uint64_t v) {
     while (v >= 0x80) {
         out.push_back(static_cast<unsigned char>(v | 0x80));
         v >>= 7;
@@ -147,7 +162,7 @@ bool getVarint(const unsigned char*& p, const unsigned char* end, std::uint64_t&
     return false;
 }
 
-void serialize(const RecordValues& values, std::vector<unsigned char>& out) {
+void serialize(const RecordValues& values, ClearBytes& out) {
     out.clear();
     putVarint(out, std::uint64_t(values.size()));
     for (const QByteArray& v : values) {
@@ -447,7 +462,7 @@ struct RecordFileEngine::Impl {
     // Mirror of the open file: plaintext serialized values of every record, in id order.
     // The deleted bit of an entry is a mark of this session; it never reaches the file.
     std::vector<Entry> entries;
-    std::vector<unsigned char> arena;
+    ClearBytes arena;
     std::size_t garbage = 0; // arena bytes no entry points at any more
     std::int64_t nextId = 1;
     int current = 0;
@@ -518,7 +533,7 @@ struct RecordFileEngine::Impl {
         writeCounter = 0;
         if (!arena.empty())
             sodium_memzero(arena.data(), arena.size());
-        std::vector<unsigned char>().swap(arena);
+        ClearBytes().swap(arena);
         std::vector<Entry>().swap(entries);
         garbage = 0;
         nextId = 1;
@@ -567,7 +582,7 @@ struct RecordFileEngine::Impl {
 
     // Rebuilds the arena with only the slices that entries point at, in their order.
     void compact() {
-        std::vector<unsigned char> fresh;
+        ClearBytes fresh;
         fresh.reserve(arena.size() - garbage);
         for (Entry& e : entries) {
             const std::size_t len = sliceLength(e);
@@ -1249,7 +1264,7 @@ bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype co
         return result;
     };
     Digest acc = macAcc;
-    std::vector<unsigned char> plain;
+    ClearBytes plain;
     SqliteStatement insert(db, "INSERT INTO records(id, deleted, data) VALUES(?, 0, ?)");
     for (qsizetype i = 0; i < count; ++i) {
         const std::int64_t id = nextId + i;
@@ -1294,7 +1309,7 @@ bool RecordFileEngine::writeRecord(const RecordValues& values) {
     if (!d->requireWritable() || !d->requireCurrent())
         return false;
     Entry& e = d->entries[std::size_t(d->current - 1)];
-    std::vector<unsigned char> plain;
+    ClearBytes plain;
     serialize(values, plain);
     Digest acc = d->macAcc;
     {
