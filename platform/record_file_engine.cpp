@@ -1,6 +1,10 @@
 #include "platform/record_file_engine.h"
 
 #include "platform/conversions.h"
+#include "platform/ledger_crypto.h"
+#include "platform/ledger_database.h"
+#include "platform/record_codec.h"
+#include "platform/record_mirror.h"
 #include "platform/sqlite_statement.h"
 
 #include <QDir>
@@ -35,70 +39,17 @@
 // file that was never ours. Before anything is read, the file's schema must be exactly the one
 // this program creates for its format version: a file's own triggers or views never run.
 
+using namespace ledgerfile;
+
 namespace {
 
-constexpr const char* kMagic = "Orvandel ledger";
-constexpr std::int64_t kFormatVersion = kLedgerFormatVersion;
-constexpr std::int32_t kApplicationId = 0x4F52564C; // "ORVL"
-
-constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
-constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-constexpr std::size_t kSaltBytes = crypto_pwhash_SALTBYTES;
-constexpr std::size_t kMacBytes = 32;
-
-constexpr char kKeyCheckText[] = "Orvandel key check";
-constexpr char kKeyCheckDomainV1[] = "orvandel/key-check/1";
-constexpr char kKeyCheckDomain[] = "orvandel/key-check/format"; // then the format version
-constexpr char kRecordDomain[] = "orvandel/record/1";
-constexpr char kMacKeyDomain[] = "orvandel/ledger-mac-key/2";
-constexpr char kTermDomain[] = "orvandel/ledger-term/2";
-constexpr char kLedgerMacDomain[] = "orvandel/ledger-mac/2";
-
-// The tables of each format version, exactly as created. A file's schema is compared with what
-// SQLite makes of these, so the comparison never depends on how SQLite spells stored SQL.
-constexpr const char* kSchemaV1 =
-    "CREATE TABLE meta(magic TEXT NOT NULL, format_version INTEGER NOT NULL,"
-    " salt BLOB, opslimit INTEGER, memlimit INTEGER, key_check BLOB);"
-    "CREATE TABLE fields(position INTEGER PRIMARY KEY, name BLOB NOT NULL,"
-    " type INTEGER NOT NULL, max_length INTEGER NOT NULL);"
-    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " deleted INTEGER NOT NULL DEFAULT 0, data BLOB NOT NULL);";
-constexpr const char* kSchemaV2Addition =
-    "CREATE TABLE ledger_mac(write_counter INTEGER NOT NULL, mac BLOB NOT NULL);";
-
-// Costs a file may ask for, checked before any password is asked for. A hostile file must not
-// make a wrong-password try allocate gigabytes or spin for a minute; our own files stay far
-// below these (shipped: 64 MiB, 5 passes).
-#ifdef ORVANDEL_FUZZING
-constexpr unsigned long long kMaxOpsLimit = 4;
-constexpr std::size_t kMaxMemLimit = std::size_t(1) << 20;
-constexpr unsigned long long kMaxCostMiBPasses = 4;
-constexpr qint64 kOpenTimeLimitMs = 2000;
-#else
-constexpr unsigned long long kMaxOpsLimit = 16;
-constexpr std::size_t kMaxMemLimit = std::size_t(256) << 20;
-constexpr unsigned long long kMaxCostMiBPasses = 4 * 5 * 64;
-constexpr qint64 kOpenTimeLimitMs = 30000;
-#endif
+constexpr const char* kMagic = LedgerFormat::kMagic;
+constexpr std::int64_t kFormatVersion = LedgerFormat::kCurrent;
+const char* const kSchemaV1 = LedgerFormat::kSchemaV1;
+const char* const kSchemaV2Addition = LedgerFormat::kSchemaV2Addition;
 
 // Far below 2^63, so no id arithmetic can overflow; a file asking for more is damaged.
 constexpr std::int64_t kMaxRecordId = std::int64_t(1) << 62;
-
-constexpr std::uint64_t kDeletedBit = std::uint64_t(1) << 63;
-
-void ensureSodium() {
-    static const bool ready = sodium_init() >= 0;
-    (void)ready;
-}
-
-QByteArray sqlitePath(const QString& path) {
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(path).toUtf8(); // SQLite's Windows layer reads UTF-8
-#else
-    return QFile::encodeName(path);
-#endif
-}
 
 EngineError errorForSqlite(int rc, EngineError otherwise) {
     switch (rc & 0xff) {
@@ -123,314 +74,6 @@ EngineError errorForSqlite(int rc, EngineError otherwise) {
     }
 }
 
-// --- serialized record values -------------------------------------------------------------
-
-// Clear record values live in buffers that are wiped when freed, including the old block a
-// growing vector leaves behind, so no entry stays readable in freed memory.
-template <typename T> struct WipingAllocator {
-    using value_type = T;
-    WipingAllocator() = default;
-    template <typename U> WipingAllocator(const WipingAllocator<U>&) {}
-    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-    void deallocate(T* p, std::size_t n) {
-        sodium_memzero(p, n * sizeof(T));
-        std::allocator<T>().deallocate(p, n);
-    }
-    template <typename U> bool operator==(const WipingAllocator<U>&) const { return true; }
-};
-using ClearBytes = std::vector<unsigned char, WipingAllocator<unsigned char>>;
-
-void putVarint(ClearBytes& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<unsigned char>(v | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<unsigned char>(v));
-}
-
-// Reads a varint at p (not past end); returns false on a malformed or overlong one.
-bool getVarint(const unsigned char*& p, const unsigned char* end, std::uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-        if (p >= end)
-            return false;
-        const unsigned char b = *p++;
-        v |= std::uint64_t(b & 0x7f) << shift;
-        if (!(b & 0x80))
-            return true;
-    }
-    return false;
-}
-
-void serialize(const RecordValues& values, ClearBytes& out) {
-    out.clear();
-    putVarint(out, std::uint64_t(values.size()));
-    for (const QByteArray& v : values) {
-        putVarint(out, std::uint64_t(v.size()));
-        out.insert(out.end(), v.constData(), v.constData() + v.size());
-    }
-}
-
-// Length of the well-formed serialized record at the start of [p, end), or 0 when malformed.
-std::size_t serializedLength(const unsigned char* begin, const unsigned char* end) {
-    const unsigned char* p = begin;
-    std::uint64_t count = 0;
-    if (!getVarint(p, end, count))
-        return 0;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t len = 0;
-        if (!getVarint(p, end, len) || len > std::uint64_t(end - p))
-            return 0;
-        p += len;
-    }
-    return std::size_t(p - begin);
-}
-
-// --- key material ---------------------------------------------------------------------------
-
-// A 32-byte key in guarded memory, wiped when freed.
-class SecretKey {
-public:
-    SecretKey() : m_key(static_cast<unsigned char*>(sodium_malloc(kKeyBytes))) {}
-    ~SecretKey() { sodium_free(m_key); }
-    SecretKey(const SecretKey&) = delete;
-    SecretKey& operator=(const SecretKey&) = delete;
-    unsigned char* data() const { return m_key; }
-    bool valid() const { return m_key != nullptr; }
-
-private:
-    unsigned char* m_key;
-};
-
-struct Protection {
-    QByteArray salt;
-    unsigned long long opsLimit = 0;
-    std::size_t memLimit = 0;
-    QByteArray keyCheck;
-};
-
-bool deriveKey(const QString& password, const Protection& p, unsigned char* key) {
-    QByteArray pw = password.toUtf8();
-    const int rc = crypto_pwhash(key, kKeyBytes, pw.constData(), pw.size(),
-                                 reinterpret_cast<const unsigned char*>(p.salt.constData()), p.opsLimit,
-                                 p.memLimit, crypto_pwhash_ALG_ARGON2ID13);
-    sodium_memzero(pw.data(), pw.size());
-    return rc == 0;
-}
-
-using RecordAd = std::array<unsigned char, sizeof kRecordDomain + 8>;
-
-RecordAd recordAd(std::int64_t id) {
-    RecordAd ad;
-    std::memcpy(ad.data(), kRecordDomain, sizeof kRecordDomain);
-    for (std::size_t i = 0; i < 8; ++i)
-        ad[sizeof kRecordDomain + i] = static_cast<unsigned char>(std::uint64_t(id) >> (8 * i));
-    return ad;
-}
-
-// nonce || ciphertext of plain, bound to ad.
-QByteArray seal(const unsigned char* key, const unsigned char* plain, std::size_t size,
-                const unsigned char* ad, std::size_t adSize) {
-    QByteArray out(qsizetype(kNonceBytes + size + kTagBytes), Qt::Uninitialized);
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    randombytes_buf(o, kNonceBytes);
-    unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(o + kNonceBytes, &written, plain, size, ad, adSize, nullptr, o,
-                                               key);
-    return out;
-}
-
-// Decrypts nonce || ciphertext into out (exactly size - nonce - tag bytes); false when it
-// does not authenticate.
-bool unseal(const unsigned char* key, const unsigned char* sealed, std::size_t size, const unsigned char* ad,
-            std::size_t adSize, unsigned char* out) {
-    if (size < kNonceBytes + kTagBytes)
-        return false;
-    unsigned long long written = 0;
-    return crypto_aead_xchacha20poly1305_ietf_decrypt(out, &written, nullptr, sealed + kNonceBytes,
-                                                      size - kNonceBytes, ad, adSize, sealed, key) == 0;
-}
-
-// The key check's associated data carries the format version, so nobody without the key can
-// turn a file back into an older format (one without the ledger MAC) and have it still open.
-QByteArray keyCheckAd(std::int64_t formatVersion) {
-    if (formatVersion <= 1)
-        return QByteArray(kKeyCheckDomainV1, sizeof kKeyCheckDomainV1);
-    QByteArray ad(kKeyCheckDomain, sizeof kKeyCheckDomain);
-    for (int i = 0; i < 8; ++i)
-        ad.append(char(std::uint64_t(formatVersion) >> (8 * i)));
-    return ad;
-}
-
-QByteArray makeKeyCheck(const unsigned char* key, std::int64_t formatVersion) {
-    const QByteArray ad = keyCheckAd(formatVersion);
-    return seal(key, reinterpret_cast<const unsigned char*>(kKeyCheckText), sizeof kKeyCheckText,
-                reinterpret_cast<const unsigned char*>(ad.constData()), std::size_t(ad.size()));
-}
-
-bool keyCheckPasses(const unsigned char* key, const QByteArray& keyCheck, std::int64_t formatVersion) {
-    if (std::size_t(keyCheck.size()) != kNonceBytes + sizeof kKeyCheckText + kTagBytes)
-        return false;
-    const QByteArray ad = keyCheckAd(formatVersion);
-    unsigned char plain[sizeof kKeyCheckText];
-    if (!unseal(key, reinterpret_cast<const unsigned char*>(keyCheck.constData()), keyCheck.size(),
-                reinterpret_cast<const unsigned char*>(ad.constData()), std::size_t(ad.size()), plain))
-        return false;
-    return std::memcmp(plain, kKeyCheckText, sizeof kKeyCheckText) == 0;
-}
-
-bool costAcceptable(std::int64_t ops, std::int64_t mem) {
-    if (ops < std::int64_t(crypto_pwhash_argon2id_OPSLIMIT_MIN) || std::uint64_t(ops) > kMaxOpsLimit ||
-        mem < std::int64_t(crypto_pwhash_argon2id_MEMLIMIT_MIN) || std::uint64_t(mem) > kMaxMemLimit)
-        return false;
-    // Both bounded above, so the product cannot overflow.
-    return (std::uint64_t(mem) >> 20) * std::uint64_t(ops) <= kMaxCostMiBPasses;
-}
-
-// --- the ledger MAC -------------------------------------------------------------------------
-// An XOR of keyed hashes of every (id, record tag), so a write updates it in constant time,
-// then one keyed hash over that, the field list and the write counter.
-
-using Digest = std::array<unsigned char, kMacBytes>;
-
-void deriveMacKey(const unsigned char* key, unsigned char* macKey) {
-    crypto_generichash(macKey, kMacBytes, reinterpret_cast<const unsigned char*>(kMacKeyDomain),
-                       sizeof kMacKeyDomain, key, kKeyBytes);
-}
-
-void putInt64(unsigned char* out, std::int64_t v) {
-    for (std::size_t i = 0; i < 8; ++i)
-        out[i] = static_cast<unsigned char>(std::uint64_t(v) >> (8 * i));
-}
-
-// XORs the term of the record with this id and stored data into acc.
-void toggleTerm(Digest& acc, const unsigned char* macKey, std::int64_t id, const unsigned char* tag) {
-    unsigned char msg[sizeof kTermDomain + 8 + kTagBytes];
-    std::memcpy(msg, kTermDomain, sizeof kTermDomain);
-    putInt64(msg + sizeof kTermDomain, id);
-    std::memcpy(msg + sizeof kTermDomain + 8, tag, kTagBytes);
-    Digest term;
-    crypto_generichash(term.data(), term.size(), msg, sizeof msg, macKey, kMacBytes);
-    for (std::size_t i = 0; i < acc.size(); ++i)
-        acc[i] ^= term[i];
-}
-
-// The AEAD tag that ends a protected record's stored data.
-const unsigned char* tagOf(const QByteArray& stored) {
-    return reinterpret_cast<const unsigned char*>(stored.constData()) + stored.size() - kTagBytes;
-}
-
-Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest& acc, std::int64_t counter) {
-    unsigned char msg[sizeof kLedgerMacDomain + 2 * kMacBytes + 8];
-    std::memcpy(msg, kLedgerMacDomain, sizeof kLedgerMacDomain);
-    std::memcpy(msg + sizeof kLedgerMacDomain, fields.data(), kMacBytes);
-    std::memcpy(msg + sizeof kLedgerMacDomain + kMacBytes, acc.data(), kMacBytes);
-    putInt64(msg + sizeof kLedgerMacDomain + 2 * kMacBytes, counter);
-    Digest mac;
-    crypto_generichash(mac.data(), mac.size(), msg, sizeof msg, macKey, kMacBytes);
-    return mac;
-}
-
-// --- connections and the schema -------------------------------------------------------------
-
-// Sorted (type, name, table, sql) of every schema object.
-using SchemaRows = std::vector<std::array<QByteArray, 4>>;
-
-int readSchema(sqlite3* db, SchemaRows& rows) {
-    rows.clear();
-    SqliteStatement list(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
-    while (list.step())
-        rows.push_back({list.columnBytes(0), list.columnBytes(1), list.columnBytes(2), list.columnBytes(3)});
-    return list.done() ? SQLITE_OK : list.resultCode();
-}
-
-// What this program creates, for format versions 1 and 2, built once in a memory database.
-const SchemaRows& expectedSchema(int version) {
-    static const std::array<SchemaRows, 2> schemas = [] {
-        std::array<SchemaRows, 2> out;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqliteExec(db, kSchemaV1) == SQLITE_OK && readSchema(db, out[0]) == SQLITE_OK &&
-            sqliteExec(db, kSchemaV2Addition) == SQLITE_OK)
-            readSchema(db, out[1]);
-        sqlite3_close(db);
-        return out;
-    }();
-    return schemas[std::size_t(std::clamp(version, 1, 2) - 1)];
-}
-
-// The format version whose schema the file has, or 0 when it is no schema of ours.
-int schemaVersion(const SchemaRows& rows) {
-    for (int version = 1; version <= kFormatVersion; ++version)
-        if (!rows.empty() && rows == expectedSchema(version))
-            return version;
-    return 0;
-}
-
-// Ends any query of an open that runs past the time limit, so no file can hang start-up.
-struct OpenDeadline {
-    sqlite3* db;
-    QElapsedTimer timer;
-    explicit OpenDeadline(sqlite3* db) : db(db) {
-        timer.start();
-        sqlite3_progress_handler(db, 10000, &OpenDeadline::expired, this);
-    }
-    ~OpenDeadline() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
-    OpenDeadline(const OpenDeadline&) = delete;
-    OpenDeadline& operator=(const OpenDeadline&) = delete;
-    static int expired(void* self) {
-        return static_cast<OpenDeadline*>(self)->timer.elapsed() > kOpenTimeLimitMs ? 1 : 0;
-    }
-};
-
-// Opens a connection with everything a hostile file could use switched off: no triggers, no
-// views, no functions from the schema, no writes to the schema.
-int openConnection(const QString& path, int flags, const QByteArray& vfs, sqlite3** db) {
-    const int rc = sqlite3_open_v2(sqlitePath(path).constData(), db, flags,
-                                   vfs.isEmpty() ? nullptr : vfs.constData());
-    if (rc != SQLITE_OK)
-        return rc;
-    sqlite3_extended_result_codes(*db, 1);
-    sqlite3_db_config(*db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(*db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(*db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(*db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    return SQLITE_OK;
-}
-
-// Creates an empty file readable by its owner only; SQLite gives its journals the same mode.
-bool createPrivateFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-// When the open fails on the file's structure: was it ever a ledger of ours? Reads the SQLite
-// header only. A file that starts as SQLite and carries our application id, or is cut short
-// before it could carry one, or is empty, counts as a damaged ledger; anything else is foreign.
-EngineError classifyBadFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return EngineError::CannotAccess;
-    const QByteArray head = f.read(100);
-    if (head.isEmpty())
-        return EngineError::Damaged; // an empty file: what an interrupted copy leaves behind
-    static const QByteArray sqliteMagic("SQLite format 3\0", 16);
-    if (!head.startsWith(sqliteMagic.left(std::min<qsizetype>(head.size(), 16))))
-        return EngineError::NotLedger;
-    if (head.size() < 72)
-        return EngineError::Damaged;
-    const auto* h = reinterpret_cast<const unsigned char*>(head.constData());
-    const std::int32_t appId = std::int32_t(std::uint32_t(h[68]) << 24 | std::uint32_t(h[69]) << 16 |
-                                            std::uint32_t(h[70]) << 8 | std::uint32_t(h[71]));
-    return appId == kApplicationId ? EngineError::Damaged : EngineError::NotLedger;
-}
-
-struct Entry {
-    std::int64_t id;
-    std::uint64_t offsetAndDeleted; // offset into the arena; the top bit is the deleted flag
-    std::size_t offset() const { return std::size_t(offsetAndDeleted & ~kDeletedBit); }
-    bool deleted() const { return offsetAndDeleted & kDeletedBit; }
-};
 
 } // namespace
 
@@ -447,7 +90,7 @@ struct RecordFileEngine::Impl {
     KeyDerivationCost cost;
     QByteArray vfs;                    // empty: SQLite's default
     QByteArray synchronous = "EXTRA";  // tests may choose another level
-    sqlite3* db = nullptr;
+    LedgerDatabase db;
     QString path;
     bool readOnly = false;
     std::int64_t formatVersion = 0;
@@ -461,9 +104,7 @@ struct RecordFileEngine::Impl {
 
     // Mirror of the open file: plaintext serialized values of every record, in id order.
     // The deleted bit of an entry is a mark of this session; it never reaches the file.
-    std::vector<Entry> entries;
-    ClearBytes arena;
-    std::size_t garbage = 0; // arena bytes no entry points at any more
+    RecordMirror mirror;
     std::int64_t nextId = 1;
     int current = 0;
 
@@ -518,9 +159,7 @@ struct RecordFileEngine::Impl {
     }
 
     void close() {
-        if (db)
-            sqlite3_close(db);
-        db = nullptr;
+        db.close();
         path.clear();
         readOnly = false;
         formatVersion = 0;
@@ -531,11 +170,7 @@ struct RecordFileEngine::Impl {
         sodium_memzero(macAcc.data(), macAcc.size());
         fieldsDigest = Digest{};
         writeCounter = 0;
-        if (!arena.empty())
-            sodium_memzero(arena.data(), arena.size());
-        ClearBytes().swap(arena);
-        std::vector<Entry>().swap(entries);
-        garbage = 0;
+        mirror.clear();
         nextId = 1;
         current = 0;
     }
@@ -545,54 +180,25 @@ struct RecordFileEngine::Impl {
                           const SecretKey* withKey) const {
         if (!withKey)
             return QByteArray(reinterpret_cast<const char*>(plain), qsizetype(size));
-        const RecordAd ad = recordAd(id);
-        return seal(withKey->data(), plain, size, ad.data(), ad.size());
+        return sealRecord(withKey->data(), id, plain, size);
     }
 
-    // Appends the record's plaintext to the arena; returns its offset. False when damaged.
-    bool loadRecord(std::int64_t id, const unsigned char* data, std::size_t size, std::size_t& offset) {
-        offset = arena.size();
-        if (key) {
-            if (size < kNonceBytes + kTagBytes)
-                return false;
-            const std::size_t plainSize = size - kNonceBytes - kTagBytes;
-            arena.resize(offset + plainSize);
-            const RecordAd ad = recordAd(id);
-            if (!unseal(key->data(), data, size, ad.data(), ad.size(), arena.data() + offset)) {
-                arena.resize(offset);
-                return false;
-            }
-            if (macKey)
-                toggleTerm(macAcc, macKey->data(), id, data + size - kTagBytes);
-        } else {
-            arena.insert(arena.end(), data, data + size);
+    // Adds the record's clear values to the mirror; false when it is damaged.
+    bool loadRecord(std::int64_t id, const unsigned char* data, std::size_t size) {
+        if (!key) {
+            unsigned char* room = mirror.room(size);
+            if (size)
+                std::memcpy(room, data, size);
+            return mirror.keepRoom(id, size);
         }
-        const std::size_t plainSize = arena.size() - offset;
-        if (plainSize == 0 ||
-            serializedLength(arena.data() + offset, arena.data() + arena.size()) != plainSize) {
-            arena.resize(offset);
+        if (size < kNonceBytes + kTagBytes)
             return false;
-        }
-        return true;
-    }
-
-    std::size_t sliceLength(const Entry& e) const {
-        return serializedLength(arena.data() + e.offset(), arena.data() + arena.size());
-    }
-
-    // Rebuilds the arena with only the slices that entries point at, in their order.
-    void compact() {
-        ClearBytes fresh;
-        fresh.reserve(arena.size() - garbage);
-        for (Entry& e : entries) {
-            const std::size_t len = sliceLength(e);
-            const std::size_t at = fresh.size();
-            fresh.insert(fresh.end(), arena.begin() + e.offset(), arena.begin() + e.offset() + len);
-            e.offsetAndDeleted = std::uint64_t(at) | (e.deleted() ? kDeletedBit : 0);
-        }
-        sodium_memzero(arena.data(), arena.size());
-        arena.swap(fresh);
-        garbage = 0;
+        const std::size_t plainSize = size - kNonceBytes - kTagBytes;
+        if (!unsealRecord(key->data(), id, data, size, mirror.room(plainSize)))
+            return mirror.keepRoom(id, 0);
+        if (macKey)
+            toggleTerm(macAcc, macKey->data(), id, data + size - kTagBytes);
+        return mirror.keepRoom(id, plainSize);
     }
 
     // The tag of the record with this id as the file holds it (protected files only).
@@ -637,6 +243,11 @@ struct RecordFileEngine::Impl {
     bool loadRecords();
     bool checkLedgerMac();
     bool appendAll(const RecordValues* records, qsizetype count);
+    // Inside the caller's transaction: one record rewritten, or records deleted, MAC kept.
+    bool rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc) const;
+    bool deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc) const;
+    // After a commit: the MAC state the file now holds.
+    void macWritten(const Digest& acc);
 };
 
 RecordFileEngine::RecordFileEngine(KeyDerivationCost cost) : d(std::make_unique<Impl>()) {
@@ -679,6 +290,48 @@ bool RecordFileEngine::flushFolder(const QString& folderPath) const {
     return vfs->xDelete(vfs, sqlitePath(probe).constData(), 1) == SQLITE_OK;
 }
 
+namespace {
+
+// Writes a new ledger's tables, meta row and fields in one transaction.
+int writeNewLedger(sqlite3* db, const QList<FieldDescriptor>& fields) {
+    ScopedTransaction tx(db, ScopedTransaction::Immediate);
+    if (!tx.begun())
+        return tx.resultCode();
+    int rc = sqliteExec(db, kSchemaV1);
+    if (rc == SQLITE_OK)
+        rc = sqliteExec(db, kSchemaV2Addition);
+    if (rc != SQLITE_OK)
+        return rc;
+    SqliteStatement meta(db, "INSERT INTO meta(magic, format_version) VALUES(?, ?)");
+    meta.bindText(1, kMagic);
+    meta.bindInt(2, kFormatVersion);
+    if (!meta.run())
+        return meta.resultCode();
+    SqliteStatement field(db, "INSERT INTO fields(position, name, type, max_length) VALUES(?, ?, ?, ?)");
+    for (int i = 0; i < fields.size(); ++i) {
+        field.reset();
+        field.bindInt(1, i + 1);
+        field.bindBlob(2, conv::textToBytes(fields[i].name));
+        field.bindInt(3, fields[i].typeCode);
+        field.bindInt(4, fields[i].maxLength);
+        if (!field.run())
+            return field.resultCode();
+    }
+    return tx.commit() ? SQLITE_OK : tx.resultCode();
+}
+
+QString unusedTemporaryName(const QString& path) {
+    QString temp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path + QStringLiteral(".creating-%1").arg(randombytes_uniform(1000000000u));
+        if (!QFileInfo::exists(temp))
+            break;
+    }
+    return temp;
+}
+
+} // namespace
+
 bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescriptor>& fields) {
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink())
@@ -689,59 +342,29 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
 
     // Build the file under a temporary name and move it into place only when complete, so a
     // ledger path never holds a half-made file.
-    QString temp;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = path + QStringLiteral(".creating-%1").arg(randombytes_uniform(1000000000u));
-        if (!QFileInfo::exists(temp))
-            break;
-    }
-    sqlite3* db = nullptr;
-    auto failHere = [&](int code) {
-        const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-        sqlite3_close(db);
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
-        return d->fail(errorForSqlite(code, EngineError::WriteFailed), msg);
-    };
+    const QString temp = unusedTemporaryName(path);
     if (!createPrivateFile(temp))
         return d->fail(EngineError::CannotAccess, QStringLiteral("cannot create a file in ") + folder.filePath());
-    int rc = openConnection(temp, SQLITE_OPEN_READWRITE, d->vfs, &db);
-    if (rc != SQLITE_OK)
-        return failHere(rc);
-    const QByteArray sync = "PRAGMA synchronous=" + d->synchronous;
-    if ((rc = sqliteExec(db, "PRAGMA journal_mode=DELETE")) != SQLITE_OK ||
-        (rc = sqliteExec(db, sync.constData())) != SQLITE_OK ||
-        (rc = sqliteExec(db, "PRAGMA application_id=1330796108")) != SQLITE_OK)
-        return failHere(rc);
-    static_assert(kApplicationId == 1330796108);
-    {
-        ScopedTransaction tx(db, ScopedTransaction::Immediate);
-        if (!tx.begun())
-            return failHere(tx.resultCode());
-        if ((rc = sqliteExec(db, kSchemaV1)) != SQLITE_OK || (rc = sqliteExec(db, kSchemaV2Addition)) != SQLITE_OK)
-            return failHere(rc);
-        SqliteStatement meta(db, "INSERT INTO meta(magic, format_version) VALUES(?, ?)");
-        meta.bindText(1, kMagic);
-        meta.bindInt(2, kFormatVersion);
-        if (!meta.run())
-            return failHere(meta.resultCode());
-        SqliteStatement field(db, "INSERT INTO fields(position, name, type, max_length) VALUES(?, ?, ?, ?)");
-        for (int i = 0; i < fields.size(); ++i) {
-            field.reset();
-            field.bindInt(1, i + 1);
-            field.bindBlob(2, conv::textToBytes(fields[i].name));
-            field.bindInt(3, fields[i].typeCode);
-            field.bindInt(4, fields[i].maxLength);
-            if (!field.run())
-                return failHere(field.resultCode());
-        }
-        if (!tx.commit())
-            return failHere(tx.resultCode());
+    LedgerDatabase db;
+    int rc = db.open(temp, SQLITE_OPEN_READWRITE, d->vfs);
+    if (rc == SQLITE_OK)
+        rc = sqliteExec(db, "PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK)
+        rc = db.configure(d->synchronous, false, false);
+    if (rc == SQLITE_OK)
+        rc = sqliteExec(db, "PRAGMA application_id=1330796108");
+    static_assert(LedgerFormat::kApplicationId == 1330796108);
+    if (rc == SQLITE_OK)
+        rc = writeNewLedger(db, fields);
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const int closed = db.close();
+    if (rc == SQLITE_OK)
+        rc = closed;
+    if (rc != SQLITE_OK) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+        return d->fail(errorForSqlite(rc, EngineError::WriteFailed), message);
     }
-    rc = sqlite3_close(db);
-    db = nullptr;
-    if (rc != SQLITE_OK)
-        return failHere(rc);
     // Qt refuses to rename over an existing file, so a file that appeared meanwhile survives.
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
@@ -777,7 +400,7 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
         return fail(EngineError::CannotAccess, QStringLiteral("not a regular file: ") + filePath);
 
     // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new empty database.
-    const int rc = openConnection(filePath, SQLITE_OPEN_READWRITE, vfs, &db);
+    const int rc = db.open(filePath, SQLITE_OPEN_READWRITE, vfs);
     if (rc != SQLITE_OK) {
         failSqlite(rc, EngineError::CannotAccess);
         return false;
@@ -791,13 +414,8 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
     // process can read or write the file. busy_timeout stays 0: a held file fails at once.
     // EXTRA: in rollback-journal mode FULL leaves the journal's deletion unflushed, and a power
     // cut could then bring it back and roll an acknowledged write back.
-    const QByteArray sync = "PRAGMA synchronous=" + synchronous;
-    int prc = sqliteExec(db, "PRAGMA locking_mode=EXCLUSIVE");
-    if (prc == SQLITE_OK)
-        prc = sqliteExec(db, sync.constData());
     // Freed space is zeroed, so text stored in the clear before protection leaves no traces.
-    if (prc == SQLITE_OK)
-        prc = sqliteExec(db, "PRAGMA secure_delete=ON");
+    const int prc = db.configure(synchronous, true, true);
     if (prc != SQLITE_OK) // a pragma may read the schema, so the file's own faults show here
         return failOpen(prc);
     if (!loadContents(password))
@@ -861,7 +479,7 @@ bool RecordFileEngine::Impl::loadMeta(int schemaVersion) {
         const std::int64_t mem = meta.columnInt(4);
         p.keyCheck = meta.columnBytes(5);
         if (std::size_t(p.salt.size()) != kSaltBytes || !costAcceptable(ops, mem) ||
-            std::size_t(p.keyCheck.size()) != kNonceBytes + sizeof kKeyCheckText + kTagBytes)
+            std::size_t(p.keyCheck.size()) != kKeyCheckBytes)
             return fail(EngineError::Damaged, QStringLiteral("the protection settings are out of range"));
         p.opsLimit = static_cast<unsigned long long>(ops);
         p.memLimit = static_cast<std::size_t>(mem);
@@ -918,7 +536,7 @@ bool RecordFileEngine::Impl::loadRecords() {
     SqliteStatement count(db, "SELECT count(*) FROM records");
     if (!count.step())
         return failOpen(count.resultCode());
-    entries.reserve(std::size_t(std::clamp<std::int64_t>(count.columnInt(0), 0, 1 << 24)));
+    mirror.reserve(std::size_t(std::clamp<std::int64_t>(count.columnInt(0), 0, 1 << 24)));
     SqliteStatement records(db, "SELECT id, deleted, data FROM records ORDER BY id");
     while (records.step()) {
         const std::int64_t id = records.columnInt(0);
@@ -927,17 +545,15 @@ bool RecordFileEngine::Impl::loadRecords() {
         const unsigned char* data = records.columnBlob(2, &size);
         if (id <= 0 || id > kMaxRecordId || (deleted != 0 && deleted != 1) || (!data && size != 0))
             return fail(EngineError::Damaged, QStringLiteral("record %1 is malformed").arg(id));
-        std::size_t offset = 0;
-        if (!loadRecord(id, data, std::size_t(size), offset))
-            return fail(EngineError::Damaged, QStringLiteral("record %1 fails its check").arg(id));
         // A deleted flag left by an older program is no mark: nothing unconfirmed is deleted.
-        entries.push_back({id, std::uint64_t(offset)});
+        if (!loadRecord(id, data, std::size_t(size)))
+            return fail(EngineError::Damaged, QStringLiteral("record %1 fails its check").arg(id));
     }
     if (!records.done())
         return failOpen(records.resultCode());
-    if (entries.size() > std::size_t(std::numeric_limits<int>::max()))
+    if (mirror.size() > std::size_t(std::numeric_limits<int>::max()))
         return fail(EngineError::Damaged, QStringLiteral("too many records"));
-    nextId = entries.empty() ? 1 : entries.back().id + 1;
+    nextId = mirror.empty() ? 1 : mirror.lastId() + 1;
     SqliteStatement seq(db, "SELECT seq FROM sqlite_sequence WHERE name = 'records'");
     while (seq.step()) {
         const std::int64_t last = seq.columnInt(0);
@@ -987,11 +603,9 @@ bool RecordFileEngine::isProtected(const QString& path) const {
     // has rolled the unfinished transaction back, which needs write access; that restores the
     // last committed state and changes no committed data.
     for (const int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
-        sqlite3* db = nullptr;
-        if (openConnection(path, flags, d->vfs, &db) != SQLITE_OK) {
-            sqlite3_close(db);
+        LedgerDatabase db;
+        if (db.open(path, flags, d->vfs) != SQLITE_OK)
             return false;
-        }
         int rc = SQLITE_OK;
         bool result = false;
         {
@@ -1008,7 +622,7 @@ bool RecordFileEngine::isProtected(const QString& path) const {
                 rc = meta.resultCode();
             }
         }
-        sqlite3_close(db);
+        db.close();
         if (rc != SQLITE_READONLY_ROLLBACK)
             return result;
     }
@@ -1040,15 +654,16 @@ bool RecordFileEngine::Impl::rewriteProtection(const Protection& p, const Secret
     // Stored again only when the stored form changes; a format upgrade keeps every record.
     if (newKey != key.get()) {
         SqliteStatement update(db, "UPDATE records SET data = ?, deleted = 0 WHERE id = ?");
-        for (const Entry& e : entries) {
+        for (std::size_t i = 0; i < mirror.size(); ++i) {
+            const std::int64_t id = mirror.idAt(i);
             update.reset();
-            const QByteArray stored = storedData(e.id, arena.data() + e.offset(), sliceLength(e), newKey);
+            const QByteArray stored = storedData(id, mirror.data(i), mirror.length(i), newKey);
             update.bindBlob(1, stored);
-            update.bindInt(2, e.id);
+            update.bindInt(2, id);
             if (!update.run())
                 return failSqlite(update.resultCode(), EngineError::WriteFailed);
             if (newMacKey)
-                toggleTerm(acc, newMacKey->data(), e.id, tagOf(stored));
+                toggleTerm(acc, newMacKey->data(), id, tagOf(stored));
         }
     } else {
         acc = macAcc;
@@ -1175,7 +790,7 @@ void RecordFileEngine::closeAllFiles() {
 }
 
 bool RecordFileEngine::isOpen() const {
-    return d->db != nullptr;
+    return d->db.handle() != nullptr;
 }
 
 QString RecordFileEngine::currentPath() const {
@@ -1199,13 +814,13 @@ QString RecordFileEngine::fieldName(int index) const {
 int RecordFileEngine::recordCount() const {
     if (!d->requireOpen())
         return 0;
-    return int(d->entries.size());
+    return int(d->mirror.size());
 }
 
 bool RecordFileEngine::goToRecord(int number) {
     if (!d->requireOpen())
         return false;
-    if (number < 1 || std::size_t(number) > d->entries.size())
+    if (number < 1 || std::size_t(number) > d->mirror.size())
         return d->fail(EngineError::NoSuchRecord, QStringLiteral("no record %1").arg(number));
     d->current = number;
     return true;
@@ -1220,21 +835,10 @@ FieldValue RecordFileEngine::readField(int index) const {
         return FieldValue();
     if (index < 1 || index > d->fieldNames.size())
         return FieldValue();
-    const Entry& e = d->entries[std::size_t(d->current - 1)];
-    // The slice was checked when it entered the arena, so it can be walked without bounds.
-    const unsigned char* p = d->arena.data() + e.offset();
-    const unsigned char* end = d->arena.data() + d->arena.size();
-    std::uint64_t count = 0;
-    getVarint(p, end, count);
-    if (std::uint64_t(index) > count)
-        return FieldValue{kByteStringField, QByteArray()}; // absent: null, unlike a stored empty value
-    std::uint64_t len = 0;
-    for (int i = 1; i < index; ++i) {
-        getVarint(p, end, len);
-        p += len;
-    }
-    getVarint(p, end, len);
-    return FieldValue{kByteStringField, QByteArray(reinterpret_cast<const char*>(p), qsizetype(len))};
+    bool absent = false;
+    const QByteArray value = d->mirror.value(std::size_t(d->current - 1), index, absent);
+    // Absent: null, unlike a stored empty value.
+    return FieldValue{kByteStringField, absent ? QByteArray() : value};
 }
 
 bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype count) {
@@ -1254,13 +858,10 @@ bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype co
             return failSqlite(tx->resultCode(), EngineError::WriteFailed);
     }
     // The mirror grows as the rows go in and is cut back if the transaction does not commit.
-    const std::size_t arenaBefore = arena.size();
-    const std::size_t entriesBefore = entries.size();
+    const std::size_t recordsBefore = mirror.size();
+    const std::size_t bytesBefore = mirror.bytes();
     auto undo = [&](bool result) {
-        if (arena.size() > arenaBefore)
-            sodium_memzero(arena.data() + arenaBefore, arena.size() - arenaBefore);
-        arena.resize(arenaBefore);
-        entries.resize(entriesBefore);
+        mirror.truncate(recordsBefore, bytesBefore);
         return result;
     };
     Digest acc = macAcc;
@@ -1279,20 +880,16 @@ bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype co
         }
         if (macActive())
             toggleTerm(acc, macKey->data(), id, tagOf(stored));
-        entries.push_back({id, std::uint64_t(arena.size())});
-        arena.insert(arena.end(), plain.begin(), plain.end());
+        mirror.append(id, plain);
     }
     sodium_memzero(plain.data(), plain.size());
     if (macActive() && !storeMac(acc))
         return undo(false);
     if (tx && !tx->commit())
         return undo(failSqlite(tx->resultCode(), EngineError::WriteFailed));
-    if (macActive()) {
-        macAcc = acc;
-        ++writeCounter;
-    }
+    macWritten(acc);
     nextId += count;
-    current = int(entries.size());
+    current = int(mirror.size());
     succeed();
     return true;
 }
@@ -1305,51 +902,76 @@ bool RecordFileEngine::appendRecords(const QList<RecordValues>& records) {
     return d->appendAll(records.constData(), records.size());
 }
 
+bool RecordFileEngine::Impl::rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc) const {
+    if (macActive()) {
+        unsigned char oldTag[kTagBytes];
+        if (!storedTag(id, oldTag))
+            return false;
+        toggleTerm(acc, macKey->data(), id, oldTag);
+    }
+    const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get());
+    SqliteStatement update(db, "UPDATE records SET data = ? WHERE id = ?");
+    update.bindBlob(1, stored);
+    update.bindInt(2, id);
+    if (!update.run())
+        return failSqlite(update.resultCode(), EngineError::WriteFailed);
+    if (sqlite3_changes(db) != 1)
+        return fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(id));
+    if (macActive()) {
+        toggleTerm(acc, macKey->data(), id, tagOf(stored));
+        return storeMac(acc);
+    }
+    return true;
+}
+
+bool RecordFileEngine::Impl::deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc) const {
+    SqliteStatement purge(db, "DELETE FROM records WHERE id = ?");
+    for (const std::int64_t id : ids) {
+        if (macActive()) {
+            unsigned char tag[kTagBytes];
+            if (!storedTag(id, tag))
+                return false;
+            toggleTerm(acc, macKey->data(), id, tag);
+        }
+        purge.reset();
+        purge.bindInt(1, id);
+        if (!purge.run())
+            return failSqlite(purge.resultCode(), EngineError::WriteFailed);
+        if (sqlite3_changes(db) != 1)
+            return fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(id));
+    }
+    return macActive() ? storeMac(acc) : true;
+}
+
+void RecordFileEngine::Impl::macWritten(const Digest& acc) {
+    if (macActive()) {
+        macAcc = acc;
+        ++writeCounter;
+    }
+}
+
 bool RecordFileEngine::writeRecord(const RecordValues& values) {
     if (!d->requireWritable() || !d->requireCurrent())
         return false;
-    Entry& e = d->entries[std::size_t(d->current - 1)];
+    const std::size_t index = std::size_t(d->current - 1);
     ClearBytes plain;
     serialize(values, plain);
     Digest acc = d->macAcc;
     {
+        // One statement commits by itself; with the MAC it needs a transaction.
         std::optional<ScopedTransaction> tx;
         if (d->macActive()) {
             tx.emplace(d->db, ScopedTransaction::Immediate);
-            unsigned char oldTag[kTagBytes];
             if (!tx->begun())
                 return d->failSqlite(tx->resultCode(), EngineError::WriteFailed);
-            if (!d->storedTag(e.id, oldTag))
-                return false;
-            toggleTerm(acc, d->macKey->data(), e.id, oldTag);
         }
-        const QByteArray stored = d->storedData(e.id, plain.data(), plain.size(), d->key.get());
-        SqliteStatement update(d->db, "UPDATE records SET data = ? WHERE id = ?");
-        update.bindBlob(1, stored);
-        update.bindInt(2, e.id);
-        if (!update.run())
-            return d->failSqlite(update.resultCode(), EngineError::WriteFailed);
-        if (sqlite3_changes(d->db) != 1)
-            return d->fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(e.id));
-        if (d->macActive()) {
-            toggleTerm(acc, d->macKey->data(), e.id, tagOf(stored));
-            if (!d->storeMac(acc))
-                return false;
-        }
+        if (!d->rewriteRecord(d->mirror.idAt(index), plain, acc))
+            return false;
         if (tx && !tx->commit())
             return d->failSqlite(tx->resultCode(), EngineError::WriteFailed);
     }
-    if (d->macActive()) {
-        d->macAcc = acc;
-        ++d->writeCounter;
-    }
-    d->garbage += d->sliceLength(e);
-    const std::size_t offset = d->arena.size();
-    d->arena.insert(d->arena.end(), plain.begin(), plain.end());
-    sodium_memzero(plain.data(), plain.size());
-    e.offsetAndDeleted = std::uint64_t(offset) | (e.deleted() ? kDeletedBit : 0);
-    if (d->garbage > (std::size_t(1) << 20) && d->garbage > d->arena.size() / 2)
-        d->compact();
+    d->macWritten(acc);
+    d->mirror.replace(index, plain);
     d->succeed();
     return true;
 }
@@ -1357,7 +979,7 @@ bool RecordFileEngine::writeRecord(const RecordValues& values) {
 bool RecordFileEngine::markDeleted() {
     if (!d->requireWritable() || !d->requireCurrent())
         return false;
-    d->entries[std::size_t(d->current - 1)].offsetAndDeleted |= kDeletedBit;
+    d->mirror.mark(std::size_t(d->current - 1));
     d->succeed();
     return true;
 }
@@ -1365,25 +987,19 @@ bool RecordFileEngine::markDeleted() {
 bool RecordFileEngine::isMarkedDeleted() const {
     if (!d->requireCurrent())
         return false;
-    return d->entries[std::size_t(d->current - 1)].deleted();
+    return d->mirror.marked(std::size_t(d->current - 1));
 }
 
 void RecordFileEngine::unmarkAll() {
-    for (Entry& e : d->entries)
-        e.offsetAndDeleted &= ~kDeletedBit;
+    d->mirror.unmarkAll();
 }
 
 bool RecordFileEngine::purgeDeleted() {
-    if (!d->requireWritable()) {
-        unmarkAll();
-        return false;
-    }
-    std::vector<std::int64_t> ids;
-    for (const Entry& e : d->entries)
-        if (e.deleted())
-            ids.push_back(e.id);
+    const std::vector<std::int64_t> ids = d->mirror.markedIds();
     // Marks last for one purge only, whatever its outcome.
     unmarkAll();
+    if (!d->requireWritable())
+        return false;
     if (ids.empty()) {
         d->succeed();
         return true;
@@ -1393,52 +1009,16 @@ bool RecordFileEngine::purgeDeleted() {
         ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
         if (!tx.begun())
             return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-        SqliteStatement purge(d->db, "DELETE FROM records WHERE id = ?");
-        for (const std::int64_t id : ids) {
-            if (d->macActive()) {
-                unsigned char tag[kTagBytes];
-                if (!d->storedTag(id, tag))
-                    return false;
-                toggleTerm(acc, d->macKey->data(), id, tag);
-            }
-            purge.reset();
-            purge.bindInt(1, id);
-            if (!purge.run())
-                return d->failSqlite(purge.resultCode(), EngineError::WriteFailed);
-            if (sqlite3_changes(d->db) != 1)
-                return d->fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(id));
-        }
-        if (d->macActive() && !d->storeMac(acc))
+        if (!d->deleteRecords(ids, acc))
             return false;
         if (!tx.commit())
             return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
     }
-    if (d->macActive()) {
-        d->macAcc = acc;
-        ++d->writeCounter;
-    }
+    d->macWritten(acc);
     // The file has changed; now the mirror follows. Numbers close up, order stays.
-    const std::int64_t currentId = d->current > 0 ? d->entries[std::size_t(d->current - 1)].id : 0;
-    std::size_t next = 0;
-    for (const Entry& e : d->entries) {
-        if (next < ids.size() && e.id == ids[next]) {
-            d->garbage += d->sliceLength(e);
-            ++next;
-        }
-    }
-    d->entries.erase(std::remove_if(d->entries.begin(), d->entries.end(),
-                                    [&](const Entry& e) {
-                                        return std::binary_search(ids.begin(), ids.end(), e.id);
-                                    }),
-                     d->entries.end());
-    d->compact();
-    d->current = 0;
-    if (currentId) {
-        const auto it = std::lower_bound(d->entries.begin(), d->entries.end(), currentId,
-                                         [](const Entry& e, std::int64_t id) { return e.id < id; });
-        if (it != d->entries.end() && it->id == currentId)
-            d->current = int(it - d->entries.begin()) + 1;
-    }
+    const std::int64_t currentId = d->current > 0 ? d->mirror.idAt(std::size_t(d->current - 1)) : 0;
+    d->mirror.remove(ids);
+    d->current = currentId ? d->mirror.numberOf(currentId) : 0;
     d->succeed();
     return true;
 }
@@ -1466,13 +1046,10 @@ bool RecordFileEngine::backupTo(const QString& destinationPath) {
     // Made readable by the owner only before anything is in it.
     if (!createPrivateFile(destinationPath))
         return d->fail(EngineError::CannotAccess, QStringLiteral("cannot create ") + destinationPath);
-    sqlite3* dest = nullptr;
-    int rc = openConnection(destinationPath, SQLITE_OPEN_READWRITE, d->vfs, &dest);
-    QString message;
-    if (rc == SQLITE_OK) {
-        const QByteArray sync = "PRAGMA synchronous=" + d->synchronous;
-        rc = sqliteExec(dest, sync.constData());
-    }
+    LedgerDatabase dest;
+    int rc = dest.open(destinationPath, SQLITE_OPEN_READWRITE, d->vfs);
+    if (rc == SQLITE_OK)
+        rc = dest.configure(d->synchronous, false, false);
     if (rc == SQLITE_OK) {
         // The source is our own connection, which already holds the file's lock.
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", d->db, "main");
@@ -1484,9 +1061,8 @@ bool RecordFileEngine::backupTo(const QString& destinationPath) {
             rc = rc == SQLITE_DONE ? finish : rc;
         }
     }
-    if (rc != SQLITE_OK)
-        message = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
-    const int closed = sqlite3_close(dest);
+    QString message = rc == SQLITE_OK ? QString() : QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+    const int closed = dest.close();
     if (rc == SQLITE_OK && closed != SQLITE_OK) {
         rc = closed;
         message = QString::fromUtf8(sqlite3_errstr(closed));
