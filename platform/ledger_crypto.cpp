@@ -11,7 +11,6 @@ constexpr char kKeyCheckDomainV1[] = "orvandel/key-check/1";
 constexpr char kKeyCheckDomain[] = "orvandel/key-check/format"; // then the format version
 constexpr char kRecordDomain[] = "orvandel/record/1";
 constexpr char kMacKeyDomain[] = "orvandel/ledger-mac-key/2";
-constexpr char kTermDomain[] = "orvandel/ledger-term/2";
 constexpr char kLedgerMacDomain[] = "orvandel/ledger-mac/2";
 
 // Costs a file may ask for, checked before any password is asked for. A hostile file must not
@@ -124,13 +123,15 @@ void putInt64(unsigned char* out, std::int64_t v) {
 
 // XORs the term of the record with this id and stored data into acc.
 void toggleTerm(Digest& acc, const unsigned char* macKey, std::int64_t id, const unsigned char* tag) {
-    unsigned char msg[sizeof kTermDomain + 8 + kTagBytes];
-    std::memcpy(msg, kTermDomain, sizeof kTermDomain);
-    putInt64(msg + sizeof kTermDomain, id);
-    std::memcpy(msg + sizeof kTermDomain + 8, tag, kTagBytes);
-    Digest term;
-    crypto_generichash(term.data(), term.size(), msg, sizeof msg, macKey, kMacBytes);
-    for (std::size_t i = 0; i < acc.size(); ++i)
+    // SipHash-2-4 with a 128-bit output under the first half of the MAC key: a keyed PRF cheap
+    // enough to run once per record when the whole ledger is read or protected anew.
+    static_assert(crypto_shorthash_siphashx24_KEYBYTES == kMacBytes / 2);
+    unsigned char msg[8 + kTagBytes];
+    putInt64(msg, id);
+    std::memcpy(msg + 8, tag, kTagBytes);
+    unsigned char term[crypto_shorthash_siphashx24_BYTES];
+    crypto_shorthash_siphashx24(term, msg, sizeof msg, macKey);
+    for (std::size_t i = 0; i < sizeof term; ++i)
         acc[i] ^= term[i];
 }
 
@@ -146,7 +147,7 @@ Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest
     std::memcpy(msg + sizeof kLedgerMacDomain + kMacBytes, acc.data(), kMacBytes);
     putInt64(msg + sizeof kLedgerMacDomain + 2 * kMacBytes, counter);
     Digest mac;
-    crypto_generichash(mac.data(), mac.size(), msg, sizeof msg, macKey, kMacBytes);
+    crypto_generichash(mac.data(), mac.size(), msg, sizeof msg, macKey + kMacBytes / 2, kMacBytes / 2);
     return mac;
 }
 

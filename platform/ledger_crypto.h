@@ -59,7 +59,8 @@ QByteArray makeKeyCheck(const unsigned char* key, std::int64_t formatVersion);
 bool keyCheckPasses(const unsigned char* key, const QByteArray& keyCheck, std::int64_t formatVersion);
 
 // The ledger MAC: an XOR of keyed hashes of every (id, record tag), so a write updates it in
-// constant time, then one keyed hash over that, the field list and the write counter.
+// constant time, then one keyed hash over that, the field list and the write counter. The MAC
+// key's two halves key the two hashes.
 using Digest = std::array<unsigned char, kMacBytes>;
 void deriveMacKey(const unsigned char* key, unsigned char* macKey);
 void putInt64(unsigned char* out, std::int64_t v);
