@@ -39,7 +39,7 @@ public:
         say(text);
         return kButtonOk;
     }
-    QString inputBox(const QString&, const QString&, bool) override { return QString(); }
+    std::optional<QString> inputBox(const QString&, const QString&, bool) override { return std::nullopt; }
     void openWebAddress(const QString&) override {}
     QDateTime currentDateTime() override { return QDateTime::currentDateTime(); }
 

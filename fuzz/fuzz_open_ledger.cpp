@@ -1,10 +1,14 @@
 // Opens arbitrary bytes as a ledger, without and with a password, reads every field of every
-// record, and checks that a file that fails to open is left byte-for-byte as it was.
+// record, and checks that a file that fails to open is left byte-for-byte as it was, and that a
+// file that opens has nothing in its schema but our own tables: no trigger, view or index of
+// the file's own ever gets past the open.
 
 #include "platform/record_file_engine.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +37,23 @@ void readEverything(RecordFileEngine& engine) {
     (void)total;
 }
 
+// True when the file holds only tables this program creates (and SQLite's own sequence table).
+bool onlyOurTables(const QString& path) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    sqlite3_stmt* stmt = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &stmt, nullptr) == SQLITE_OK;
+    static const QList<QByteArray> ours = {"meta", "fields", "records", "sqlite_sequence", "ledger_mac"};
+    while (ok && sqlite3_step(stmt) == SQLITE_ROW) {
+        const QByteArray type(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        ok = type == "table" && ours.contains(name);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             readEverything(engine);
             engine.checkIntegrity();
             engine.closeCurrentFile();
+            if (!onlyOurTables(path))
+                std::abort(); // a schema of the file's own got through
         } else if (readAll(path) != input) {
             std::abort(); // a file that failed to open was changed
         }

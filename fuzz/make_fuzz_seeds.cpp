@@ -67,5 +67,14 @@ int main(int argc, char** argv) {
         makeSeed(out.filePath(QStringLiteral("protected.edb")), 4, true, QStringLiteral("fuzz")) &&
         makeSeed(out.filePath(QStringLiteral("protected-other-password.edb")), 2, false,
                  QStringLiteral("other"));
-    return ok ? 0 : 1;
+    // A file with a planted trigger, which the open must refuse.
+    const QString planted = out.filePath(QStringLiteral("planted-trigger.edb"));
+    sqlite3* db = nullptr;
+    const bool plantedOk =
+        ok && makeSeed(planted, 2, false, QString()) &&
+        sqlite3_open_v2(QFile::encodeName(planted).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM records; END;", nullptr,
+                     nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return plantedOk ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class RecordFileEngine;
@@ -8,7 +9,10 @@ class WindowToolkit;
 
 // Automatic backups: before the first change of each run the ledger is copied, as it stands,
 // to backup/ beside it, named after the date and time; the newest few copies are kept. A copy
-// is the same file, so it keeps the password the ledger had when it was taken.
+// is the same file, so it keeps the password the ledger had when it was taken; once the
+// protection changes, the older copies are replaced (RenewBackupsAfterProtectionChange).
+// The folder and the copies are readable by their owner only, and a backup folder that is a
+// link is never used: rotation must not delete files elsewhere.
 struct LedgerBackup {
     bool taken = false;        // a backup of this run exists; nothing more to do
     bool failureShown = false; // the one message about a failed backup has been shown
@@ -21,5 +25,28 @@ inline constexpr int kBackupsKept = 5;
 void BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit,
                              const QDateTime& now);
 
+// After a password was set or changed on the open ledger: every backup taken before it (in
+// the clear or under an older password) is replaced by one fresh backup of the ledger as it
+// is now, so no file beside the ledger opens without the current password. Nothing is done
+// when the ledger is not protected or there is no backup to replace. A failure is told once per run, like any backup failure.
+void RenewBackupsAfterProtectionChange(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit,
+                                       const QDateTime& now);
+
+// Creates the folder, and any missing folder above it, readable by the owner only (0700 on
+// POSIX). An existing folder keeps its mode. True when the folder is there afterwards.
+bool MakePrivateFolder(const QString& path);
+
 // The folder that holds the backups of the ledger at ledgerPath.
 QString BackupFolder(const QString& ledgerPath);
+
+// A backup copy of the ledger, as the program names it: savedat-20261213-093015.edb, and
+// savedat-20261213-093015-2.edb for a second one in that second.
+struct BackupFile {
+    QString path;
+    QString stamp; // yyyyMMdd-HHmmss
+    int sequence = 1;
+};
+
+// The program's own backups of the ledger at ledgerPath, newest first. Links and files that are
+// not record files of ours are never listed.
+QList<BackupFile> ListBackupFiles(const QString& ledgerPath);

@@ -14,20 +14,6 @@ LedgerEntry currentEntry(const RecordFileEngine& engine) {
 
 // Until the engine appends many records in one transaction: one append each, and on a failure the
 // ones already in are taken out again, so the ledger ends as it began.
-bool AppendEntriesOneByOne(RecordFileEngine& engine, const QList<LedgerEntry>& entries) {
-    const int before = engine.recordCount();
-    for (const LedgerEntry& entry : entries) {
-        if (engine.appendRecord(EntryToValues(entry)))
-            continue;
-        for (int n = engine.recordCount(); n > before; --n)
-            if (!engine.goToRecord(n) || !engine.markDeleted())
-                return false;
-        engine.purgeDeleted();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool AppendEntry(RecordFileEngine& engine, const LedgerEntry& entry) {
@@ -35,7 +21,11 @@ bool AppendEntry(RecordFileEngine& engine, const LedgerEntry& entry) {
 }
 
 bool AppendEntries(RecordFileEngine& engine, const QList<LedgerEntry>& entries) {
-    return AppendEntriesOneByOne(engine, entries);
+    QList<RecordValues> records;
+    records.reserve(entries.size());
+    for (const LedgerEntry& entry : entries)
+        records.append(EntryToValues(entry));
+    return engine.appendRecords(records); // one transaction: all go in, or none
 }
 
 bool WriteEntry(RecordFileEngine& engine, int recordNumber, const LedgerEntry& entry) {

@@ -9,43 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace {
-
-struct NamedBackup {
-    QString path;
-    QString stamp;
-    int sequence = 1;
-};
-
-// savedat-20261213-093015.edb and savedat-20261213-093015-2.edb, as the backups are named.
-QList<NamedBackup> backupsByName(const QString& ledgerPath) {
-    const QFileInfo ledger(ledgerPath);
-    const QString suffix = ledger.suffix().isEmpty()
-                               ? QString()
-                               : QLatin1String("\\.") + QRegularExpression::escape(ledger.suffix());
-    const QRegularExpression pattern(
-        QLatin1Char('^') + QRegularExpression::escape(ledger.completeBaseName()) +
-        QLatin1String("-(\\d{8}-\\d{6})(?:-(\\d+))?") + suffix + QLatin1Char('$'));
-    const QDir folder(BackupFolder(ledgerPath));
-    QList<NamedBackup> found;
-    for (const QString& name : folder.entryList(QDir::Files)) {
-        const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch())
-            found.append(
-                {folder.filePath(name), m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
-    }
-    // Newest first.
-    std::sort(found.begin(), found.end(), [](const NamedBackup& a, const NamedBackup& b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;
-    });
-    return found;
-}
 
 QString display(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -93,7 +62,7 @@ bool samePath(const QString& a, const QString& b) {
 QList<BackupCopy> ListBackups(const QString& ledgerPath) {
     QList<BackupCopy> copies;
     RecordFileEngine reader;
-    for (const NamedBackup& named : backupsByName(ledgerPath)) {
+    for (const BackupFile& named : ListBackupFiles(ledgerPath)) {
         BackupCopy copy;
         copy.path = named.path;
         copy.taken = QDateTime::fromString(named.stamp, QStringLiteral("yyyyMMdd-HHmmss"));
@@ -198,21 +167,8 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
     state.ledgerPassword = password;
     // The restored ledger has no copy of its own in the backup folder yet.
     state.backup.taken = false;
+    // No copy may stay readable without the restored ledger's password.
     if (password != oldPassword)
-        ReplaceBackupsNotUnderCurrentProtection(password, engine, toolkit, now);
+        RenewBackupsAfterProtectionChange(state.backup, engine, toolkit, now);
     return true;
-}
-
-void ReplaceBackupsNotUnderCurrentProtection(const QString& currentPassword, RecordFileEngine& engine,
-                                             WindowToolkit& toolkit, const QDateTime& now) {
-    if (currentPassword.isEmpty() || !engine.isOpen())
-        return;
-    const QString ledger = engine.currentPath();
-    LedgerBackup fresh;
-    fresh.failureShown = true;
-    BackupBeforeFirstChange(fresh, engine, toolkit, now);
-    const QList<NamedBackup> backups = backupsByName(ledger);
-    // The newest is the fresh copy when it was taken; every other one goes.
-    for (qsizetype i = fresh.taken ? 1 : 0; i < backups.size(); ++i)
-        QFile::remove(backups[i].path);
 }

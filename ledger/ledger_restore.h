@@ -32,9 +32,3 @@ bool InspectLedgerCopy(const QString& copyPath, const QString& password, const Q
 // stays as it was, open with its old password, and error says why.
 bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit, const QString& copyPath,
                    const QString& password, const QDateTime& now, QString& error);
-
-// After a command that changed the ledger's protection, no backup may stay readable without the
-// current password: the backups are replaced by one fresh copy of the ledger as it now is.
-// Nothing is done while the ledger carries no password.
-void ReplaceBackupsNotUnderCurrentProtection(const QString& currentPassword, RecordFileEngine& engine,
-                                             WindowToolkit& toolkit, const QDateTime& now);

@@ -1,6 +1,7 @@
 #include "ledger/ledger_store.h"
 
 #include "ledger/app_state.h"
+#include "ledger/ledger_backup.h"
 #include "platform/record_file_engine.h"
 #include "platform/window_toolkit.h"
 
@@ -46,23 +47,38 @@ bool OpenLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolki
 
     if (engine.findFile(path).isEmpty()) {
         // A fresh install has no date folder yet; without it the first start could never succeed.
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        // The folder holds private records: readable by the owner only.
+        MakePrivateFolder(QFileInfo(path).absolutePath());
         if (!engine.createFile(path, LedgerFields()))
             return failStart(toolkit, EngineFailureMessage(engine, path));
+        // Cancel here means no password, as an empty text does.
         state.ledgerPassword =
-            toolkit.inputBox(QString::fromUtf8(kOfferPrompt), QString::fromUtf8(kOfferTitle), false);
-        if (!state.ledgerPassword.isEmpty())
-            tell(toolkit, PasswordChange(state, engine, QString(), state.ledgerPassword));
+            toolkit.inputBox(QString::fromUtf8(kOfferPrompt), QString::fromUtf8(kOfferTitle), false)
+                .value_or(QString());
+        if (!state.ledgerPassword.isEmpty()) {
+            const QString result = PasswordChange(state, engine, QString(), state.ledgerPassword);
+            // Copies left by an earlier ledger of this name must not stay readable without it.
+            if (result == QString::fromUtf8(kPasswordSet))
+                RenewBackupsAfterProtectionChange(state.backup, engine, toolkit, toolkit.currentDateTime());
+            tell(toolkit, result);
+        }
     }
 
     // A first password set just now left the file open; the test below reads the file itself.
     engine.closeCurrentFile();
     if (engine.isProtected(path))
         state.ledgerPassword =
-            toolkit.inputBox(QString::fromUtf8(kPasswordPrompt), QString::fromUtf8(kPasswordTitle), true);
+            toolkit.inputBox(QString::fromUtf8(kPasswordPrompt), QString::fromUtf8(kPasswordTitle), true)
+                .value_or(QString());
 
     if (!engine.openFile(path, state.ledgerPassword))
         return failStart(toolkit, EngineFailureMessage(engine, path));
+    // A ledger of an older format moves to today's once, after a copy as it was. Should that
+    // fail, it keeps working in its old format and the move is tried at the next start.
+    if (engine.formatUpgradeDue()) {
+        BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());
+        engine.upgradeFormat();
+    }
     return true;
 }
 
@@ -96,6 +112,10 @@ QString EngineFailureMessage(const RecordFileEngine& engine, const QString& path
         return QString::fromUtf8("无法打开账本文件“%1”：它不是本程序的账本文件。文件没有被改动。").arg(file);
     case EngineError::Damaged:
         return QString::fromUtf8("无法打开账本文件“%1”：文件已损坏。文件没有被改动，请用备份恢复。")
+            .arg(file);
+    case EngineError::Tampered:
+        return QString::fromUtf8("无法打开账本文件“%1”：它在本程序之外被改动过（有记录被删除、回退或字段被改名）。"
+                                 "为安全起见没有打开，文件保持原样。请用备份恢复。")
             .arg(file);
     case EngineError::TooNew:
         return QString::fromUtf8("无法打开账本文件“%1”：它由更新版本的程序创建，请升级本程序后再打开。")

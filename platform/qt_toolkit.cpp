@@ -39,7 +39,7 @@ int QtToolkit::messageBox(const QString& text, int flags, const QString& title) 
     return box.exec() == QMessageBox::Ok ? kButtonOk : 1;
 }
 
-QString QtToolkit::inputBox(const QString& prompt, const QString& title, bool masked) {
+std::optional<QString> QtToolkit::inputBox(const QString& prompt, const QString& title, bool masked) {
     QInputDialog dialog(m_parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
@@ -49,7 +49,7 @@ QString QtToolkit::inputBox(const QString& prompt, const QString& title, bool ma
     if (masked)
         dialog.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     if (dialog.exec() != QDialog::Accepted)
-        return {};
+        return std::nullopt;
     return dialog.textValue();
 }
 

@@ -16,7 +16,7 @@ public:
     void setDefaultTitle(const QString& title) { m_defaultTitle = title; }
 
     int messageBox(const QString& text, int flags, const QString& title) override;
-    QString inputBox(const QString& prompt, const QString& title, bool masked) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) override;
     void openWebAddress(const QString& address) override;
     QDateTime currentDateTime() override;
 

@@ -14,6 +14,7 @@ enum class EngineError {
     NotLedger,     // not a record file of ours (foreign SQLite file, text, random bytes)
     Damaged,       // ours, but its contents fail their checks
     TooNew,        // written by a newer format version than this program knows
+    Tampered,      // protected, and rows were removed, rolled back or renamed outside the program
     InUse,         // another running copy holds the file
     CannotAccess,  // cannot create, read or write (permissions, missing folder, a folder in the way)
     DiskFull,
@@ -30,6 +31,9 @@ struct KeyDerivationCost {
     static KeyDerivationCost shippedDefault(); // at least 64 MiB, about a quarter of a second here
     static KeyDerivationCost fastForTests();   // minimum cost, for test suites only
 };
+
+// The file format this program writes. Older formats still open; upgradeFormat() moves one on.
+inline constexpr int kLedgerFormatVersion = 2;
 
 // The record-file database: one SQLite file per ledger, a current file and in it a current record.
 // Records are numbered 1..N with no gaps; each also has a stable internal id that never changes.
@@ -61,6 +65,12 @@ public:
 
     bool isOpen() const;
     QString currentPath() const;
+    // True when the current file still has an older format. The caller backs the file up and
+    // then calls upgradeFormat(), which moves it to today's format in one transaction.
+    bool formatUpgradeDue() const;
+    bool upgradeFormat();
+    // True when the current file carries a password.
+    bool isCurrentProtected() const;
 
     int fieldCount() const;
     QString fieldName(int index) const; // index from 1; empty when out of range
@@ -69,16 +79,32 @@ public:
     int currentRecordNumber() const; // 0 when there is no current record
     FieldValue readField(int index) const;
     bool appendRecord(const RecordValues& values);
+    // Appends all records in one transaction: either every one is stored or none is.
+    bool appendRecords(const QList<RecordValues>& records);
     bool writeRecord(const RecordValues& values);
+    // Marks are kept in memory only: purgeDeleted() deletes the marked records in one
+    // transaction and clears every mark whether it succeeded or not; unmarkAll() drops them.
+    // A file never carries a mark, so nothing is ever deleted that the user did not confirm.
     bool markDeleted();
     bool isMarkedDeleted() const;
     bool purgeDeleted();
+    void unmarkAll();
 
     // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
     bool checkIntegrity() const;
     // Copies the current file, as it stands, to a new file at destinationPath (SQLite's online
     // backup). The copy keeps the protection of the original. Refuses to overwrite a file.
     bool backupTo(const QString& destinationPath);
+
+    // True when the file at path begins as one of our record files (SQLite, our application id).
+    // Reads the header only.
+    static bool looksLikeLedgerFile(const QString& path);
+    // Makes the names in a folder durable (a new, renamed or deleted file survives a power cut).
+    bool flushFolder(const QString& folderPath) const;
+
+    // For tests only: the SQLite VFS every connection goes through (empty: SQLite's default)
+    // and the synchronous level the current file is written with (the program uses EXTRA).
+    void setStorageForTests(const QByteArray& vfsName, const QByteArray& synchronous = "EXTRA");
 
     EngineError lastError() const;
     QString lastErrorDetail() const; // technical detail (SQLite's message), for diagnostics

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Message-box flags, as the program passes them.
 inline constexpr int kBoxPlain = 0;              // OK only, no icon
 inline constexpr int kBoxOkCancelQuestion = 33;  // OK and Cancel, question icon
@@ -18,8 +20,9 @@ public:
     // Modal message box; returns the index of the pressed button (0 only for OK).
     // An empty title means the toolkit's default title.
     virtual int messageBox(const QString& text, int flags, const QString& title) = 0;
-    // Modal input box with no initial text; a cancelled box yields the empty text.
-    virtual QString inputBox(const QString& prompt, const QString& title, bool masked) = 0;
+    // Modal input box with no initial text: the text confirmed with OK (possibly empty), or
+    // nothing when the box was cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) = 0;
     // Hands the address to the default browser and returns at once.
     virtual void openWebAddress(const QString& address) = 0;
     virtual QDateTime currentDateTime() = 0;

@@ -263,14 +263,11 @@ class TestEngineFaults : public QObject {
                     .arg(QString::number(rids.size()), QString::number(expected.size()));
             }
         }
-        for (int rid : std::as_const(rids)) {
-            const bool expectMark = model.marked.contains(rid);
-            if (marks[rid] != expectMark && !(pending && pending->kind == 'K' && pending->rid == rid))
-                return QStringLiteral("record id %1 marked %2, expected %3")
-                    .arg(rid)
-                    .arg(marks[rid])
-                    .arg(expectMark);
-        }
+        // Marks belong to the killed session: none may come back, so nothing unconfirmed is
+        // ever deleted by a later purge.
+        for (int rid : std::as_const(rids))
+            if (marks[rid])
+                return QStringLiteral("record id %1 is marked after the kill").arg(rid);
 
         // The file is now the truth about the unacknowledged operation.
         model.order = rids;
@@ -290,8 +287,6 @@ class TestEngineFaults : public QObject {
                 }
             }
             vers[rid] = ver;
-            if (marks[rid])
-                model.marked.insert(rid);
         }
         model.ver = vers;
         return QString();
@@ -418,6 +413,11 @@ private Q_SLOTS:
         QTest::newRow("key check removed") << "no key check" << damaged;
         QTest::newRow("salt cut short") << "short salt" << damaged;
         QTest::newRow("hostile key cost") << "hostile cost" << damaged;
+        QTest::newRow("key cost over the ceiling") << "costly" << damaged;
+        QTest::newRow("trigger planted") << "trigger" << damaged;
+        QTest::newRow("meta a recursive view") << "view" << damaged;
+        QTest::newRow("id sequence near the limit") << "sequence" << damaged;
+        QTest::newRow("record row removed") << "row removed" << int(EngineError::Tampered);
         QTest::newRow("fields table dropped") << "no fields" << damaged;
         QTest::newRow("meta row duplicated") << "two meta rows" << damaged;
         QTest::newRow("record data malformed") << "bad record" << damaged;
@@ -470,7 +470,7 @@ private Q_SLOTS:
             QVERIFY(!path.isEmpty());
             const char* sql = nullptr;
             if (kind == QLatin1String("newer"))
-                sql = "UPDATE meta SET format_version = 2";
+                sql = "UPDATE meta SET format_version = 3";
             else if (kind == QLatin1String("version zero"))
                 sql = "UPDATE meta SET format_version = 0";
             else if (kind == QLatin1String("no key check"))
@@ -479,6 +479,18 @@ private Q_SLOTS:
                 sql = "UPDATE meta SET salt = substr(salt, 1, 8)";
             else if (kind == QLatin1String("hostile cost"))
                 sql = "UPDATE meta SET memlimit = 1099511627776, opslimit = 4000000000";
+            else if (kind == QLatin1String("costly"))
+                sql = "UPDATE meta SET opslimit = 17";
+            else if (kind == QLatin1String("trigger"))
+                sql = "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM records; END";
+            else if (kind == QLatin1String("view"))
+                sql = "DROP TABLE meta; CREATE VIEW meta AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                      "SELECT x + 1 FROM c) SELECT 'Orvandel ledger' AS magic, 2 AS format_version, NULL AS salt,"
+                      " NULL AS opslimit, NULL AS memlimit, NULL AS key_check FROM c";
+            else if (kind == QLatin1String("sequence"))
+                sql = "UPDATE sqlite_sequence SET seq = 9223372036854775806";
+            else if (kind == QLatin1String("row removed"))
+                sql = "DELETE FROM records WHERE id = 3";
             else if (kind == QLatin1String("no fields"))
                 sql = "DROP TABLE fields";
             else if (kind == QLatin1String("two meta rows"))

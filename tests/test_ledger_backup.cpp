@@ -4,6 +4,7 @@
 #include "ledger/ledger_backup.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
+#include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QDir().mkpath(folder.path());
         const auto named = [](const QString& stamp) { return QStringLiteral("savedat-%1.edb").arg(stamp); };
         for (const QString& stamp : existing)
-            QVERIFY(writeFileBytes(folder.filePath(named(stamp)), "older"));
+            QVERIFY(QFile::copy(path, folder.filePath(named(stamp))));
         LedgerBackup backup;
         BackupBeforeFirstChange(backup, engine, toolkit, now);
         QVERIFY(backup.taken);
@@ -152,15 +153,14 @@ private Q_SLOTS:
         const QString path = openLedger(engine);
         const QDir folder(BackupFolder(path));
         QDir().mkpath(folder.path());
-        QVERIFY(writeFileBytes(folder.filePath(QStringLiteral("savedat-20261213-093015.edb")), "older"));
+        QVERIFY(QFile::copy(path, folder.filePath(QStringLiteral("savedat-20261213-093015.edb"))));
         for (int sequence = 2; sequence < 1000; ++sequence)
-            QVERIFY(writeFileBytes(folder.filePath(QStringLiteral("savedat-20261213-093015-%1.edb").arg(sequence)),
-                                   "older"));
+            QVERIFY(QFile::copy(path, folder.filePath(QStringLiteral("savedat-20261213-093015-%1.edb").arg(sequence))));
         LedgerBackup backup;
         BackupBeforeFirstChange(backup, engine, toolkit, m_start);
         QVERIFY(!backup.taken);
         QCOMPARE(toolkit.messageTexts(),
-                 QStringList{QStringLiteral("无法创建账本备份（同一时刻的备份过多）。本次修改仍会保存。")});
+                 QStringList{QStringLiteral("无法创建账本备份（同一时刻的备份过多）。这次修改之前没有留下备份。")});
         QCOMPARE(backups(path).size(), 999); // nothing overwritten, nothing rotated away
 
         // A second later there is room again.
@@ -213,7 +213,9 @@ private Q_SLOTS:
         QVERIFY(shown.title.isEmpty());
         QVERIFY(shown.text.startsWith(QStringLiteral("无法创建账本备份（")));
         QVERIFY(shown.text.contains(QDir::toNativeSeparators(blocker)));
-        QVERIFY(shown.text.endsWith(QStringLiteral("本次修改仍会保存。")));
+        // Said before the change is tried, so it promises nothing about the change.
+        QVERIFY(shown.text.endsWith(QStringLiteral("这次修改之前没有留下备份。")));
+        QVERIFY(!shown.text.contains(QStringLiteral("保存")));
         QCOMPARE(fileBytes(blocker), QByteArray("in the way"));
         QCOMPARE(engine.recordCount(), 5);
 
@@ -228,18 +230,70 @@ private Q_SLOTS:
     void engineFailureIsToldToo() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         ScriptedToolkit toolkit;
+        faultvfs::install();
+        engine.setStorageForTests(faultvfs::kName);
         const QString path = openLedger(engine);
-        // The backup folder leads into the kernel's own file system, where even root cannot
-        // create a file: the folder is there, the copy cannot be written.
-        QVERIFY(QFile::link(QStringLiteral("/proc"), BackupFolder(path)));
+        // The disk is full for the copy, not for the ledger.
+        faultvfs::state().failPath = "/backup/";
+        faultvfs::state().failCode = SQLITE_FULL;
+        faultvfs::state().goodWritesLeft = 0;
         LedgerBackup backup;
         BackupBeforeFirstChange(backup, engine, toolkit, m_start);
         BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        faultvfs::state().reset();
         QVERIFY(!backup.taken);
         QCOMPARE(toolkit.messageTexts().size(), 1);
-        QCOMPARE(toolkit.messageTexts().first(),
-                 QStringLiteral("无法创建账本备份（备份文件夹无法写入）。本次修改仍会保存。"));
+        QCOMPARE(toolkit.messageTexts().first(), QStringLiteral("无法创建账本备份（磁盘已满）。这次修改之前没有留下备份。"));
+        QVERIFY(backups(path).isEmpty()); // no half-made copy is left
         QVERIFY(engine.appendRecord({QByteArray("saved anyway")}));
+    }
+
+    void linkedBackupFolderIsNeverUsed() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        // Elsewhere: files named like our backups, some of them real ledgers.
+        const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere%1").arg(++m_counter));
+        QDir().mkpath(elsewhere);
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(engine.backupTo(elsewhere + QStringLiteral("/savedat-2020010%1-000000.edb").arg(i)));
+        const QStringList there = QDir(elsewhere).entryList(QDir::Files);
+        QVERIFY(QFile::link(elsewhere, BackupFolder(path)));
+        LedgerBackup backup;
+        for (int change = 0; change < 2; ++change)
+            BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(change));
+        QVERIFY(!backup.taken);
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files), there);
+        QCOMPARE(toolkit.messageTexts().size(), 1);
+        QVERIFY(toolkit.messageTexts().first().contains(QStringLiteral("链接")));
+    }
+
+    void rotationDeletesOnlyOurOwnCopies() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        const QString folder = BackupFolder(path);
+        QVERIFY(MakePrivateFolder(folder));
+        // Named like backups, but not ledgers of ours, or links: never ours to delete.
+        QStringList strangers;
+        for (int i = 0; i < 6; ++i) {
+            strangers << QStringLiteral("savedat-2020010%1-000000.edb").arg(i);
+            QVERIFY(writeFileBytes(folder + QLatin1Char('/') + strangers.last(), "someone's file"));
+        }
+        const QString target = m_dir.filePath(QStringLiteral("target%1.edb").arg(++m_counter));
+        QVERIFY(engine.backupTo(target));
+        strangers << QStringLiteral("savedat-20200109-000000.edb");
+        QVERIFY(QFile::link(target, folder + QLatin1Char('/') + strangers.last()));
+        for (int run = 0; run < 7; ++run) {
+            LedgerBackup backup;
+            BackupBeforeFirstChange(backup, engine, toolkit, m_start.addDays(run));
+            QVERIFY(backup.taken);
+        }
+        const QStringList left = backups(path);
+        for (const QString& name : std::as_const(strangers))
+            QVERIFY2(left.contains(name) || QFileInfo(folder + QLatin1Char('/') + name).isSymLink(), qPrintable(name));
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(left.size(), strangers.size() + kBackupsKept);
     }
 
     void nothingWhenNoLedgerIsOpen() {

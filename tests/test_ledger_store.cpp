@@ -25,7 +25,9 @@ QByteArray readAll(const QString& path) {
 struct Start {
     explicit Start(const QString& runDir) : runDirectory(runDir) {}
     bool run(const QStringList& answers = {}) {
-        toolkit.inputAnswers = answers;
+        toolkit.inputAnswers.clear();
+        for (const QString& answer : answers)
+            toolkit.inputAnswers.append(answer);
         return OpenLedger(state, engine, toolkit, runDirectory);
     }
     QString runDirectory;

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void startUpWithPasswordAndDeleteConfirmation();
     void messageBoxShowsTitleAndLineBreaks_data();
     void messageBoxShowsTitleAndLineBreaks();
+    void inputBoxTellsCancelFromEmptyOk();
 };
 
 void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
@@ -125,6 +126,37 @@ void RealDialogsTest::messageBoxShowsTitleAndLineBreaks() {
     QCOMPARE(answers.seen[0].text, shownText);
     QCOMPARE(int(answers.seen[0].icon), icon);
     QCOMPARE(answers.seen[0].buttons, buttons);
+}
+
+void RealDialogsTest::inputBoxTellsCancelFromEmptyOk() {
+    QtToolkit toolkit;
+    const DialogAnswerer::Step cancel = [](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    };
+    DialogAnswerer answers({DialogAnswerer::typeAndAccept(QString()), cancel,
+                            DialogAnswerer::typeAndAccept(QStringLiteral("typed")), [](QWidget* w) {
+                                // Text typed, then 取消: still nothing.
+                                if (auto* dialog = qobject_cast<QInputDialog*>(w)) {
+                                    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("typed"));
+                                    dialog->reject();
+                                } else {
+                                    w->close();
+                                }
+                            }});
+    const std::optional<QString> emptyOk = toolkit.inputBox(QStringLiteral("a"), QStringLiteral("t"), true);
+    const std::optional<QString> cancelled = toolkit.inputBox(QStringLiteral("b"), QStringLiteral("t"), true);
+    const std::optional<QString> typed = toolkit.inputBox(QStringLiteral("c"), QStringLiteral("t"), false);
+    const std::optional<QString> typedThenCancelled = toolkit.inputBox(QStringLiteral("d"), QStringLiteral("t"), true);
+    QCOMPARE(answers.unexpected, 0);
+    QCOMPARE(answers.seen.size(), 4);
+    QVERIFY(emptyOk.has_value());
+    QVERIFY(emptyOk->isEmpty());
+    QVERIFY(!cancelled.has_value());
+    QCOMPARE(typed.value_or(QString()), QStringLiteral("typed"));
+    QVERIFY(!typedThenCancelled.has_value());
 }
 
 QTEST_MAIN(RealDialogsTest)

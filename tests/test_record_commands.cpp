@@ -357,13 +357,14 @@ void RecordCommandsTest::everyChangingCommandBacksUpFirst() {
     QCOMPARE(reasons(engine()), reasonsAfter);
     QCOMPARE(!engine().verifyPassword(QString()), protectedAfter);
 
-    // One copy, holding the ledger as it stood before the command.
+    // One copy, holding the ledger as it stood before the command; after protection it is
+    // replaced by a copy under the new password, so no copy opens without it.
     const QDir backups(QFileInfo(program->ledgerFile()).dir().filePath(QStringLiteral("backup")));
     const QStringList copies = backups.entryList(QDir::Files);
     QCOMPARE(copies.size(), 1);
     RecordFileEngine copy(KeyDerivationCost::fastForTests());
-    QVERIFY(!copy.isProtected(backups.filePath(copies.first())));
-    QVERIFY(copy.openFile(backups.filePath(copies.first()), QString()));
+    QCOMPARE(copy.isProtected(backups.filePath(copies.first())), protectedAfter);
+    QVERIFY(copy.openFile(backups.filePath(copies.first()), protectedAfter ? QStringLiteral("new") : QString()));
     QCOMPARE(reasons(copy), QStringList{"before"});
 }
 

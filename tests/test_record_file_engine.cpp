@@ -157,14 +157,20 @@ private Q_SLOTS:
         QVERIFY(engine.checkIntegrity());
     }
 
-    void marksSurviveReopenAndCurrentFollowsPurge() {
+    void marksEndWithTheSessionAndCurrentFollowsPurge() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         const QString path = makeLedger(engine, 5);
         engine.goToRecord(2);
         engine.markDeleted();
+        QVERIFY(engine.isMarkedDeleted());
+        // A mark is never stored: after a reopen nothing is marked and a purge deletes nothing.
         QVERIFY(engine.openFile(path, QString()));
         engine.goToRecord(2);
-        QVERIFY(engine.isMarkedDeleted());
+        QVERIFY(!engine.isMarkedDeleted());
+        QVERIFY(engine.purgeDeleted());
+        QCOMPARE(engine.recordCount(), 5);
+        engine.goToRecord(2);
+        engine.markDeleted();
         engine.goToRecord(4); // r4 stays, becomes number 3
         QVERIFY(engine.purgeDeleted());
         QCOMPARE(engine.currentRecordNumber(), 3);
@@ -488,10 +494,8 @@ private Q_SLOTS:
         QCOMPARE(engine.recordCount(), 2);
     }
 
-    void writesOnReadOnlyConnectionFail() {
-        // As root, permission bits do not stop writes; a ledger on a read-only medium is the
-        // case this stands for. Covered by mapping SQLITE_READONLY; nothing to do here but
-        // check that backupTo refuses to overwrite.
+    void backupRefusesToOverwriteAndCopiesTheFile() {
+        // Read-only media and full disks are covered with a faulty VFS in the trust tests.
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         const QString path = makeLedger(engine, 1);
         QVERIFY(!engine.backupTo(path));

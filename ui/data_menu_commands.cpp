@@ -143,9 +143,13 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
     QString password;
     {
         RecordFileEngine reader;
-        if (reader.isProtected(chosen))
-            password = p.toolkit.inputBox(QString::fromUtf8("这份账本设有密码，请输入它的密码："),
-                                          QString::fromUtf8("请输入密码："), true);
+        if (reader.isProtected(chosen)) {
+            const std::optional<QString> typed = p.toolkit.inputBox(
+                QString::fromUtf8("这份账本设有密码，请输入它的密码："), QString::fromUtf8("请输入密码："), true);
+            if (!typed)
+                return; // 取消: nothing is restored
+            password = *typed;
+        }
     }
     int count = 0;
     QString error;

@@ -126,16 +126,22 @@ void DeleteCheckedRecords(Program& p) {
                                             QString::fromUtf8(kConfirmTitle));
     if (answer == kButtonOk && !noted.isEmpty()) {
         BackUpLedgerFirst(p);
+        // The marks live in memory; the purge deletes exactly them in one transaction. Should a
+        // mark fail, none is kept and nothing is deleted.
         bool ok = true;
         for (int number : noted) {
             ok = p.engine.goToRecord(number) && p.engine.markDeleted();
             if (!ok)
                 break;
         }
-        if (ok && p.engine.purgeDeleted())
-            p.state.changes.removed(noted);
-        else
+        if (!ok) {
             reportFailure(p);
+            p.engine.unmarkAll();
+        } else if (p.engine.purgeDeleted()) {
+            p.state.changes.removed(noted);
+        } else {
+            reportFailure(p);
+        }
     }
     // Whatever the answer, the list shows the file again: after Cancel the rows come back.
     RefillLedgerList(p);

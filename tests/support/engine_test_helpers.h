@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +94,23 @@ inline QList<RecordValues> allRecords(RecordFileEngine& engine) {
         out.append(values);
     }
     return out;
+}
+
+// One field of every record, in record order, as text (GB18030 in the file).
+inline QStringList fieldTexts(RecordFileEngine& engine, int field = 3) {
+    QStringList out;
+    for (int r = 1; r <= engine.recordCount(); ++r) {
+        engine.goToRecord(r);
+        QStringDecoder decoder("GB18030");
+        out << QString(decoder.decode(engine.readField(field).bytes));
+    }
+    return out;
+}
+
+// The permission bits of a file or folder (0 when it cannot be read).
+inline mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
 // A forked child process with pipes both ways. The child runs `body` and _exits with its

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 // Replays queued answers and records every dialog, address and ending, so tests can script
 // the desktop and look at what a person would have seen.
 class ScriptedToolkit final : public WindowToolkit {
@@ -19,7 +21,9 @@ public:
 
     QList<Shown> shown;
     QList<int> buttonAnswers;    // next message box answers; OK (0) once these run out
-    QStringList inputAnswers;    // next input box texts; empty once these run out
+    // Next input box answers: a text confirmed with OK, or std::nullopt for 取消. Once these run
+    // out, every box is confirmed empty.
+    QList<std::optional<QString>> inputAnswers;
     QStringList openedAddresses;
     QDateTime now{QDate(2026, 12, 13), QTime(9, 30, 15)};
 
@@ -27,9 +31,9 @@ public:
         shown.append({Shown::Message, text, title, flags, false});
         return buttonAnswers.isEmpty() ? kButtonOk : buttonAnswers.takeFirst();
     }
-    QString inputBox(const QString& prompt, const QString& title, bool masked) override {
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) override {
         shown.append({Shown::Input, prompt, title, 0, masked});
-        return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+        return inputAnswers.isEmpty() ? std::optional<QString>(QString()) : inputAnswers.takeFirst();
     }
     void openWebAddress(const QString& address) override { openedAddresses.append(address); }
     QDateTime currentDateTime() override { return now; }

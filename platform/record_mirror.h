@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/record_codec.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ledgerfile {
+
+// The in-memory copy of an open file: the serialized clear values of every record, in id
+// order, packed in one buffer that is wiped when freed, and the marks of this session (which
+// never reach the file). Numbers 1..N are positions here; each entry also keeps its stable id.
+class RecordMirror {
+public:
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    std::int64_t idAt(std::size_t index) const { return m_entries[index].id; }
+    std::int64_t lastId() const { return m_entries.back().id; }
+    void reserve(std::size_t records) { m_entries.reserve(records); }
+    void clear();
+
+    // The serialized values of the record at index (from 0).
+    const unsigned char* data(std::size_t index) const { return m_arena.data() + m_entries[index].offset(); }
+    std::size_t length(std::size_t index) const;
+    // Value number field (from 1) of the record at index; absent when the record has fewer.
+    QByteArray value(std::size_t index, int field, bool& absent) const;
+
+    // Loading: size bytes of room at the end, filled by the caller, then kept as record id if
+    // they are one well-formed serialized record (true), or dropped.
+    unsigned char* room(std::size_t size);
+    bool keepRoom(std::int64_t id, std::size_t size);
+
+    void append(std::int64_t id, const ClearBytes& plain);
+    // Takes back everything appended after the mirror had this many records and bytes.
+    std::size_t bytes() const { return m_arena.size(); }
+    void truncate(std::size_t records, std::size_t bytes);
+    void replace(std::size_t index, const ClearBytes& plain);
+
+    void mark(std::size_t index) { m_entries[index].offsetAndDeleted |= kDeletedBit; }
+    bool marked(std::size_t index) const { return m_entries[index].deleted(); }
+    void unmarkAll();
+    std::vector<std::int64_t> markedIds() const; // ascending
+    // Removes the records with these ids (ascending); numbers close up, order stays.
+    void remove(const std::vector<std::int64_t>& ids);
+    // The number (from 1) of the record with this id, or 0.
+    int numberOf(std::int64_t id) const;
+
+private:
+    static constexpr std::uint64_t kDeletedBit = std::uint64_t(1) << 63;
+    struct Entry {
+        std::int64_t id;
+        std::uint64_t offsetAndDeleted; // offset into the arena; the top bit is the mark
+        std::size_t offset() const { return std::size_t(offsetAndDeleted & ~kDeletedBit); }
+        bool deleted() const { return offsetAndDeleted & kDeletedBit; }
+    };
+    std::size_t sliceLength(const Entry& e) const;
+    // Rebuilds the arena with only the slices that entries point at, in their order.
+    void compact();
+
+    std::vector<Entry> m_entries;
+    ClearBytes m_arena;
+    std::size_t m_garbage = 0; // arena bytes no entry points at any more
+    std::size_t m_roomAt = 0;
+};
+
+} // namespace ledgerfile

@@ -1,0 +1,485 @@
+// What the ledger file can be trusted with: a hostile file runs nothing and costs little, rows of
+// a protected ledger cannot be removed or rolled back without the password, marks never outlive
+// the session, older formats keep opening, and a full disk or a read-only medium loses nothing.
+
+#include "platform/conversions.h"
+#include "platform/record_file_engine.h"
+#include "tests/support/engine_test_helpers.h"
+#include "tests/support/fault_vfs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+
+using namespace enginetest;
+
+namespace {
+
+RecordValues row(int i) {
+    return entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"), QStringLiteral("r%1").arg(i),
+                 QStringLiteral("%1.00").arg(i), QStringLiteral("备注"));
+}
+
+
+
+} // namespace
+
+class TestEngineTrust : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    QString freshPath() { return m_dir.filePath(QStringLiteral("ledger%1.edb").arg(++m_counter)); }
+
+    // A closed ledger with records r1..rn, protected with "pw" unless password is empty.
+    QString makeLedger(int n, const QString& password = QStringLiteral("pw")) {
+        const QString path = freshPath();
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        if (!engine.createFile(path, ledgerFields()) || !engine.openFile(path, QString()))
+            return QString();
+        for (int i = 1; i <= n; ++i)
+            engine.appendRecord(row(i));
+        if (!password.isEmpty() && !engine.setPassword(password))
+            return QString();
+        return path;
+    }
+
+    QString copyOfFixture(const char* name) {
+        const QString path = freshPath();
+        return QFile::copy(QStringLiteral(ORVANDEL_TEST_DATA "/") + QLatin1String(name), path) &&
+                       QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                   ? path
+                   : QString();
+    }
+
+    // Opening must fail with the error, leaving the file exactly as it was.
+    void expectRefused(const QString& path, const QString& password, EngineError expected) {
+        const QByteArray before = fileBytes(path);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(!engine.openFile(path, password));
+        QCOMPARE(engine.lastError(), expected);
+        QVERIFY(!engine.isOpen());
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        faultvfs::install();
+    }
+    void cleanup() { faultvfs::state().reset(); }
+
+    // --- a hostile file runs nothing ---------------------------------------------------------
+
+    void foreignSchemaIsRefused_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("isProtected");
+        QTest::newRow("trigger deleting every new row")
+            << "CREATE TRIGGER eat AFTER INSERT ON records BEGIN DELETE FROM records; END;" << false;
+        QTest::newRow("trigger in a protected file")
+            << "CREATE TRIGGER eat AFTER INSERT ON records BEGIN DELETE FROM records; END;" << true;
+        QTest::newRow("meta an endless recursive view")
+            << "ALTER TABLE meta RENAME TO old_meta; CREATE VIEW meta AS WITH RECURSIVE c(x) AS "
+               "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT 'Orvandel ledger' AS magic, 2 AS format_version,"
+               " NULL AS salt, NULL AS opslimit, NULL AS memlimit, NULL AS key_check FROM c;"
+            << false;
+        QTest::newRow("extra index on an expression") << "CREATE INDEX x ON records(length(data));" << false;
+        QTest::newRow("extra table") << "CREATE TABLE notes(x);" << false;
+        QTest::newRow("column added") << "ALTER TABLE records ADD COLUMN extra TEXT;" << false;
+        QTest::newRow("records replaced by a view")
+            << "ALTER TABLE records RENAME TO r2; CREATE VIEW records AS SELECT * FROM r2;" << false;
+    }
+    void foreignSchemaIsRefused() {
+        QFETCH(QString, sql);
+        QFETCH(bool, isProtected);
+        const QString path = makeLedger(3, isProtected ? QStringLiteral("pw") : QString());
+        QVERIFY(execSql(path, sql.toUtf8().constData()));
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!engine.isProtected(path));
+        expectRefused(path, QStringLiteral("pw"), EngineError::Damaged);
+        QVERIFY2(timer.elapsed() < 60000, "the open must not hang");
+    }
+
+    void olderFormatStillOpensAndMovesOn_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("in the clear") << "format1-clear.edb" << "";
+        QTest::newRow("protected") << "format1-protected.edb" << QString::fromUtf8("旧密码");
+    }
+    void olderFormatStillOpensAndMovesOn() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, password);
+        const QString path = copyOfFixture(qPrintable(fixture));
+        QVERIFY(!path.isEmpty());
+        const QStringList expected = {QStringLiteral("旧格式1"), QStringLiteral("旧格式2"), QStringLiteral("旧格式3"),
+                                      QStringLiteral("旧格式4")};
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QCOMPARE(engine.isProtected(path), !password.isEmpty());
+        QVERIFY2(engine.openFile(path, password), qPrintable(engine.lastErrorDetail()));
+        // The older program left record 2 marked; a mark from another session means nothing.
+        QStringList got;
+        for (int r = 1; r <= engine.recordCount(); ++r) {
+            engine.goToRecord(r);
+            QVERIFY(!engine.isMarkedDeleted());
+            got << conv::bytesToText(engine.readField(3).bytes);
+        }
+        QCOMPARE(got, expected);
+        QVERIFY(engine.formatUpgradeDue());
+        QVERIFY(engine.upgradeFormat());
+        QVERIFY(!engine.formatUpgradeDue());
+        QVERIFY(engine.appendRecord(row(5)));
+        engine.goToRecord(4);
+        engine.markDeleted();
+        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.openFile(path, password));
+        QVERIFY(!engine.formatUpgradeDue());
+        QCOMPARE(engine.recordCount(), 4);
+        QVERIFY(engine.checkIntegrity());
+        if (!password.isEmpty()) {
+            // Now the whole ledger is authenticated: a removed row is noticed.
+            engine.closeCurrentFile();
+            QVERIFY(execSql(path, "DELETE FROM records WHERE id = 1"));
+            expectRefused(path, password, EngineError::Tampered);
+        }
+    }
+
+    // --- rows of a protected ledger cannot be removed or rolled back --------------------------
+
+    void changesOutsideTheProgramAreNoticed_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a record row deleted") << "delete";
+        QTest::newRow("a record rolled back to its older ciphertext") << "rollback";
+        QTest::newRow("field names swapped") << "rename";
+        QTest::newRow("field type changed") << "type";
+        QTest::newRow("the ledger MAC removed") << "no mac";
+        QTest::newRow("the write counter rolled back") << "counter";
+        QTest::newRow("turned back into the older format") << "downgrade";
+        QTest::newRow("a whole record row from another ledger") << "foreign row";
+    }
+    void changesOutsideTheProgramAreNoticed() {
+        QFETCH(QString, change);
+        const QString path = makeLedger(4);
+        const QByteArray older = storedBlob(path, 2);
+        {
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+            QVERIFY(engine.goToRecord(2));
+            QVERIFY(engine.writeRecord(row(20)));
+        }
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        auto exec = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+        if (change == QLatin1String("delete")) {
+            QVERIFY(exec("DELETE FROM records WHERE id = 3"));
+        } else if (change == QLatin1String("rollback")) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "UPDATE records SET data = ? WHERE id = 2", -1, &st, nullptr);
+            sqlite3_bind_blob(st, 1, older.constData(), int(older.size()), SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_finalize(st);
+        } else if (change == QLatin1String("rename")) {
+            QVERIFY(exec("UPDATE fields SET name = CASE position WHEN 1 THEN (SELECT name FROM fields WHERE "
+                         "position = 2) WHEN 2 THEN (SELECT name FROM fields WHERE position = 1) ELSE name END"));
+        } else if (change == QLatin1String("type")) {
+            QVERIFY(exec("UPDATE fields SET max_length = 99 WHERE position = 3"));
+        } else if (change == QLatin1String("no mac")) {
+            QVERIFY(exec("DELETE FROM ledger_mac"));
+        } else if (change == QLatin1String("counter")) {
+            QVERIFY(exec("UPDATE ledger_mac SET write_counter = write_counter - 1"));
+        } else if (change == QLatin1String("downgrade")) {
+            QVERIFY(exec("DROP TABLE ledger_mac; UPDATE meta SET format_version = 1"));
+        } else if (change == QLatin1String("foreign row")) {
+            sqlite3_close(db);
+            db = nullptr;
+            const QString other = makeLedger(5);
+            const QByteArray fifth = storedBlob(other, 5);
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO records(id, deleted, data) VALUES(5, 0, ?)", -1, &st, nullptr);
+            sqlite3_bind_blob(st, 1, fifth.constData(), int(fifth.size()), SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        expectRefused(path, QStringLiteral("pw"), change == QLatin1String("foreign row") ? EngineError::Damaged
+                                                                                         : EngineError::Tampered);
+    }
+
+    void everyWriteKeepsTheLedgerMacRight() {
+        const QString path = makeLedger(3);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QVERIFY(engine.appendRecord(row(4)));
+        QVERIFY(engine.appendRecords({row(5), row(6), row(7)}));
+        QVERIFY(engine.goToRecord(1));
+        QVERIFY(engine.writeRecord(row(10)));
+        engine.goToRecord(2);
+        engine.markDeleted();
+        engine.goToRecord(6);
+        engine.markDeleted();
+        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.setPassword(QStringLiteral("pw2")));
+        QVERIFY(engine.appendRecord(row(8)));
+        QVERIFY(engine.openFile(path, QStringLiteral("pw2")));
+        QCOMPARE(fieldTexts(engine), (QStringList{"r10", "r3", "r4", "r5", "r7", "r8"}));
+        QVERIFY(engine.setPassword(QString()));
+        QVERIFY(engine.setPassword(QStringLiteral("pw3")));
+        QVERIFY(engine.openFile(path, QStringLiteral("pw3")));
+        QCOMPARE(engine.recordCount(), 6);
+    }
+
+    // --- marks live in memory only -----------------------------------------------------------
+
+    void marksNeverReachTheFile() {
+        const QString path = makeLedger(5, QString());
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.openFile(path, QString()));
+        for (int r : {2, 4}) {
+            engine.goToRecord(r);
+            QVERIFY(engine.markDeleted());
+            QVERIFY(engine.isMarkedDeleted());
+        }
+        const QByteArray before = fileBytes(path);
+        engine.closeCurrentFile(); // as a kill between the marks and the purge would
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(engine.recordCount(), 5);
+        for (int r = 1; r <= 5; ++r) {
+            engine.goToRecord(r);
+            QVERIFY(!engine.isMarkedDeleted());
+        }
+        // The next confirmed delete takes exactly its own row.
+        engine.goToRecord(5);
+        engine.markDeleted();
+        QVERIFY(engine.purgeDeleted());
+        QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3", "r4"}));
+        engine.goToRecord(1);
+        engine.markDeleted();
+        engine.unmarkAll();
+        QVERIFY(!engine.isMarkedDeleted());
+        QVERIFY(engine.purgeDeleted());
+        QCOMPARE(engine.recordCount(), 4);
+    }
+
+    void deletedFlagsOfAnOlderRunAreNoMarks() {
+        const QString path = makeLedger(5, QString());
+        QVERIFY(execSql(path, "UPDATE records SET deleted = 1 WHERE id IN (2, 3)"));
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(engine.recordCount(), 5);
+        engine.goToRecord(5);
+        engine.markDeleted();
+        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3", "r4"}));
+    }
+
+    // --- a full disk or a read-only medium ---------------------------------------------------
+
+    void diskFullLosesNothing_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("isProtected");
+        for (bool p : {false, true}) {
+            const char* suffix = p ? ", protected" : ", clear";
+            for (const char* op : {"append", "append several", "modify", "delete", "password"})
+                QTest::newRow(qPrintable(QString::fromLatin1(op) + QLatin1String(suffix))) << op << p;
+        }
+    }
+    void diskFullLosesNothing() {
+        QFETCH(QString, operation);
+        QFETCH(bool, isProtected);
+        const QString password = isProtected ? QStringLiteral("pw") : QString();
+        // The disk fills after every possible number of good writes of the operation.
+        for (int goodWrites = 0; goodWrites < 40; ++goodWrites) {
+            const QString path = makeLedger(4, password);
+            faultvfs::State& vfs = faultvfs::state();
+            vfs.reset();
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            engine.setStorageForTests(faultvfs::kName);
+            QVERIFY(engine.openFile(path, password));
+            vfs.failPath = QFile::encodeName(path);
+            vfs.failCode = SQLITE_FULL;
+            vfs.goodWritesLeft = goodWrites;
+            bool ok = false;
+            QStringList after = {"r1", "r2", "r3", "r4"};
+            if (operation == QLatin1String("append")) {
+                ok = engine.appendRecord(row(5));
+                after << "r5";
+            } else if (operation == QLatin1String("append several")) {
+                ok = engine.appendRecords({row(5), row(6), row(7)});
+                after << "r5" << "r6" << "r7";
+            } else if (operation == QLatin1String("modify")) {
+                engine.goToRecord(2);
+                ok = engine.writeRecord(row(9));
+                after[1] = QStringLiteral("r9");
+            } else if (operation == QLatin1String("delete")) {
+                for (int r : {1, 3}) {
+                    engine.goToRecord(r);
+                    engine.markDeleted();
+                }
+                ok = engine.purgeDeleted();
+                after = QStringList{"r2", "r4"};
+                // A failed purge leaves nothing marked.
+                for (int r = 1; r <= engine.recordCount(); ++r) {
+                    engine.goToRecord(r);
+                    QVERIFY(!engine.isMarkedDeleted());
+                }
+            } else {
+                ok = engine.setPassword(QStringLiteral("新"));
+            }
+            const bool failed = vfs.failedWrites > 0;
+            if (!ok) {
+                QVERIFY(failed);
+                QCOMPARE(engine.lastError(), EngineError::DiskFull);
+                after = QStringList{"r1", "r2", "r3", "r4"};
+            }
+            // What the engine shows is what the file holds.
+            if (operation != QLatin1String("password"))
+                QCOMPARE(fieldTexts(engine), after);
+            engine.closeCurrentFile();
+            vfs.reset();
+            RecordFileEngine reader(KeyDerivationCost::fastForTests());
+            const QString now = operation == QLatin1String("password") && ok ? QStringLiteral("新") : password;
+            QVERIFY2(reader.openFile(path, now), qPrintable(reader.lastErrorDetail()));
+            QCOMPARE(fieldTexts(reader), after);
+            QVERIFY(reader.checkIntegrity());
+            if (ok && !failed)
+                break; // the operation needs no more writes than this
+        }
+    }
+
+    void readOnlyMediumRefusesEveryWrite() {
+        const QString path = makeLedger(3);
+        const QByteArray before = fileBytes(path);
+        faultvfs::state().openReadOnly = true;
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        engine.setStorageForTests(faultvfs::kName);
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3"}));
+        QVERIFY(!engine.appendRecord(row(4)));
+        QCOMPARE(engine.lastError(), EngineError::ReadOnly);
+        QVERIFY(!engine.appendRecords({row(4), row(5)}));
+        QCOMPARE(engine.lastError(), EngineError::ReadOnly);
+        engine.goToRecord(1);
+        QVERIFY(!engine.writeRecord(row(9)));
+        QCOMPARE(engine.lastError(), EngineError::ReadOnly);
+        QVERIFY(!engine.markDeleted());
+        QVERIFY(!engine.purgeDeleted());
+        QVERIFY(!engine.setPassword(QString()));
+        QCOMPARE(engine.lastError(), EngineError::ReadOnly);
+        QVERIFY(!engine.formatUpgradeDue());
+        QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3"}));
+        engine.closeCurrentFile();
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void writesFailingAsReadOnlyAreReported() {
+        // A medium that turns read-only under an open file (a card's lock switch, a remount).
+        const QString path = makeLedger(2);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        engine.setStorageForTests(faultvfs::kName);
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        faultvfs::state().failPath = QFile::encodeName(path);
+        faultvfs::state().failCode = SQLITE_READONLY;
+        faultvfs::state().goodWritesLeft = 0;
+        QVERIFY(!engine.appendRecord(row(3)));
+        QCOMPARE(engine.lastError(), EngineError::ReadOnly);
+        QCOMPARE(engine.recordCount(), 2);
+        faultvfs::state().reset();
+        QVERIFY(engine.appendRecord(row(3)));
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3"}));
+    }
+
+    // --- the rest ----------------------------------------------------------------------------
+
+    void appendRecordsIsAllOrNothing() {
+        const QString path = makeLedger(1);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QVERIFY(engine.appendRecords({}));
+        QCOMPARE(engine.recordCount(), 1);
+        QList<RecordValues> many;
+        for (int i = 2; i <= 500; ++i)
+            many.append(row(i));
+        QVERIFY(engine.appendRecords(many));
+        QCOMPARE(engine.recordCount(), 500);
+        QCOMPARE(engine.currentRecordNumber(), 500);
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(engine.recordCount(), 500);
+        engine.goToRecord(500);
+        QCOMPARE(engine.readField(3).bytes, QByteArray("r500"));
+    }
+
+    void idsNearTheLimitAreRefused_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("sequence near 2^63") << "UPDATE sqlite_sequence SET seq = 9223372036854775806";
+        QTest::newRow("sequence at 2^62") << "UPDATE sqlite_sequence SET seq = 4611686018427387904";
+        QTest::newRow("sequence negative") << "UPDATE sqlite_sequence SET seq = -5";
+    }
+    void idsNearTheLimitAreRefused() {
+        QFETCH(QString, sql);
+        const QString path = makeLedger(2);
+        QVERIFY(execSql(path, sql.toUtf8().constData()));
+        const QByteArray before = fileBytes(path);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        if (engine.openFile(path, QStringLiteral("pw"))) {
+            // What an unguarded engine would go on to do: ids past the limit.
+            engine.appendRecord(row(3));
+            engine.appendRecord(row(4));
+            QFAIL("a sequence near the limit was accepted");
+        }
+        QCOMPARE(engine.lastError(), EngineError::Damaged);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void hostileKeyCostIsRefusedUnasked_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("17 passes") << "UPDATE meta SET opslimit = 17";
+        QTest::newRow("257 MiB") << "UPDATE meta SET memlimit = 269484032, opslimit = 1";
+        QTest::newRow("memory times passes over four times the shipped cost")
+            << "UPDATE meta SET memlimit = 268435456, opslimit = 6";
+    }
+    void hostileKeyCostIsRefusedUnasked() {
+        QFETCH(QString, sql);
+        const QString path = makeLedger(1);
+        QVERIFY(execSql(path, sql.toUtf8().constData()));
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(!engine.isProtected(path)); // so nobody is asked for a password first
+        QElapsedTimer timer;
+        timer.start();
+        expectRefused(path, QStringLiteral("pw"), EngineError::Damaged);
+        qInfo("refused in %lld ms", timer.elapsed());
+    }
+
+    void newFilesAreTheOwnersOnly() {
+        const QString path = freshPath();
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.createFile(path, ledgerFields()));
+        QCOMPARE(modeOf(path), mode_t(0600));
+        QVERIFY(engine.openFile(path, QString()));
+        const QString copy = freshPath();
+        QVERIFY(engine.backupTo(copy));
+        QCOMPARE(modeOf(copy), mode_t(0600));
+        // An existing file keeps the mode its owner gave it.
+        engine.closeCurrentFile();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(engine.openFile(path, QString()));
+        QVERIFY(engine.appendRecord(row(1)));
+        QVERIFY(engine.setPassword(QStringLiteral("pw")));
+        engine.closeCurrentFile();
+        QCOMPARE(modeOf(path), mode_t(0644));
+        // Nothing of the folder flush is left behind.
+        QCOMPARE(QDir(m_dir.path()).entryList(QStringList{QStringLiteral(".orvandel-sync-*")},
+                                              QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineTrust)
+#include "test_engine_trust.moc"
