@@ -8,7 +8,11 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 
+#include "ui/ledger_list.h"
+
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 namespace {
 
@@ -17,6 +21,23 @@ namespace {
 struct ReleaseOnExit {
     AppState& state;
     ~ReleaseOnExit() { ReleaseAppState(state); }
+};
+
+// For the benchmark: ends the run once the list, filled at start-up, has been painted, so a
+// whole launch can be timed from outside. The quit is queued, so the paint completes first.
+class QuitAfterFirstPaint final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_quitting) {
+            m_quitting = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_quitting = false;
 };
 
 } // namespace
@@ -39,6 +60,8 @@ int RunProgram(int argc, char** argv) {
     if (toolkit.hasEnded())
         return 0;
 
+    if (qEnvironmentVariableIsSet("ORVANDEL_QUIT_AFTER_FIRST_PAINT"))
+        window.超级列表框1->viewport()->installEventFilter(new QuitAfterFirstPaint(&window));
     window.show();
     toolkit.setDialogParent(&window);
     QApplication::exec();

@@ -2,8 +2,11 @@
 // an offscreen main window. Prints one line per figure:
 //   bench <name> records=<N> median_ms=<x>
 //   bench peak_rss records=<N> kb=<x>
-//   (first_paint is the time from the end of start-up until the shown window has been painted)
-// Usage: orvandel_bench [sizes...]   (default 1000 10000 100000)
+//   (first_paint is the time from the end of start-up until the shown window has been painted;
+//   first_save is the run's first change, which also backs the ledger up; process and
+//   process_rss launch the real program on the ledger, offscreen, until its filled list has
+//   been painted: wall time and peak memory of the whole process)
+// Usage: orvandel_bench [sizes...]   (default 1000 10000 100000; 1000000 on request)
 
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_store.h"
@@ -15,12 +18,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
 
 namespace {
 
@@ -85,6 +96,32 @@ void benchStartup(const QString& work, const QString& seed, int records, int run
     printFigure("first_paint", records, shownMs);
 }
 
+void fillBenchPanel(MainWindow& w, const QDateTime& now) {
+    fillPanel(w, now, 1, QStringLiteral("午饭"), QStringLiteral("23.50"), QStringLiteral("公司楼下"));
+}
+
+// The first change of a run also copies the ledger aside, so it is timed on its own.
+void benchFirstSave(const QString& work, const QString& seed, int records, int runs) {
+    std::unique_ptr<BenchProgram> program;
+    const double ms = timeRuns(
+        runs,
+        [&] {
+            program.reset();
+            program = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
+            if (!program->start())
+                return false;
+            program->window.show();
+            settle();
+            fillBenchPanel(program->window, program->toolkit.now);
+            return true;
+        },
+        [&] {
+            SaveRecord(program->p);
+            return program->window.超级列表框1->rowCount() == records + 1;
+        });
+    printFigure("first_save", records, ms);
+}
+
 void benchRecordCommands(const QString& work, const QString& seed, int records, int runs) {
     BenchProgram bp(MakeRunDirectory(work, seed));
     if (!bp.start())
@@ -93,13 +130,16 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
     settle();
     LedgerListView& list = *bp.window.超级列表框1;
     MainWindow& w = bp.window;
+    // The backup that precedes the run's first change is not what the commands cost after it.
+    fillBenchPanel(w, bp.toolkit.now);
+    SaveRecord(bp.p);
+    settle();
 
     int expected = bp.engine.recordCount();
     double ms = timeRuns(
         runs,
         [&] {
-            fillPanel(w, bp.toolkit.now, 1, QStringLiteral("午饭"), QStringLiteral("23.50"),
-                      QStringLiteral("公司楼下"));
+            fillBenchPanel(w, bp.toolkit.now);
             return true;
         },
         [&] {
@@ -199,6 +239,71 @@ void measurePeakRss(const QString& seed, int records) {
     std::fflush(stdout);
 }
 
+// The real program, built beside this one.
+QString programPath() {
+    const QString fromEnvironment = qEnvironmentVariable("ORVANDEL_PROGRAM");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/orvandel"));
+}
+
+// The whole program, launched on a copy of the ledger under the offscreen platform, until the
+// list it filled at start-up has been painted. The program keeps its ledger beside itself, so
+// the run directory gets a copy of the executable.
+void benchProcess(const QString& work, const QString& seed, int records, int runs) {
+#ifdef Q_OS_UNIX
+    const QString run = MakeRunDirectory(work, seed);
+    const QString program = QDir(run).filePath(QStringLiteral("orvandel"));
+    if (!QFile::copy(programPath(), program)) {
+        std::printf("bench process records=%d failed (no program at %s)\n", records, qPrintable(programPath()));
+        return;
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray programBytes = QFile::encodeName(program);
+    QList<QByteArray> environment;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("ORVANDEL_QUIT_AFTER_FIRST_PAINT="))
+            environment.append(entry);
+    }
+    environment.append("QT_QPA_PLATFORM=offscreen");
+    environment.append("ORVANDEL_QUIT_AFTER_FIRST_PAINT=1");
+    std::vector<char*> envp;
+    for (QByteArray& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(programBytes.constData()), nullptr};
+
+    QList<double> times;
+    QList<double> rss;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+            break;
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            break;
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        rss.append(double(usage.ru_maxrss));
+    }
+    if (times.size() != runs) {
+        std::printf("bench process records=%d failed\n", records);
+        return;
+    }
+    printFigure("process", records, Median(times));
+    std::printf("bench process_rss records=%d kb=%.0f\n", records, Median(rss));
+    std::fflush(stdout);
+#else
+    Q_UNUSED(work);
+    Q_UNUSED(seed);
+    Q_UNUSED(runs);
+    std::printf("bench process records=%d failed (not measured on this system)\n", records);
+#endif
+}
+
 // Builds the seed ledgers where writing is cheapest; the timed runs use copies in the normal
 // temporary folder, on the disk people's ledgers live on.
 QString seedFolderParent() {
@@ -241,7 +346,9 @@ int main(int argc, char** argv) {
         const int records = sizes[i];
         const QString& seed = seeds[i];
         const bool large = records >= 50000;
+        benchProcess(work.path(), seed, records, 5);
         benchStartup(work.path(), seed, records, 5);
+        benchFirstSave(work.path(), seed, records, large ? 3 : 5);
         benchRecordCommands(work.path(), seed, records, 5);
         const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
         benchOpenProtected(protectedRun, records, large ? 3 : 5);
