@@ -931,6 +931,30 @@ bool RecordFileEngine::purgeDeleted() {
     return true;
 }
 
+bool RecordFileEngine::recordValueViews(int number, QList<QByteArrayView>& values) const {
+    values.clear();
+    if (!d->requireOpen())
+        return false;
+    if (number < 1 || std::size_t(number) > d->entries.size())
+        return d->fail(EngineError::NoSuchRecord, QStringLiteral("no record %1").arg(number));
+    const Entry& e = d->entries[std::size_t(number - 1)];
+    // The slice was checked when it entered the arena, so it can be walked without bounds.
+    const unsigned char* p = d->arena.data() + e.offset();
+    const unsigned char* end = d->arena.data() + d->arena.size();
+    std::uint64_t count = 0;
+    getVarint(p, end, count);
+    const int fields = int(d->fieldNames.size());
+    for (int i = 0; i < fields; ++i) {
+        std::uint64_t len = 0;
+        if (std::uint64_t(i) < count)
+            getVarint(p, end, len);
+        values.append(QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(len)));
+        p += len;
+    }
+    d->succeed();
+    return true;
+}
+
 bool RecordFileEngine::checkIntegrity() const {
     if (!d->requireOpen())
         return false;

@@ -3,9 +3,39 @@
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
 #include "ui/ledger_list.h"
+#include "ui/ledger_list_model.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/totals_bar.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Most rows a restore puts back one by one; more, and one refill is cheaper.
+constexpr qsizetype kMaxRowsRestoredSingly = 64;
+
+// What every refill ends with, and every incremental change too.
+void finishListChange(Program& p) {
+    AutoSizeListColumns(p);
+    UpdateTotalsBar(p);
+}
+
+// A refill ticks and selects nothing; an incremental change must leave the same.
+void finishIncrementalChange(Program& p) {
+    LedgerListView& list = *p.window.超级列表框1;
+    list.uncheckAll();
+    list.setCurrentRow(-1);
+    finishListChange(p);
+}
+
+// The rows run from record N down to record 1, so record n is row N - n.
+int rowOfRecord(const LedgerListView& list, int recordNumber) {
+    return list.rowCount() - recordNumber;
+}
+
+} // namespace
 
 void BuildListColumns(Program& p) {
     LedgerListView& list = *p.window.超级列表框1;
@@ -19,23 +49,22 @@ void BuildListColumns(Program& p) {
 
 void RefillLedgerList(Program& p) {
     LedgerListView& list = *p.window.超级列表框1;
+    LedgerListModel& model = list.ledgerModel();
     {
-        // The view hears of the new rows once, not once per row and cell.
+        // The view hears of the new rows once, not once per row.
         LedgerListView::BulkUpdate bulk(list);
         list.deleteAllRows();
         const int recordCount = p.engine.recordCount();
+        model.reserveRows(recordCount);
+        // Each record's values go into its row as the file holds them, read once; the row's
+        // title is its first cell, the date, and its data value the record number.
+        QList<QByteArrayView> values;
         for (int n = recordCount; n >= 1; --n) {
-            p.engine.goToRecord(n);
-            const QString title = conv::valueToText(p.engine.readField(1));
-            const int number = p.engine.currentRecordNumber();
-            const int row = list.appendRow(title, number);
-            const int fieldCount = p.engine.fieldCount();
-            for (int f = 1; f <= fieldCount; ++f)
-                list.setCell(row, f - 1, conv::valueToText(p.engine.readField(f)));
+            p.engine.recordValueViews(n, values);
+            model.appendRowBytes(n, values);
         }
     }
-    AutoSizeListColumns(p);
-    UpdateTotalsBar(p);
+    finishListChange(p);
 }
 
 void AutoSizeListColumns(Program& p) {
@@ -43,4 +72,65 @@ void AutoSizeListColumns(Program& p) {
     const int columnCount = list.columnCount();
     for (int c = 0; c < columnCount; ++c)
         list.sendMessage(kListSetColumnWidth, c, kAutoSizeUseHeader);
+}
+
+void ListAppendEntry(Program& p, int recordNumber) {
+    LedgerListView& list = *p.window.超级列表框1;
+    QList<QByteArrayView> values;
+    if (recordNumber != list.rowCount() + 1 || recordNumber != p.engine.recordCount() ||
+        !p.engine.recordValueViews(recordNumber, values))
+        return RefillLedgerList(p);
+    list.ledgerModel().insertRowBytes(0, recordNumber, values);
+    finishIncrementalChange(p);
+}
+
+void ListUpdateEntry(Program& p, int recordNumber) {
+    LedgerListView& list = *p.window.超级列表框1;
+    const int row = rowOfRecord(list, recordNumber);
+    QList<QByteArrayView> values;
+    if (list.rowCount() != p.engine.recordCount() || list.rowData(row) != recordNumber ||
+        !p.engine.recordValueViews(recordNumber, values))
+        return RefillLedgerList(p);
+    list.ledgerModel().replaceRowBytes(row, values);
+    finishIncrementalChange(p);
+}
+
+void ListRemoveRecords(Program& p, const QList<int>& purged) {
+    LedgerListView& list = *p.window.超级列表框1;
+    std::vector<int> numbers(purged.begin(), purged.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    list.ledgerModel().renumberAfterPurge(numbers);
+    const int count = list.rowCount();
+    if (count != p.engine.recordCount() || (count > 0 && (list.rowData(0) != count || list.rowData(count - 1) != 1)))
+        return RefillLedgerList(p);
+    finishIncrementalChange(p);
+}
+
+void ListRestoreRecords(Program& p, const QList<int>& recordNumbers) {
+    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListModel& model = list.ledgerModel();
+    std::vector<int> numbers(recordNumbers.begin(), recordNumbers.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (qsizetype(numbers.size()) > kMaxRowsRestoredSingly ||
+        list.rowCount() + int(numbers.size()) != p.engine.recordCount())
+        return RefillLedgerList(p);
+    QList<QByteArrayView> values;
+    for (const int n : numbers) {
+        // Rows run by number downwards: the new row goes above the first row with a lower one.
+        int low = 0;
+        int high = list.rowCount();
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (list.rowData(mid) > n)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        if ((low < list.rowCount() && list.rowData(low) == n) || !p.engine.recordValueViews(n, values))
+            return RefillLedgerList(p);
+        model.insertRowBytes(low, n, values);
+    }
+    finishIncrementalChange(p);
 }
