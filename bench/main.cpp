@@ -6,10 +6,13 @@
 //   first_save is the run's first change, which also backs the ledger up; process and
 //   process_rss launch the real program on the ledger, offscreen, until its filled list has
 //   been painted: wall time and peak memory of the whole process)
-// Usage: orvandel_bench [sizes...]   (default 1000 10000 100000; 1000000 on request)
+// Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
+// request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark)
 
 #include "bench/bench_ledger.h"
+#include "ledger/ledger_entry.h"
 #include "ledger/ledger_store.h"
+#include "platform/conversions.h"
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
@@ -250,12 +253,13 @@ QString programPath() {
 // The whole program, launched on a copy of the ledger under the offscreen platform, until the
 // list it filled at start-up has been painted. The program keeps its ledger beside itself, so
 // the run directory gets a copy of the executable.
-void benchProcess(const QString& work, const QString& seed, int records, int runs) {
+void benchProcess(const QString& work, const QString& seed, int records, int runs,
+                  const char* name = "process") {
 #ifdef Q_OS_UNIX
     const QString run = MakeRunDirectory(work, seed);
     const QString program = QDir(run).filePath(QStringLiteral("orvandel"));
     if (!QFile::copy(programPath(), program)) {
-        std::printf("bench process records=%d failed (no program at %s)\n", records, qPrintable(programPath()));
+        std::printf("bench %s records=%d failed (no program at %s)\n", name, records, qPrintable(programPath()));
         return;
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -290,18 +294,30 @@ void benchProcess(const QString& work, const QString& seed, int records, int run
         rss.append(double(usage.ru_maxrss));
     }
     if (times.size() != runs) {
-        std::printf("bench process records=%d failed\n", records);
+        std::printf("bench %s records=%d failed\n", name, records);
         return;
     }
-    printFigure("process", records, Median(times));
-    std::printf("bench process_rss records=%d kb=%.0f\n", records, Median(rss));
+    printFigure(name, records, Median(times));
+    std::printf("bench %s_rss records=%d kb=%.0f\n", name, records, Median(rss));
     std::fflush(stdout);
 #else
     Q_UNUSED(work);
     Q_UNUSED(seed);
     Q_UNUSED(runs);
-    std::printf("bench process records=%d failed (not measured on this system)\n", records);
+    std::printf("bench %s records=%d failed (not measured on this system)\n", name, records);
 #endif
+}
+
+// A ledger of one entry whose remark is 64 MB: no single value may stall the program.
+QString seedHugeRemark(const QString& folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("huge-remark.edb"));
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString()))
+        return QString();
+    const QByteArray remark = conv::textToBytes(QString(32 << 20, QChar(u'长')));
+    const RecordValues values = {"2026-12-13", conv::textToBytes(QString::fromUtf8(kExpense)),
+                                 conv::textToBytes(QString::fromUtf8("午饭")), "23.50", remark};
+    return engine.appendRecord(values) ? path : QString();
 }
 
 // Builds the seed ledgers where writing is cheapest; the timed runs use copies in the normal
@@ -322,10 +338,14 @@ int main(int argc, char** argv) {
         return peakRssChild(args[2], args[3].toInt());
 
     QList<int> sizes;
-    for (const QString& arg : args.mid(1))
-        if (const int n = arg.toInt(); n > 0)
+    bool hugeRemark = false;
+    for (const QString& arg : args.mid(1)) {
+        if (arg == QLatin1String("--huge-remark"))
+            hugeRemark = true;
+        else if (const int n = arg.toInt(); n > 0)
             sizes.append(n);
-    if (sizes.isEmpty())
+    }
+    if (sizes.isEmpty() && !hugeRemark)
         sizes = {1000, 10000, 100000};
     std::sort(sizes.begin(), sizes.end());
 
@@ -335,6 +355,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: no temporary folder\n");
         return 1;
     }
+    if (hugeRemark) {
+        const QString seed = seedHugeRemark(seedFolder.path());
+        if (seed.isEmpty())
+            std::printf("bench process_huge_remark records=1 failed\n");
+        else
+            benchProcess(work.path(), seed, 1, 3, "process_huge_remark");
+    }
+    if (sizes.isEmpty())
+        return 0;
     QElapsedTimer seeding;
     seeding.start();
     const QList<QString> seeds = SeedLedgers(seedFolder.path(), sizes);

@@ -34,6 +34,8 @@ LedgerListView::LedgerListView(QWidget* parent) : QTableView(parent), m_model(ne
     // A one-byte title asks for 10 px; the style's minimum would widen it.
     header()->setMinimumSectionSize(0);
 
+    fontChanged();
+
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { announceCurrentRow(); });
     // A reset or a removal can drop the current row without the selection model saying so.
