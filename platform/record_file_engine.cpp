@@ -383,6 +383,15 @@ struct RecordFileEngine::Impl {
         garbage = 0;
     }
 
+    // The records' values take at most about the file's size, so the mirror is reserved once
+    // rather than grown (and copied) step by step; pages not used are never touched.
+    void reserveArenaForFile() {
+        SqliteStatement pages(db, "PRAGMA page_count");
+        SqliteStatement pageSize(db, "PRAGMA page_size");
+        if (pages.step() && pageSize.step())
+            arena.reserve(std::size_t(std::max<std::int64_t>(0, pages.columnInt(0) * pageSize.columnInt(0))));
+    }
+
     bool openAndLoad(const QString& filePath, const QString& password);
     bool loadContents(const QString& password);
 };
@@ -619,6 +628,7 @@ bool RecordFileEngine::Impl::loadContents(const QString& password) {
         if (!count.step())
             return readFailure(count.resultCode());
         entries.reserve(std::size_t(std::max<std::int64_t>(0, count.columnInt(0))));
+        reserveArenaForFile();
         SqliteStatement records(db, "SELECT id, deleted, data FROM records ORDER BY id");
         if (!records.ok())
             return readFailure(records.resultCode());

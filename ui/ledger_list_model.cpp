@@ -134,7 +134,7 @@ bool holdsText(QByteArrayView rest) {
 } // namespace
 
 bool DecodeGb18030(QByteArrayView bytes, qsizetype maxChars, QString& out) {
-    out.clear();
+    out.resize(0); // keeps the room a reused string already has
     const qsizetype limit = maxChars < 0 ? bytes.size() : std::min(maxChars, bytes.size());
     const std::vector<char16_t>& table = twoByteTable();
     out.resize(limit);
@@ -204,7 +204,7 @@ QByteArray wideBytes(const QString& text) {
 
 struct LedgerListModel::Contribution {
     int kind = 0; // 0 none, 1 income, 2 expense
-    QString amount;
+    QStringView amount; // valid until the next reading of a row's amount
 };
 
 LedgerListModel::LedgerListModel(QObject* parent)
@@ -614,8 +614,14 @@ LedgerListModel::Contribution LedgerListModel::contribution(const Row& r) const 
             return c;
         c.kind = category == m_incomeBytes ? 1 : category == m_expenseBytes ? 2 : 0;
     }
-    if (c.kind)
-        c.amount = segmentText(r, cellBytes(r, kAmountColumn), -1, nullptr);
+    if (c.kind) {
+        const QByteArrayView amount = cellBytes(r, kAmountColumn);
+        if (r.flags & kWide)
+            m_amountScratch = segmentText(r, amount, -1, nullptr);
+        else
+            DecodeGb18030(amount, -1, m_amountScratch);
+        c.amount = m_amountScratch;
+    }
     return c;
 }
 
@@ -677,10 +683,15 @@ double LedgerListModel::textPixels(QStringView text) {
 
 int LedgerListModel::widthKey(const Row& r, int column) {
     bool cut = false;
-    QString text = segmentText(r, cellBytes(r, column), kShownChars, &cut);
+    const QByteArrayView bytes = cellBytes(r, column);
+    if (r.flags & kWide)
+        m_widthScratch = segmentText(r, bytes, kShownChars, &cut);
+    else
+        cut = DecodeGb18030(bytes, kShownChars, m_widthScratch);
+    double pixels = textPixels(m_widthScratch);
     if (cut)
-        text.append(QChar(0x2026));
-    return std::min(kMaxWidthKey, int(std::ceil(textPixels(text))));
+        pixels += textPixels(QStringView(u"\u2026"));
+    return std::min(kMaxWidthKey, int(std::ceil(pixels)));
 }
 
 void LedgerListModel::rebuildWidths() {

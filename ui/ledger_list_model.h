@@ -142,6 +142,8 @@ private:
     QByteArray m_expenseBytes;
     QByteArray m_bookkeepingBytes;
 
+    mutable QString m_amountScratch; // reused, so reading a row allocates nothing
+    QString m_widthScratch;
     QFont m_font;
     bool m_widthsValid = false;
     std::vector<std::vector<std::int32_t>> m_widthCounts; // per column: cells per whole-pixel width
