@@ -7,7 +7,9 @@
 //   process_rss launch the real program on the ledger, offscreen, until its filled list has
 //   been painted: wall time and peak memory of the whole process)
 // Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
-// request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark)
+// request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
+// --process-only gives just the launch figures; ORVANDEL_PROGRAM_BEFORE=<program> also launches
+// an earlier build the same way, as "process_before")
 
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_entry.h"
@@ -31,7 +33,7 @@
 
 #ifdef Q_OS_UNIX
 #include <spawn.h>
-#include <sys/resource.h>
+#include <unistd.h>
 #include <sys/wait.h>
 extern char** environ;
 #endif
@@ -254,11 +256,11 @@ QString programPath() {
 // list it filled at start-up has been painted. The program keeps its ledger beside itself, so
 // the run directory gets a copy of the executable.
 void benchProcess(const QString& work, const QString& seed, int records, int runs,
-                  const char* name = "process") {
+                  const char* name = "process", const QString& programFile = programPath()) {
 #ifdef Q_OS_UNIX
     const QString run = MakeRunDirectory(work, seed);
     const QString program = QDir(run).filePath(QStringLiteral("orvandel"));
-    if (!QFile::copy(programPath(), program)) {
+    if (!QFile::copy(programFile, program)) {
         std::printf("bench %s records=%d failed (no program at %s)\n", name, records, qPrintable(programPath()));
         return;
     }
@@ -286,12 +288,20 @@ void benchProcess(const QString& work, const QString& seed, int records, int run
         pid_t pid = 0;
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
             break;
+        // The child's own peak, read while it runs: the peak that wait4 reports would also count
+        // this (much larger) process, whose memory the child shares until it has started.
+        long long peakKb = -1;
         int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
+            if (const long long kb = PeakRssKbOf(pid); kb > 0)
+                peakKb = kb;
+            usleep(2000);
+        }
+        if (ended != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             break;
         times.append(double(timer.nsecsElapsed()) / 1e6);
-        rss.append(double(usage.ru_maxrss));
+        rss.append(double(peakKb));
     }
     if (times.size() != runs) {
         std::printf("bench %s records=%d failed\n", name, records);
@@ -304,6 +314,7 @@ void benchProcess(const QString& work, const QString& seed, int records, int run
     Q_UNUSED(work);
     Q_UNUSED(seed);
     Q_UNUSED(runs);
+    Q_UNUSED(programFile);
     std::printf("bench %s records=%d failed (not measured on this system)\n", name, records);
 #endif
 }
@@ -339,9 +350,12 @@ int main(int argc, char** argv) {
 
     QList<int> sizes;
     bool hugeRemark = false;
+    bool processOnly = false;
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--huge-remark"))
             hugeRemark = true;
+        else if (arg == QLatin1String("--process-only"))
+            processOnly = true;
         else if (const int n = arg.toInt(); n > 0)
             sizes.append(n);
     }
@@ -375,7 +389,12 @@ int main(int argc, char** argv) {
         const int records = sizes[i];
         const QString& seed = seeds[i];
         const bool large = records >= 50000;
+        // An earlier build of the program, launched the same way, for before-and-after figures.
+        if (const QString before = qEnvironmentVariable("ORVANDEL_PROGRAM_BEFORE"); !before.isEmpty())
+            benchProcess(work.path(), seed, records, 5, "process_before", before);
         benchProcess(work.path(), seed, records, 5);
+        if (processOnly)
+            continue;
         benchStartup(work.path(), seed, records, 5);
         benchFirstSave(work.path(), seed, records, large ? 3 : 5);
         benchRecordCommands(work.path(), seed, records, 5);

@@ -36,7 +36,7 @@ protected:
 
 private:
     void refit() {
-        const int room = contentsRect().width() - 2 * std::max(0, indent());
+        const int room = contentsRect().width() - std::max(0, indent()); // indent: left side only
         const QFontMetrics metrics(font());
         // A long text is measured from its end only: the part is narrow, its text need not be.
         const QString tail = m_full.size() > 512 ? m_full.right(512) : m_full;
