@@ -11,10 +11,14 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 
+#include "ui/ledger_list.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -75,6 +79,24 @@ int RunDataCommandLine(int argc, char** argv, const CommandLine& line) {
     return RunDataCommand(line.data, LedgerFilePath(where));
 }
 
+// For the benchmark: ends the run once the list, filled at start-up, has been painted, so a
+// whole launch can be timed from outside. The quit is queued, so the paint completes first.
+class QuitAfterFirstPaint final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_quitting) {
+            m_quitting = true;
+            // exit(), not quit(): quit() would close the window, which asks first.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_quitting = false;
+};
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -112,6 +134,8 @@ int RunProgram(int argc, char** argv) {
     if (toolkit.hasEnded())
         return 0;
 
+    if (qEnvironmentVariableIsSet("ORVANDEL_QUIT_AFTER_FIRST_PAINT"))
+        window.超级列表框1->viewport()->installEventFilter(new QuitAfterFirstPaint(&window));
     window.show();
     toolkit.setDialogParent(&window);
     QApplication::exec();

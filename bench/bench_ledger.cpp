@@ -131,7 +131,11 @@ QString MakeRunDirectory(const QString& parent, const QString& seedFile) {
 }
 
 long long PeakRssKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
+    return PeakRssKbOf(0);
+}
+
+long long PeakRssKbOf(long long pid) {
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))

@@ -40,6 +40,7 @@ QString LedgerFileIn(const QString& runDirectory);
 
 // Peak resident set of this process in KiB, or -1 where the system does not say.
 long long PeakRssKb();
+long long PeakRssKbOf(long long pid); // another running process's; -1 when it cannot be read
 
 double Median(QList<double> values);
 

@@ -2,13 +2,21 @@
 // an offscreen main window. Prints one line per figure:
 //   bench <name> records=<N> median_ms=<x>
 //   bench peak_rss records=<N> kb=<x>
-//   (first_paint is the time from the end of start-up until the shown window has been painted)
-// Usage: orvandel_bench [sizes...]   (default 1000 10000 100000)
+//   (first_paint is the time from the end of start-up until the shown window has been painted;
+//   first_save is the run's first change, which also backs the ledger up; process and
+//   process_rss launch the real program on the ledger, offscreen, until its filled list has
+//   been painted: wall time and peak memory of the whole process)
+// Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
+// request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
+// --process-only gives just the launch figures; ORVANDEL_PROGRAM_BEFORE=<program> also launches
+// an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_data.h"
 #include "bench/bench_ledger.h"
+#include "ledger/ledger_entry.h"
 #include "ledger/ledger_store.h"
+#include "platform/conversions.h"
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
@@ -23,12 +31,20 @@
 #include <QTableWidget>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
 
 namespace {
 
@@ -63,6 +79,32 @@ void benchStartup(const QString& work, const QString& seed, int records, int run
     printFigure("first_paint", records, shownMs);
 }
 
+void fillBenchPanel(MainWindow& w, const QDateTime& now) {
+    fillPanel(w, now, 1, QStringLiteral("午饭"), QStringLiteral("23.50"), QStringLiteral("公司楼下"));
+}
+
+// The first change of a run also copies the ledger aside, so it is timed on its own.
+void benchFirstSave(const QString& work, const QString& seed, int records, int runs) {
+    std::unique_ptr<BenchProgram> program;
+    const double ms = timeRuns(
+        runs,
+        [&] {
+            program.reset();
+            program = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
+            if (!program->start())
+                return false;
+            program->window.show();
+            settle();
+            fillBenchPanel(program->window, program->toolkit.now);
+            return true;
+        },
+        [&] {
+            SaveRecord(program->p);
+            return program->window.超级列表框1->rowCount() == records + 1;
+        });
+    printFigure("first_save", records, ms);
+}
+
 void benchRecordCommands(const QString& work, const QString& seed, int records, int runs) {
     BenchProgram bp(MakeRunDirectory(work, seed));
     if (!bp.start())
@@ -71,13 +113,16 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
     settle();
     LedgerListView& list = *bp.window.超级列表框1;
     MainWindow& w = bp.window;
+    // The backup that precedes the run's first change is not what the commands cost after it.
+    fillBenchPanel(w, bp.toolkit.now);
+    SaveRecord(bp.p);
+    settle();
 
     int expected = bp.engine.recordCount();
     double ms = timeRuns(
         runs,
         [&] {
-            fillPanel(w, bp.toolkit.now, 1, QStringLiteral("午饭"), QStringLiteral("23.50"),
-                      QStringLiteral("公司楼下"));
+            fillBenchPanel(w, bp.toolkit.now);
             return true;
         },
         [&] {
@@ -247,6 +292,93 @@ void measurePeakRss(const QString& seed, int records, const char* option = kPeak
     std::fflush(stdout);
 }
 
+// The real program, built beside this one.
+QString programPath() {
+    const QString fromEnvironment = qEnvironmentVariable("ORVANDEL_PROGRAM");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/orvandel"));
+}
+
+// The whole program, launched on a copy of the ledger under the offscreen platform, until the
+// list it filled at start-up has been painted. The program keeps its ledger beside itself, so
+// the run directory gets a copy of the executable.
+void benchProcess(const QString& work, const QString& seed, int records, int runs,
+                  const char* name = "process", const QString& programFile = programPath()) {
+#ifdef Q_OS_UNIX
+    const QString run = MakeRunDirectory(work, seed);
+    const QString program = QDir(run).filePath(QStringLiteral("orvandel"));
+    if (!QFile::copy(programFile, program)) {
+        std::printf("bench %s records=%d failed (no program at %s)\n", name, records, qPrintable(programPath()));
+        return;
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray programBytes = QFile::encodeName(program);
+    QList<QByteArray> environment;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("ORVANDEL_QUIT_AFTER_FIRST_PAINT="))
+            environment.append(entry);
+    }
+    environment.append("QT_QPA_PLATFORM=offscreen");
+    environment.append("ORVANDEL_QUIT_AFTER_FIRST_PAINT=1");
+    std::vector<char*> envp;
+    for (QByteArray& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(programBytes.constData()), nullptr};
+
+    QList<double> times;
+    QList<double> rss;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+            break;
+        // The child's own peak, read while it runs: the peak that wait4 reports would also count
+        // this (much larger) process, whose memory the child shares until it has started.
+        long long peakKb = -1;
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
+            if (const long long kb = PeakRssKbOf(pid); kb > 0)
+                peakKb = kb;
+            usleep(2000);
+        }
+        if (ended != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            break;
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        rss.append(double(peakKb));
+    }
+    if (times.size() != runs) {
+        std::printf("bench %s records=%d failed\n", name, records);
+        return;
+    }
+    printFigure(name, records, Median(times));
+    std::printf("bench %s_rss records=%d kb=%.0f\n", name, records, Median(rss));
+    std::fflush(stdout);
+#else
+    Q_UNUSED(work);
+    Q_UNUSED(seed);
+    Q_UNUSED(runs);
+    Q_UNUSED(programFile);
+    std::printf("bench %s records=%d failed (not measured on this system)\n", name, records);
+#endif
+}
+
+// A ledger of one entry whose remark is 64 MB: no single value may stall the program.
+QString seedHugeRemark(const QString& folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("huge-remark.edb"));
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString()))
+        return QString();
+    const QByteArray remark = conv::textToBytes(QString(32 << 20, QChar(u'长')));
+    const RecordValues values = {"2026-12-13", conv::textToBytes(QString::fromUtf8(kExpense)),
+                                 conv::textToBytes(QString::fromUtf8("午饭")), "23.50", remark};
+    return engine.appendRecord(values) ? path : QString();
+}
+
 // Builds the seed ledgers where writing is cheapest; the timed runs use copies in the normal
 // temporary folder, on the disk people's ledgers live on.
 QString seedFolderParent() {
@@ -269,10 +401,17 @@ int main(int argc, char** argv) {
         return WriteSampleLedger(args[2], QDate::currentDate()) ? 0 : 1;
 
     QList<int> sizes;
-    for (const QString& arg : args.mid(1))
-        if (const int n = arg.toInt(); n > 0)
+    bool hugeRemark = false;
+    bool processOnly = false;
+    for (const QString& arg : args.mid(1)) {
+        if (arg == QLatin1String("--huge-remark"))
+            hugeRemark = true;
+        else if (arg == QLatin1String("--process-only"))
+            processOnly = true;
+        else if (const int n = arg.toInt(); n > 0)
             sizes.append(n);
-    if (sizes.isEmpty())
+    }
+    if (sizes.isEmpty() && !hugeRemark)
         sizes = {1000, 10000, 100000};
     std::sort(sizes.begin(), sizes.end());
 
@@ -282,6 +421,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: no temporary folder\n");
         return 1;
     }
+    if (hugeRemark) {
+        const QString seed = seedHugeRemark(seedFolder.path());
+        if (seed.isEmpty())
+            std::printf("bench process_huge_remark records=1 failed\n");
+        else
+            benchProcess(work.path(), seed, 1, 3, "process_huge_remark");
+    }
+    if (sizes.isEmpty())
+        return 0;
     QElapsedTimer seeding;
     seeding.start();
     const QList<QString> seeds = SeedLedgers(seedFolder.path(), sizes);
@@ -293,7 +441,14 @@ int main(int argc, char** argv) {
         const int records = sizes[i];
         const QString& seed = seeds[i];
         const bool large = records >= 50000;
+        // An earlier build of the program, launched the same way, for before-and-after figures.
+        if (const QString before = qEnvironmentVariable("ORVANDEL_PROGRAM_BEFORE"); !before.isEmpty())
+            benchProcess(work.path(), seed, records, 5, "process_before", before);
+        benchProcess(work.path(), seed, records, 5);
+        if (processOnly)
+            continue;
         benchStartup(work.path(), seed, records, 5);
+        benchFirstSave(work.path(), seed, records, large ? 3 : 5);
         benchRecordCommands(work.path(), seed, records, 5);
         benchViews(work.path(), seed, records, 5);
         const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);

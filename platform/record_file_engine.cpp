@@ -234,6 +234,15 @@ struct RecordFileEngine::Impl {
     bool rewriteProtection(const Protection& p, const SecretKey* newKey, const SecretKey* newMacKey,
                            Digest& acc) const;
 
+    // The records' values take at most about the file's size, so the mirror is reserved once
+    // rather than grown (and copied) step by step; pages not used are never touched.
+    void reserveArenaForFile() {
+        SqliteStatement pages(db, "PRAGMA page_count");
+        SqliteStatement pageSize(db, "PRAGMA page_size");
+        if (pages.step() && pageSize.step())
+            mirror.reserveBytes(std::size_t(std::max<std::int64_t>(0, pages.columnInt(0) * pageSize.columnInt(0))));
+    }
+
     bool openAndLoad(const QString& filePath, const QString& password);
     bool loadContents(const QString& password);
     bool checkSchema(int& version);
@@ -537,6 +546,7 @@ bool RecordFileEngine::Impl::loadRecords() {
     if (!count.step())
         return failOpen(count.resultCode());
     mirror.reserve(std::size_t(std::clamp<std::int64_t>(count.columnInt(0), 0, 1 << 24)));
+    reserveArenaForFile();
     SqliteStatement records(db, "SELECT id, deleted, data FROM records ORDER BY id");
     while (records.step()) {
         const std::int64_t id = records.columnInt(0);
@@ -1019,6 +1029,17 @@ bool RecordFileEngine::purgeDeleted() {
     const std::int64_t currentId = d->current > 0 ? d->mirror.idAt(std::size_t(d->current - 1)) : 0;
     d->mirror.remove(ids);
     d->current = currentId ? d->mirror.numberOf(currentId) : 0;
+    d->succeed();
+    return true;
+}
+
+bool RecordFileEngine::recordValueViews(int number, QList<QByteArrayView>& values) const {
+    values.clear();
+    if (!d->requireOpen())
+        return false;
+    if (number < 1 || std::size_t(number) > d->mirror.size())
+        return d->fail(EngineError::NoSuchRecord, QStringLiteral("no record %1").arg(number));
+    d->mirror.valueViews(std::size_t(number - 1), int(d->fieldNames.size()), values);
     d->succeed();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/field_types.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -89,6 +90,12 @@ public:
     bool isMarkedDeleted() const;
     bool purgeDeleted();
     void unmarkAll();
+
+    // Bulk read for filling a list: every value of record `number` at once, in field order (an
+    // absent value reads as empty), as views into the engine's own copy of the file, so nothing
+    // is copied. The views stay valid until the next write, purge, password change or close.
+    // Does not change the current record. False when there is no such record.
+    bool recordValueViews(int number, QList<QByteArrayView>& values) const;
 
     // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
     bool checkIntegrity() const;

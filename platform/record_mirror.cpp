@@ -26,6 +26,21 @@ QByteArray RecordMirror::value(std::size_t index, int field, bool& absent) const
     return valueAt(data(index), m_arena.data() + m_arena.size(), field, absent);
 }
 
+void RecordMirror::valueViews(std::size_t index, int fields, QList<QByteArrayView>& views) const {
+    // The slice was checked when it entered the arena, so it can be walked without bounds.
+    const unsigned char* p = data(index);
+    const unsigned char* end = m_arena.data() + m_arena.size();
+    std::uint64_t count = 0;
+    getVarint(p, end, count);
+    for (int i = 0; i < fields; ++i) {
+        std::uint64_t len = 0;
+        if (std::uint64_t(i) < count)
+            getVarint(p, end, len);
+        views.append(QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(len)));
+        p += len;
+    }
+}
+
 unsigned char* RecordMirror::room(std::size_t size) {
     m_roomAt = m_arena.size();
     m_arena.resize(m_roomAt + size);

@@ -3,6 +3,8 @@
 #include "platform/record_codec.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,8 @@ public:
     std::int64_t idAt(std::size_t index) const { return m_entries[index].id; }
     std::int64_t lastId() const { return m_entries.back().id; }
     void reserve(std::size_t records) { m_entries.reserve(records); }
+    // Room for this many bytes of values, so loading never grows (and copies) the buffer.
+    void reserveBytes(std::size_t bytes) { m_arena.reserve(bytes); }
     void clear();
 
     // The serialized values of the record at index (from 0).
@@ -27,6 +31,9 @@ public:
     std::size_t length(std::size_t index) const;
     // Value number field (from 1) of the record at index; absent when the record has fewer.
     QByteArray value(std::size_t index, int field, bool& absent) const;
+    // Views of the first `fields` values of the record at index (absent ones empty); they stay
+    // valid until the mirror next changes.
+    void valueViews(std::size_t index, int fields, QList<QByteArrayView>& views) const;
 
     // Loading: size bytes of room at the end, filled by the caller, then kept as record id if
     // they are one well-formed serialized record (true), or dropped.

@@ -2,6 +2,7 @@
 #include "platform/conversions.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
+#include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/status_bar_parts.h"
 
@@ -227,10 +228,14 @@ void TestLedgerList::cellsReadBackWhatWasSet() {
         list.setCell(row, c, cells[c]);
     QCOMPARE(rowCells(list, row), cells);
     for (int c = 0; c < cells.size(); ++c)
-        QCOMPARE(list.cellView(row, c), QStringView(cells[c]));
+        QCOMPARE(list.cell(row, c), cells[c]);
     QCOMPARE(list.rowTitle(row), QString("title"));
     QCOMPARE(list.rowData(row), 42);
-    QCOMPARE(list.model()->data(list.model()->index(row, 2)).toString(), cells[2]);
+    // The list draws a long text cut after a fixed number of characters, and says so.
+    const QString shown = cells[2].size() > LedgerListModel::kShownChars
+                              ? cells[2].left(LedgerListModel::kShownChars) + QChar(0x2026)
+                              : cells[2];
+    QCOMPARE(list.model()->data(list.model()->index(row, 2)).toString(), shown);
     QVERIFY(list.cell(row, 5).isEmpty());
     QVERIFY(list.cell(row + 1, 0).isEmpty());
 

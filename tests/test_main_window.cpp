@@ -153,6 +153,9 @@ void TestMainWindow::controlsHaveTheirPlaceSizeAndText() {
     showAndActivate(tp.window);
     QWidget* w = tp.window.findChild<QWidget*>(name);
     QVERIFY(w);
+    // The web view lies under the status bar however tall the menu bar makes the client area.
+    if (w == tp.window.超文本浏览框1)
+        place.moveTop(std::max(place.top(), tp.window.centralWidget()->height() - 20));
     QCOMPARE(placeOf(tp.window, w), place);
     QVERIFY(w->isVisible());
     if (auto* label = qobject_cast<QLabel*>(w); label && !text.isEmpty())
@@ -281,6 +284,8 @@ void TestMainWindow::statusBarRunsAlongTheBottomEdge() {
             QCOMPARE(bar.part(part)->width(), 160);
         QCOMPARE(bar.part(4)->geometry().right(), bar.width() - 1);
         QCOMPARE(bar.part(4)->x(), 640);
+        // Not a pixel of the web view shows above the bar.
+        QVERIFY(tp.window.超文本浏览框1->y() >= bar.y());
     }
     // It lies over the web view, which sits at the bottom edge out of sight, and hides it.
     QVERIFY(bar.autoFillBackground());

@@ -3,6 +3,7 @@
 #include "ui/status_bar_parts.h"
 #include "ui/totals_bar.h"
 
+#include <QLabel>
 #include <QTest>
 
 // One list row as the totals read it: category, reason, amount.
@@ -14,6 +15,7 @@ class TestTotalsBar final : public QObject {
 private Q_SLOTS:
     void totalsFollowTheCells_data();
     void totalsFollowTheCells();
+    void longTotalNeverHidesADigitSilently();
 };
 
 void TestTotalsBar::totalsFollowTheCells_data() {
@@ -69,6 +71,32 @@ void TestTotalsBar::totalsFollowTheCells() {
     QCOMPARE(bar.partText(2), "支出总金额：" + expense);
     QCOMPARE(bar.partText(3), "收支后余额：" + balance);
     QCOMPARE(bar.partText(4), QString("part four"));
+}
+
+void TestTotalsBar::longTotalNeverHidesADigitSilently() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    tp.window.show();
+    StatusBarParts& bar = *tp.window.状态条1;
+    const QString shortText = QStringLiteral("收入总金额：30.50");
+    const QString longText = QStringLiteral("收入总金额：123456789012345678.90");
+    bar.setPartText(1, shortText);
+    QCOMPARE(bar.part(1)->text(), shortText);
+    QVERIFY(bar.part(1)->toolTip().isEmpty());
+
+    bar.setPartText(1, longText);
+    QCOMPARE(bar.partText(1), longText); // the part's text stays whole
+    QCOMPARE(bar.part(1)->width(), 160);
+    // Shown cut at the front, so the figure's last digits stay in sight, and whole as tooltip.
+    const QString shown = bar.part(1)->text();
+    QVERIFY(shown.startsWith(QChar(0x2026)));
+    QVERIFY(shown.endsWith(QStringLiteral("012345678.90")));
+    QVERIFY(bar.part(1)->fontMetrics().horizontalAdvance(shown) <= bar.part(1)->contentsRect().width());
+    QCOMPARE(bar.part(1)->toolTip(), longText);
+
+    bar.setPartText(1, shortText);
+    QCOMPARE(bar.part(1)->text(), shortText);
+    QVERIFY(bar.part(1)->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestTotalsBar)

@@ -1,353 +1,29 @@
 #include "ui/ledger_list.h"
 
-#include <QAbstractTableModel>
-#include <QFontMetricsF>
+#include "ui/ledger_list_model.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QVarLengthArray>
+#include <QStyleOptionViewItem>
 
 #include <cmath>
-#include <optional>
-#include <vector>
 
-namespace {
-
-// One row's texts packed into a single string, so 100,000 rows cost 100,000 small allocations
-// rather than half a million. Layout: a segment count, then per segment its length followed by
-// its characters. A length of 0xFFFF or more is written as the escape 0xFFFF plus two halves.
-// Segment 0 is the row's title, segments 1.. are the cells.
-class PackedRow {
-public:
-    int segmentCount() const { return m_text.isEmpty() ? 0 : int(m_text.at(0).unicode()); }
-
-    QStringView segment(int index) const {
-        qsizetype pos = 1;
-        const int count = segmentCount();
-        for (int s = 0; s < count; ++s) {
-            const qsizetype length = readLength(pos);
-            if (s == index)
-                return QStringView(m_text).sliced(pos, length);
-            pos += length;
-        }
-        return {};
-    }
-
-    using Parts = QVarLengthArray<QStringView, 8>;
-
-    // Packs the segments with one exact allocation.
-    void assign(const Parts& parts) {
-        if (parts.size() > kMaxSegments)
-            return;
-        qsizetype total = 1;
-        for (QStringView part : parts)
-            total += lengthWidth(part.size()) + part.size();
-        QString packed(total, Qt::Uninitialized);
-        QChar* out = packed.data();
-        *out++ = QChar(char16_t(parts.size()));
-        for (QStringView part : parts) {
-            out = writeLength(out, part.size());
-            out = std::copy(part.begin(), part.end(), out);
-        }
-        m_text = std::move(packed);
-    }
-
-    // Segments that did not exist yet become empty.
-    void setSegment(int index, QStringView text) {
-        const int count = std::max(segmentCount(), index + 1);
-        Parts parts(count);
-        for (int s = 0; s < count; ++s)
-            parts[s] = s == index ? text : segment(s);
-        assign(parts);
-    }
-
-    // Keeps the title and drops every cell.
-    void dropCells() {
-        if (segmentCount() <= 1)
-            return;
-        const QString title = segment(0).toString();
-        m_text.clear();
-        setSegment(0, title);
-    }
-
-    static constexpr int kMaxSegments = 0xFFFE;
-
-private:
-    static constexpr char16_t kLongLength = 0xFFFF;
-
-    static int lengthWidth(qsizetype length) { return length < kLongLength ? 1 : 3; }
-
-    qsizetype readLength(qsizetype& pos) const {
-        const char16_t first = m_text.at(pos++).unicode();
-        if (first != kLongLength)
-            return first;
-        const qsizetype high = m_text.at(pos).unicode();
-        const qsizetype low = m_text.at(pos + 1).unicode();
-        pos += 2;
-        return (high << 16) | low;
-    }
-
-    static QChar* writeLength(QChar* out, qsizetype length) {
-        if (length < kLongLength) {
-            *out++ = QChar(char16_t(length));
-            return out;
-        }
-        *out++ = QChar(kLongLength);
-        *out++ = QChar(char16_t(length >> 16));
-        *out++ = QChar(char16_t(length & 0xFFFF));
-        return out;
-    }
-
-    QString m_text;
-};
-
-} // namespace
-
-// The rows of the ledger list. Row texts live packed (see PackedRow); the title shares cell 0's
-// text when the two are equal, as they are for every ledger row.
-class LedgerListModel final : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    struct Row {
-        PackedRow texts;
-        int dataValue = 0;
-        bool checked = false;
-        bool titleIsCell0 = false;
-    };
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(m_titles.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || !validRow(index.row()))
-            return {};
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return storedCell(index.row(), index.column()).toString();
-        if (role == Qt::CheckStateRole && index.column() == 0)
-            return m_rows[size_t(index.row())].checked ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0)
-            return false;
-        setChecked(index.row(), value.toInt() == Qt::Checked);
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-        if (index.column() == 0)
-            f |= Qt::ItemIsUserCheckable;
-        return f;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_titles.value(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-    // Bulk changes: inside one, row changes are not announced one by one.
-    void beginBulk() {
-        if (m_bulkDepth++ == 0)
-            beginResetModel();
-    }
-    void endBulk() {
-        if (m_bulkDepth == 1)
-            commitPending();
-        if (--m_bulkDepth == 0)
-            endResetModel();
-    }
-
-    void removeAllColumns() {
-        if (m_titles.isEmpty())
-            return;
-        commitPending();
-        if (!inBulk())
-            beginResetModel();
-        m_titles.clear();
-        for (Row& row : m_rows) {
-            materialiseTitle(row);
-            row.texts.dropCells();
-        }
-        if (!inBulk())
-            endResetModel();
-    }
-
-    int appendColumn(const QString& title) {
-        const int column = int(m_titles.size());
-        if (column >= PackedRow::kMaxSegments - 1)
-            return -1;
-        if (!inBulk())
-            beginInsertColumns(QModelIndex(), column, column);
-        m_titles.append(title);
-        if (!inBulk())
-            endInsertColumns();
-        return column;
-    }
-
-    QString columnTitle(int column) const { return m_titles.value(column); }
-
-    void deleteAllRows() {
-        m_pending.clear();
-        if (m_rows.empty())
-            return;
-        if (!inBulk())
-            beginResetModel();
-        m_rows.clear();
-        m_rows.shrink_to_fit();
-        if (!inBulk())
-            endResetModel();
-    }
-
-    int appendRow(const QString& title, int dataValue) {
-        commitPending();
-        const int row = int(m_rows.size());
-        if (!inBulk())
-            beginInsertRows(QModelIndex(), row, row);
-        Row& added = m_rows.emplace_back();
-        added.dataValue = dataValue;
-        if (inBulk()) {
-            m_pending.row = row;
-            m_pending.title = title;
-        } else {
-            added.texts.setSegment(0, title);
-            endInsertRows();
-        }
-        return row;
-    }
-
-    void removeRow(int row) {
-        if (!validRow(row))
-            return;
-        commitPending();
-        if (!inBulk())
-            beginRemoveRows(QModelIndex(), row, row);
-        m_rows.erase(m_rows.begin() + row);
-        if (!inBulk())
-            endRemoveRows();
-    }
-
-    QString rowTitle(int row) {
-        if (!validRow(row))
-            return {};
-        commitPending();
-        const Row& r = m_rows[size_t(row)];
-        return r.texts.segment(r.titleIsCell0 ? 1 : 0).toString();
-    }
-
-    void setCell(int row, int column, const QString& text) {
-        if (!validRow(row) || column < 0 || column >= int(m_titles.size()))
-            return;
-        if (row == m_pending.row) {
-            if (m_pending.cells.size() <= column)
-                m_pending.cells.resize(column + 1);
-            m_pending.cells[column] = text;
-            return;
-        }
-        commitPending();
-        Row& r = m_rows[size_t(row)];
-        if (column == 0) {
-            materialiseTitle(r);
-            if (r.texts.segment(0) == text) {
-                r.texts.setSegment(0, QStringView());
-                r.titleIsCell0 = true;
-            }
-        }
-        r.texts.setSegment(column + 1, text);
-        if (!inBulk())
-            Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
-    }
-
-    QStringView cellView(int row, int column) {
-        commitPending();
-        return storedCell(row, column);
-    }
-
-    bool isChecked(int row) const { return validRow(row) && m_rows[size_t(row)].checked; }
-
-    void setChecked(int row, bool checked) {
-        if (!validRow(row) || m_rows[size_t(row)].checked == checked)
-            return;
-        m_rows[size_t(row)].checked = checked;
-        if (!inBulk())
-            Q_EMIT dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
-    }
-
-    int rowData(int row) const { return validRow(row) ? m_rows[size_t(row)].dataValue : 0; }
-
-    const std::vector<Row>& rows() {
-        commitPending();
-        return m_rows;
-    }
-
-private:
-    // The row appended last during a bulk update. Its texts stay the caller's shared strings
-    // until the row is complete and are then packed once, rather than once per cell.
-    struct PendingRow {
-        int row = -1;
-        QString title;
-        QList<QString> cells;
-        void clear() {
-            row = -1;
-            title.clear();
-            cells.clear(); // keeps the capacity for the next row
-        }
-    };
-
-    bool validRow(int row) const { return row >= 0 && size_t(row) < m_rows.size(); }
-    bool inBulk() const { return m_bulkDepth > 0; }
-
-    QStringView storedCell(int row, int column) const {
-        if (!validRow(row) || column < 0 || column >= int(m_titles.size()))
-            return {};
-        if (row == m_pending.row)
-            return column < m_pending.cells.size() ? QStringView(m_pending.cells[column]) : QStringView();
-        return m_rows[size_t(row)].texts.segment(column + 1);
-    }
-
-    void commitPending() {
-        if (m_pending.row < 0)
-            return;
-        Row& r = m_rows[size_t(m_pending.row)];
-        r.titleIsCell0 = !m_pending.cells.isEmpty() && m_pending.cells[0] == m_pending.title;
-        PackedRow::Parts parts;
-        parts.append(r.titleIsCell0 ? QStringView() : QStringView(m_pending.title));
-        for (const QString& cell : std::as_const(m_pending.cells))
-            parts.append(cell);
-        r.texts.assign(parts);
-        m_pending.clear();
-    }
-
-    // Gives the title its own text again before cell 0 changes underneath it.
-    static void materialiseTitle(Row& r) {
-        if (!r.titleIsCell0)
-            return;
-        r.texts.setSegment(0, r.texts.segment(1).toString());
-        r.titleIsCell0 = false;
-    }
-
-    QStringList m_titles;
-    std::vector<Row> m_rows;
-    PendingRow m_pending;
-    int m_bulkDepth = 0;
-};
-
-LedgerListView::LedgerListView(QWidget* parent) : QTreeView(parent), m_model(new LedgerListModel(this)) {
+LedgerListView::LedgerListView(QWidget* parent) : QTableView(parent), m_model(new LedgerListModel(this)) {
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list, as it does any list; the arrow keys move within it.
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(0);
+    // A click on a title selects nothing; the list is not sorted.
+    header()->setSectionsClickable(false);
+    header()->setHighlightSections(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -358,6 +34,8 @@ LedgerListView::LedgerListView(QWidget* parent) : QTreeView(parent), m_model(new
     // A one-byte title asks for 10 px; the style's minimum would widen it.
     header()->setMinimumSectionSize(0);
 
+    fontChanged();
+
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { announceCurrentRow(); });
     // A reset or a removal can drop the current row without the selection model saying so.
@@ -366,6 +44,10 @@ LedgerListView::LedgerListView(QWidget* parent) : QTreeView(parent), m_model(new
 }
 
 LedgerListView::~LedgerListView() = default;
+
+QHeaderView* LedgerListView::header() const {
+    return horizontalHeader();
+}
 
 void LedgerListView::removeAllColumns() {
     m_model->removeAllColumns();
@@ -416,11 +98,7 @@ void LedgerListView::setCell(int row, int column, const QString& text) {
 }
 
 QString LedgerListView::cell(int row, int column) const {
-    return m_model->cellView(row, column).toString();
-}
-
-QStringView LedgerListView::cellView(int row, int column) const {
-    return m_model->cellView(row, column);
+    return m_model->cell(row, column);
 }
 
 bool LedgerListView::isChecked(int row) const {
@@ -433,6 +111,10 @@ void LedgerListView::setChecked(int row, bool checked) {
 
 int LedgerListView::rowData(int row) const {
     return m_model->rowData(row);
+}
+
+void LedgerListView::uncheckAll() {
+    m_model->uncheckAll();
 }
 
 int LedgerListView::currentRow() const {
@@ -468,7 +150,7 @@ void LedgerListView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void LedgerListView::focusInEvent(QFocusEvent* event) {
@@ -477,62 +159,52 @@ void LedgerListView::focusInEvent(QFocusEvent* event) {
     // The arrow keys still pick a row.
     const bool hadCurrent = currentRow() >= 0;
     m_quietCurrent = true;
-    QTreeView::focusInEvent(event);
+    QTableView::focusInEvent(event);
     m_quietCurrent = false;
     if (!hadCurrent && currentRow() >= 0)
         selectionModel()->clearCurrentIndex();
 }
 
 void LedgerListView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
-        m_advances.clear();
-    QTreeView::changeEvent(event);
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fontChanged();
 }
 
-double LedgerListView::textAdvance(QStringView text) {
-    if (m_advances.empty())
-        m_advances.assign(0x10000, -1.0f);
-    // Metrics are made only when a character is new: building them costs more than the sum.
-    std::optional<QFontMetricsF> metrics;
-    const auto measure = [&](QStringView chars) {
-        if (!metrics)
-            metrics.emplace(font());
-        return metrics->horizontalAdvance(chars.toString());
-    };
-    double sum = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            sum += measure(text.sliced(i, 2));
-            ++i;
-            continue;
-        }
-        float& advance = m_advances[ch];
-        if (advance < 0)
-            advance = float(measure(text.sliced(i, 1)));
-        sum += advance;
+void LedgerListView::fontChanged() {
+    m_model->setMeasuringFont(font());
+    // Every row as high as one with a check box and a line of text, as the report list has.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+    option.text = QStringLiteral("Ag\u6536");
+    option.checkState = Qt::Unchecked;
+    const QSize cellSize = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(std::max(1, cellSize.height()));
+}
+
+int LedgerListView::cellPadding(int column) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (column == 0) {
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.checkState = Qt::Unchecked;
     }
-    return sum;
+    option.text = QStringLiteral("0");
+    const int probe = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    return probe - int(std::ceil(m_model->textPixels(option.text)));
 }
 
 void LedgerListView::autoSizeColumn(int column) {
     if (column < 0 || column >= columnCount())
         return;
-    // Find the widest cell over all rows by summing cached character advances, then let the
-    // item delegate measure just that one cell, check box and margins included.
-    int widestRow = -1;
-    double widest = -1;
-    const auto& rows = m_model->rows();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const double advance = textAdvance(rows[r].texts.segment(column + 1));
-        if (advance > widest) {
-            widest = advance;
-            widestRow = int(r);
-        }
-    }
+    // The model keeps every column's widest text, measured from cached character advances, so
+    // fitting costs the same for ten rows or a million. One pixel spare covers the rounding of
+    // the item's own text layout.
     int width = header()->sectionSizeHint(column);
-    if (widestRow >= 0)
-        width = std::max(width, sizeHintForIndex(m_model->index(widestRow, column)).width());
+    if (const int text = m_model->widestTextPixels(column); text >= 0 && rowCount() > 0)
+        width = std::max(width, text + cellPadding(column) + 1);
     if (column == columnCount() - 1) {
         m_lastColumnFit = width;
         width = std::max(width, availableWidth() - header()->sectionPosition(column));
@@ -541,7 +213,7 @@ void LedgerListView::autoSizeColumn(int column) {
 }
 
 void LedgerListView::resizeEvent(QResizeEvent* event) {
-    QTreeView::resizeEvent(event);
+    QTableView::resizeEvent(event);
     // The last column keeps filling the list as the window grows or shrinks, but never gets
     // narrower than its contents.
     if (const int last = columnCount() - 1; last >= 0 && m_lastColumnFit > 0)
@@ -552,7 +224,7 @@ int LedgerListView::availableWidth() const {
     // The viewport lags behind while the widget is hidden or a reset is pending, so reckon from
     // the frame and whether the rows will need the vertical scroll bar.
     int width = contentsRect().width();
-    const int rowHeight = rowCount() > 0 ? std::max(1, sizeHintForRow(0)) : 0;
+    const int rowHeight = verticalHeader()->defaultSectionSize();
     const int rowsHeight = contentsRect().height() - header()->sizeHint().height();
     const bool needsScrollBar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
                                 (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&

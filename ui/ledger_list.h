@@ -1,24 +1,28 @@
 #pragma once
 
-#include <QTreeView>
-
-#include <vector>
+#include <QTableView>
 
 class LedgerListModel;
+class QHeaderView;
 
 // Message and parameter with which the ledger list asks for a column to be fitted to the
 // wider of its header and its cells (the last column is stretched to fill the list).
 inline constexpr unsigned kListSetColumnWidth = 0x101E;
 inline constexpr long kAutoSizeUseHeader = -2;
 
-// The check-box list that shows the ledger: a QTreeView over our own table model. It offers
-// the list operations the program's routines use; rows and columns count from 0, and a current
-// row of -1 means none.
-class LedgerListView final : public QTreeView {
+// The check-box list that shows the ledger: a table view over our own model, made to look and
+// behave like a report list (no grid, whole rows selected, uniform rows). A table view keeps no
+// per-row items, so a million rows are laid out at once and one row comes or goes in constant
+// time. It offers the list operations the program's routines use; rows and columns count from 0,
+// and a current row of -1 means none.
+class LedgerListView final : public QTableView {
     Q_OBJECT
 public:
     explicit LedgerListView(QWidget* parent = nullptr);
     ~LedgerListView() override;
+
+    QHeaderView* header() const; // the column header
+    LedgerListModel& ledgerModel() const { return *m_model; }
 
     // Columns.
     void removeAllColumns();
@@ -43,6 +47,7 @@ public:
     bool isChecked(int row) const;
     void setChecked(int row, bool checked);
     int rowData(int row) const;
+    void uncheckAll();
 
     int currentRow() const;
     void setCurrentRow(int row); // -1 clears the current row and the selection
@@ -76,12 +81,12 @@ protected:
 
 private:
     void announceCurrentRow();
-    double textAdvance(QStringView text); // width of the text from cached character advances
-    int availableWidth() const;           // room for the columns, less a vertical scroll bar
+    void fontChanged();
+    int cellPadding(int column); // what a cell adds to its text's width: margins, check box
+    int availableWidth() const;  // room for the columns, less a vertical scroll bar
 
     LedgerListModel* m_model;
     int m_announcedRow = -1;
     int m_lastColumnFit = 0; // the last column's fitted width, before it was stretched
     bool m_quietCurrent = false; // while Qt picks a row we are about to drop again
-    std::vector<float> m_advances; // per character of the BMP; negative until measured
 };

@@ -4,6 +4,7 @@
 #include "ledger/ledger_filter.h"
 #include "platform/record_file_engine.h"
 #include "ui/ledger_list.h"
+#include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
@@ -28,19 +29,17 @@ QList<int> MatchingRecordNumbers(const QList<LedgerEntry>& entries, const Ledger
 void ShowFilteredList(Program& p, const LedgerFilter& filter, const QList<int>& recordNumbers) {
     p.state.listFilter = filter;
     SnapshotHolder& holder = SharedSnapshot(p);
-    const QList<LedgerEntry>& entries = holder.snapshot().entries();
     LedgerListView& list = *p.window.超级列表框1;
     {
         LedgerListView::BulkUpdate bulk(list);
         list.deleteAllRows();
-        for (int number : recordNumbers) {
-            if (number < 1 || number > entries.size())
-                continue;
-            const LedgerEntry& entry = entries[number - 1];
-            const int row = list.appendRow(entry.date, number);
-            for (int c = 0; c < kLedgerColumnCount; ++c)
-                list.setCell(row, c, entry.text(LedgerColumn(c)));
-        }
+        LedgerListModel& model = list.ledgerModel();
+        model.reserveRows(int(recordNumbers.size()));
+        // The rows take the file's own bytes, as a refill does.
+        QList<QByteArrayView> values;
+        for (int number : recordNumbers)
+            if (p.engine.recordValueViews(number, values))
+                model.appendRowBytes(number, values);
     }
     AutoSizeListColumns(p);
     UpdateTotalsBar(p);

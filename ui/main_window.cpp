@@ -24,21 +24,30 @@
 #include <QTextBrowser>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStatusBarHeight = 20;
+constexpr int kWebViewTop = 552;
 
-// The client area keeps the status bar along its bottom edge over the full width.
+// The client area keeps the status bar along its bottom edge over the full width, and the web
+// view beneath it. The web view's designed top assumes a client area that ends at it; with the
+// menu bar inside the window the client area is taller, so the web view moves down until the
+// status bar covers its top edge.
 class ClientArea final : public QWidget {
 public:
     using QWidget::QWidget;
     QWidget* bottomBar = nullptr;
+    QWidget* underBar = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         if (bottomBar)
             bottomBar->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+        if (underBar)
+            underBar->move(underBar->x(), std::max(kWebViewTop, height() - kStatusBarHeight));
     }
 };
 
@@ -208,7 +217,7 @@ void MainWindow::buildControls() {
 
     // Made before the status bar, which therefore lies over it.
     超文本浏览框1 = named(new QTextBrowser(client), "超文本浏览框1");
-    超文本浏览框1->setGeometry(368, 552, 88, 48);
+    超文本浏览框1->setGeometry(368, kWebViewTop, 88, 48);
     超文本浏览框1->setOpenLinks(false);
     超文本浏览框1->setFrameShape(QFrame::NoFrame);
     超文本浏览框1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -223,6 +232,7 @@ void MainWindow::buildControls() {
     状态条1 = named(new StatusBarParts(client), "状态条1");
     状态条1->setGeometry(0, 520, 799, kStatusBarHeight);
     client->bottomBar = 状态条1;
+    client->underBar = 超文本浏览框1;
     const char* const partTexts[] = {"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
     for (int part = 0; part < 5; ++part)
         状态条1->setPartText(part, QString::fromUtf8(partTexts[part]));

@@ -7,6 +7,7 @@
 #include "platform/window_toolkit.h"
 #include "ui/app_lifecycle.h"
 #include "ui/ledger_list.h"
+#include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
@@ -87,7 +88,7 @@ void SaveRecord(Program& p) {
         return;
     }
     p.state.changes.appended(p.engine.recordCount(), EntryFromValues(values));
-    RefillLedgerList(p);
+    ListAppendEntry(p, p.engine.recordCount());
 }
 
 void ModifyRecord(Program& p) {
@@ -99,24 +100,22 @@ void ModifyRecord(Program& p) {
     if (!makeRecord(p, values))
         return;
     BackUpLedgerFirst(p);
-    if (!p.engine.goToRecord(list.rowData(row)) || !p.engine.writeRecord(values)) {
+    const int number = list.rowData(row);
+    if (!p.engine.goToRecord(number) || !p.engine.writeRecord(values)) {
         reportFailure(p);
         return;
     }
-    p.state.changes.modified(list.rowData(row), EntryFromValues(values));
-    RefillLedgerList(p);
+    p.state.changes.modified(number, EntryFromValues(values));
+    ListUpdateEntry(p, number);
 }
 
 void DeleteCheckedRecords(Program& p) {
     LedgerListView& list = *p.window.超级列表框1;
-    // Checked rows leave the list as they are met; the count is read afresh for every row.
+    // Checked rows leave the list as they are met, from the top; the rows after a removed one
+    // move up into its place. The list finds each next checked row without visiting the rest.
     QList<int> noted;
-    int row = 0;
-    while (row < list.rowCount()) {
-        if (!list.isChecked(row)) {
-            ++row;
-            continue;
-        }
+    const LedgerListModel& model = list.ledgerModel();
+    for (int row = model.nextCheckedRow(0); row >= 0; row = model.nextCheckedRow(row)) {
         if (const int number = list.rowData(row); number != 0)
             noted.append(number);
         list.removeListRow(row);
@@ -134,15 +133,18 @@ void DeleteCheckedRecords(Program& p) {
             if (!ok)
                 break;
         }
-        if (!ok) {
+        if (!ok)
+            p.engine.unmarkAll(); // none of this delete's marks may outlive it
+        if (!ok || !p.engine.purgeDeleted()) {
             reportFailure(p);
-            p.engine.unmarkAll();
-        } else if (p.engine.purgeDeleted()) {
-            p.state.changes.removed(noted);
-        } else {
-            reportFailure(p);
+            p.state.changes.reset();
+            RefillLedgerList(p); // what the file holds now is for the file to say
+            return;
         }
+        p.state.changes.removed(noted);
+        ListRemoveRecords(p, noted);
+        return;
     }
     // Whatever the answer, the list shows the file again: after Cancel the rows come back.
-    RefillLedgerList(p);
+    ListRestoreRecords(p, noted);
 }

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "ledger/money.h"
+
+#include <QAbstractTableModel>
+#include <QByteArrayView>
+#include <QFont>
+#include <QStringList>
+#include <QVarLengthArray>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One row's texts packed into a single run of bytes: a varint segment count, then per segment a
+// varint length followed by its bytes. A million rows then cost no allocation of their own.
+class PackedRow {
+public:
+    explicit PackedRow(const char* data) : m_data(data) {}
+
+    int segmentCount() const;
+    QByteArrayView segment(int index) const; // empty when there is no such segment
+    qsizetype size() const;                  // bytes taken, header included
+
+    static qsizetype packedSize(const QByteArrayView* parts, int count);
+    // Writes the parts at out, which has room for packedSize(); returns the end.
+    static char* write(char* out, const QByteArrayView* parts, int count);
+
+private:
+    const char* m_data;
+};
+
+// Text of GB18030 bytes (the ledger file's encoding), at most maxChars UTF-16 units of it
+// (negative: all). Two-byte characters come from a table made once, the rest from the codec;
+// the result equals the codec's decoding of the whole. Returns true when the text was longer.
+bool DecodeGb18030(QByteArrayView bytes, qsizetype maxChars, QString& out);
+
+// The rows of the ledger list. Cells are kept as the file's GB18030 bytes, packed per row into
+// large shared blocks, and turned into text only when shown or read. The model keeps what the
+// list shows derived from its cells up to date as rows come and go: the income and expense sums
+// of the totals bar, and per column how many cells need each width.
+class LedgerListModel final : public QAbstractTableModel {
+public:
+    // A cell is drawn and measured from this many characters at most; a longer text is shown
+    // cut, with an ellipsis. The stored text stays whole.
+    static constexpr int kShownChars = 400;
+
+    explicit LedgerListModel(QObject* parent = nullptr);
+    ~LedgerListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Inside a bulk change the view hears of it once, as a reset, at the end.
+    void beginBulk();
+    void endBulk();
+
+    void removeAllColumns();
+    int appendColumn(const QString& title);
+    QString columnTitle(int column) const;
+
+    void deleteAllRows();
+    void reserveRows(int count);
+    int appendRow(const QString& title, int dataValue);
+    // A row whose title is its first cell, from the GB18030 bytes of its cells.
+    int appendRowBytes(int dataValue, const QList<QByteArrayView>& cells);
+    void insertRowBytes(int row, int dataValue, const QList<QByteArrayView>& cells);
+    void replaceRowBytes(int row, const QList<QByteArrayView>& cells);
+    void removeRow(int row);
+
+    QString rowTitle(int row) const;
+    void setCell(int row, int column, const QString& text);
+    QString cell(int row, int column) const; // the whole text
+    QString shownCell(int row, int column) const; // what the list draws
+
+    bool isChecked(int row) const;
+    void setChecked(int row, bool checked);
+    int checkedCount() const { return m_checkedCount; }
+    void uncheckAll();
+    int nextCheckedRow(int from) const; // -1 when none at or after from
+    int rowData(int row) const;
+    void setRowData(int row, int dataValue);
+    // After a purge: every row's data value drops by the number of purged records below it.
+    // purged holds record numbers in ascending order.
+    void renumberAfterPurge(const std::vector<int>& purged);
+
+    // Sums of the amount cells of the rows that count in the totals (category and reason cells
+    // as the totals bar reads them).
+    const MoneySum& incomeTotal() const { return m_income; }
+    const MoneySum& expenseTotal() const { return m_expense; }
+
+    // Widths: the widest shown text of a column in whole pixels of the given font.
+    void setMeasuringFont(const QFont& font);
+    int widestTextPixels(int column);
+    double textPixels(QStringView text); // from cached character advances
+
+private:
+    struct Row {
+        std::uint32_t chunk = 0;  // block that holds the packed texts
+        std::uint32_t offset = 0; // where in the block
+        std::int32_t dataValue = 0;
+        std::uint8_t flags = 0;
+    };
+    struct Chunk {
+        std::unique_ptr<char[]> data;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+        std::size_t live = 0; // bytes still in use by a row
+    };
+    struct Contribution;
+
+    bool validRow(int row) const { return row >= 0 && size_t(row) < m_rows.size(); }
+    bool inBulk() const { return m_bulkDepth > 0; }
+    PackedRow packed(const Row& r) const;
+    QByteArrayView cellBytes(const Row& r, int column) const;
+    QString segmentText(const Row& r, QByteArrayView bytes, qsizetype maxChars, bool* cut) const;
+    Row makeRow(int dataValue, bool ownTitle, bool wide, const QVarLengthArray<QByteArrayView, 8>& parts);
+    void releaseRow(const Row& r);
+    void repackRow(int row, const QString* title, const QStringList& cells);
+    void account(const Row& r, int sign); // totals and widths of the row's cells
+    Contribution contribution(const Row& r) const;
+    int widthKey(const Row& r, int column);
+    void rebuildWidths();
+    void compactIfWasteful();
+
+    QStringList m_titles;
+    std::vector<Row> m_rows;
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    int m_openChunk = -1; // the block new small rows go into
+    std::size_t m_garbage = 0;
+    std::size_t m_live = 0;
+    int m_bulkDepth = 0;
+    int m_checkedCount = 0;
+
+    MoneySum m_income;
+    MoneySum m_expense;
+    QByteArray m_incomeBytes;
+    QByteArray m_expenseBytes;
+    QByteArray m_bookkeepingBytes;
+
+    mutable QString m_amountScratch; // reused, so reading a row allocates nothing
+    QString m_widthScratch;
+    QFont m_font;
+    bool m_widthsValid = false;
+    std::vector<std::vector<std::int32_t>> m_widthCounts; // per column: cells per whole-pixel width
+    std::vector<int> m_widest;                            // per column: highest width with a cell
+    std::vector<std::int32_t> m_advances;                 // per BMP character, 1/64 px; -1 unmeasured
+};
