@@ -1,3 +1,5 @@
+#include "ledger/ledger_filter.h"
+#include "ledger/ledger_records.h"
 #include "platform/window_toolkit.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
@@ -46,7 +48,7 @@ ListState capture(TestProgram& tp) {
     }
     for (int c = 0; c < list.columnCount(); ++c)
         s.widths.append(list.columnWidthAt(c));
-    for (int part = 0; part < 4; ++part)
+    for (int part = 0; part < 5; ++part)
         s.totals.append(tp.window.状态条1->partText(part));
     s.currentRow = list.currentRow();
     s.hasSelection = list.selectionModel()->hasSelection();
@@ -79,16 +81,26 @@ private Q_SLOTS:
 
 void TestLedgerListRoutines::commandsLeaveWhatARefillWould_data() {
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("filtered"); // a filter on: only rows with 午饭, spent, in 2026
     for (quint32 seed : {1u, 2u, 3u, 20261213u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+    for (quint32 seed : {4u, 5u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, filtered").arg(seed))) << seed << true;
 }
 
 void TestLedgerListRoutines::commandsLeaveWhatARefillWould() {
     QFETCH(quint32, seed);
+    QFETCH(bool, filtered);
     QRandomGenerator random(seed);
     TestProgram tp;
     QVERIFY(tp.start());
     tp.window.show();
+    if (filtered) {
+        tp.p.state.listFilter.keyword = QString::fromUtf8("午饭");
+        tp.p.state.listFilter.category = CategoryChoice::Expense;
+        tp.p.state.listFilter.toDate = QDate(2026, 12, 31);
+        RefillLedgerList(tp.p);
+    }
     LedgerListView& list = *tp.window.超级列表框1;
     const QStringList amounts = {"1.005", "0.1", "20", "-3.5", "0012.50", "3.", "x", "99999999999.999"};
 
@@ -127,8 +139,14 @@ void TestLedgerListRoutines::commandsLeaveWhatARefillWould() {
             QCOMPARE(incremental.currentRow, refilled.currentRow);
             QCOMPARE(incremental.hasSelection, refilled.hasSelection);
         }
-        QCOMPARE(refilled.dataValues.size(), tp.engine.recordCount());
+        int expected = 0;
+        for (const LedgerEntry& entry : ReadAllEntries(tp.engine))
+            expected += tp.p.state.listFilter.matches(entry) ? 1 : 0;
+        QCOMPARE(refilled.dataValues.size(), expected);
     }
+    // The filter really kept rows out, and let some through.
+    if (filtered)
+        QVERIFY(list.rowCount() > 0 && list.rowCount() < tp.engine.recordCount());
 }
 
 QTEST_MAIN(TestLedgerListRoutines)
