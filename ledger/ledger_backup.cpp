@@ -152,7 +152,8 @@ void BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, Win
     if (!takeBackup(backup, engine, toolkit, folder, now, &made))
         return;
     rotate(ledger, folder, made);
-    // The new copy and the removed ones are names in the folder: make them last.
+    // The new copy and the removed ones are names in the folder: make them last. A folder that
+    // cannot be flushed loses at most a copy at a power cut; the ledger itself is not at stake.
     engine.flushFolder(folderPath);
 }
 
@@ -175,8 +176,8 @@ void RenewBackupsAfterProtectionChange(LedgerBackup& backup, RecordFileEngine& e
     // old copies go even if the new one cannot be made; the ledger itself is intact.
     takeBackup(backup, engine, toolkit, folder, now);
     for (const Found& old : before)
-        folder.remove(old.name);
-    engine.flushFolder(folderPath);
+        folder.remove(old.name); // an old copy that stays is only clutter
+    engine.flushFolder(folderPath); // as above: at most a copy is at stake, not the ledger
 }
 
 QList<BackupFile> ListBackupFiles(const QString& ledgerPath) {

@@ -126,6 +126,8 @@ ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, 
         return ExportResult::Failed;
     }
     const auto abandon = [&](ExportResult result) {
+        // The export is being abandoned: the workbook's own verdict and the removal of the
+        // half-written temporary file change nothing about what the user is told.
         workbook_close(book);
         QFile::remove(temporary);
         return result;
@@ -172,7 +174,7 @@ ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, 
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
-        QFile::remove(temporary);
+        QFile::remove(temporary); // tidying only; the failure is reported either way
         error = writeFailure(path, QString::fromUtf8(lxw_strerror(closed)));
         return ExportResult::Failed;
     }
@@ -180,7 +182,7 @@ ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, 
     std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
                             std::filesystem::path(path.toStdU16String()), failure);
     if (failure) {
-        QFile::remove(temporary);
+        QFile::remove(temporary); // tidying only; the failure is reported either way
         error = writeFailure(path, QString::fromLocal8Bit(failure.message().c_str()));
         return ExportResult::Failed;
     }

@@ -129,7 +129,7 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
         if (!reader.backupTo(incoming)) {
             error = QString::fromUtf8("无法复制“%1”（%2）。账本没有改动。")
                         .arg(display(copyPath), EngineFailureMessage(reader, incoming));
-            QFile::remove(incoming);
+            QFile::remove(incoming); // tidying only; the failure is reported either way
             return false;
         }
     }
@@ -140,6 +140,7 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
     BackupBeforeFirstChange(fresh, engine, toolkit, now);
     const QString previous = temporaryBeside(ledger, "previous");
     if (!fresh.taken || !engine.backupTo(previous)) {
+        // Tidying only: the ledger is untouched and the failure is reported either way.
         QFile::remove(incoming);
         QFile::remove(previous);
         error = QString::fromUtf8("无法先备份当前账本，恢复没有进行。账本没有改动。");
@@ -148,6 +149,9 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
 
     engine.closeCurrentFile();
     if (!replaceFile(incoming, ledger)) {
+        // The ledger file was not replaced: the copies beside it are tidied away, and the ledger
+        // is opened again as it was. Should that reopening fail, the engine has no file open and
+        // every later command says so; the failure of the restore is reported either way.
         QFile::remove(incoming);
         QFile::remove(previous);
         engine.openFile(ledger, state.ledgerPassword);
@@ -156,11 +160,16 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
     }
     if (!engine.openFile(ledger, password)) {
         error = EngineFailureMessage(engine, ledger);
+        // Best effort back to the ledger as it was; the copy under "previous" stays beside the
+        // ledger if the move fails, and a failed reopening leaves no file open, which every
+        // later command reports.
         replaceFile(previous, ledger);
         engine.openFile(ledger, state.ledgerPassword);
         error = QString::fromUtf8("恢复后的账本无法打开（%1），已换回原来的账本。").arg(error);
         return false;
     }
+    // The restored ledger is open; the old one also lies in the backup folder, so a leftover
+    // copy beside the ledger is only clutter.
     QFile::remove(previous);
 
     const QString oldPassword = state.ledgerPassword;

@@ -77,7 +77,7 @@ bool OpenLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolki
     // fail, it keeps working in its old format and the move is tried at the next start.
     if (engine.formatUpgradeDue()) {
         BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());
-        engine.upgradeFormat();
+        engine.upgradeFormat(); // on failure the old format keeps working; tried again next start
     }
     return true;
 }

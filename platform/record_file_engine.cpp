@@ -370,13 +370,15 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
     if (rc == SQLITE_OK)
         rc = closed;
     if (rc != SQLITE_OK) {
+        // Tidying only: the failure is reported below whatever these return, and a leftover
+        // temporary file under an unused name harms no ledger.
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
         return d->fail(errorForSqlite(rc, EngineError::WriteFailed), message);
     }
     // Qt refuses to rename over an existing file, so a file that appeared meanwhile survives.
     if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
+        QFile::remove(temp); // tidying only; the failure is reported either way
         return d->fail(EngineError::CannotAccess, QStringLiteral("cannot move the new file to ") + path);
     }
     // The rename lives in the folder: without this a power cut could take the new ledger away.
@@ -431,6 +433,8 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
         return false;
     // Our files are created in rollback-journal mode; undo a WAL switch made by another tool,
     // so the file stays one self-contained file between writes.
+    // The result is not checked on purpose: a file still in WAL mode reads and writes correctly,
+    // so a switch that does not happen must not refuse a ledger that has just opened.
     if (!readOnly) {
         SqliteStatement mode(db, "PRAGMA journal_mode=DELETE");
         mode.step();
@@ -713,7 +717,9 @@ bool RecordFileEngine::setPassword(const QString& password) {
     }
     // In exclusive locking mode SQLite keeps the rollback journal, header zeroed, until the file
     // is closed, and it still holds the pages as they were: the values in the clear. TRUNCATE
-    // for this one transaction empties it at the commit.
+    // for this one transaction empties it at the commit. Neither switch is checked: SQLite refuses
+    // a journal mode only inside a transaction, and none is open before or after this one; should
+    // the way back fail anyway, the file keeps TRUNCATE, which is as safe, only an empty journal.
     struct JournalTruncated {
         sqlite3* db;
         explicit JournalTruncated(sqlite3* db) : db(db) { sqliteExec(db, "PRAGMA journal_mode=TRUNCATE"); }
@@ -1089,6 +1095,8 @@ bool RecordFileEngine::backupTo(const QString& destinationPath) {
         message = QString::fromUtf8(sqlite3_errstr(closed));
     }
     if (rc != SQLITE_OK) {
+        // An incomplete copy must not pass for a backup; removing it is tidying, and the failure
+        // is reported whatever these return.
         QFile::remove(destinationPath);
         QFile::remove(destinationPath + QStringLiteral("-journal"));
         return d->fail(errorForSqlite(rc, EngineError::WriteFailed), message);
