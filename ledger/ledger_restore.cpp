@@ -160,11 +160,19 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
     }
     if (!engine.openFile(ledger, password)) {
         error = EngineFailureMessage(engine, ledger);
-        // Best effort back to the ledger as it was; the copy under "previous" stays beside the
-        // ledger if the move fails, and a failed reopening leaves no file open, which every
-        // later command reports.
-        replaceFile(previous, ledger);
-        engine.openFile(ledger, state.ledgerPassword);
+        // Back to the ledger as it was. Should that fail, the user must hear where the old
+        // ledger now lies rather than be told it is back.
+        if (!replaceFile(previous, ledger)) {
+            error = QString::fromUtf8("恢复后的账本无法打开（%1），原来的账本也没能换回。原来的账本保存在“%2”，"
+                                      "请退出程序后把它改名为“%3”。")
+                        .arg(error, display(previous), display(ledger));
+            return false;
+        }
+        if (!engine.openFile(ledger, state.ledgerPassword)) {
+            error = QString::fromUtf8("恢复后的账本无法打开（%1）。原来的账本已换回，但现在无法打开，请重新启动程序。")
+                        .arg(error);
+            return false;
+        }
         error = QString::fromUtf8("恢复后的账本无法打开（%1），已换回原来的账本。").arg(error);
         return false;
     }
