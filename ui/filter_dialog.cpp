@@ -1,5 +1,7 @@
 #include "ui/filter_dialog.h"
 
+#include "ui/control_helpers.h"
+
 #include "ledger/app_state.h"
 #include "platform/window_toolkit.h"
 #include "ui/list_filter.h"
@@ -22,11 +24,6 @@
 namespace {
 
 constexpr int kDebounceMs = 150;
-
-template <typename Control> Control* named(Control* control, const char* name) {
-    control->setObjectName(QString::fromUtf8(name));
-    return control;
-}
 
 QLineEdit* amountEdit(const char* name) {
     auto* edit = named(new QLineEdit, name);
@@ -57,17 +54,10 @@ FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(
                           QString::fromUtf8("其他")});
 
     const QDate today = p.toolkit.currentDateTime().date();
-    const auto dateBox = [](const char* name, QDate date) {
-        auto* box = named(new QDateEdit(date), name);
-        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        box->setCalendarPopup(true);
-        box->setEnabled(false);
-        return box;
-    };
     起始日期复选框 = named(new QCheckBox(QString::fromUtf8("从(&F)")), "起始日期复选框");
-    起始日期框 = dateBox("起始日期框", QDate(today.year(), today.month(), 1));
+    起始日期框 = rangeDateBox("起始日期框", QDate(today.year(), today.month(), 1));
     截止日期复选框 = named(new QCheckBox(QString::fromUtf8("到(&T)")), "截止日期复选框");
-    截止日期框 = dateBox("截止日期框", today);
+    截止日期框 = rangeDateBox("截止日期框", today);
     起始日期框->setAccessibleName(QString::fromUtf8("起始日期"));
     截止日期框->setAccessibleName(QString::fromUtf8("截止日期"));
     auto* dates = new QHBoxLayout;

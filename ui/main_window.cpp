@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include "ui/control_helpers.h"
+
 #include "ui/clickable_label.h"
 #include "ui/help_links.h"
 #include "ui/ledger_list.h"
@@ -95,11 +97,6 @@ private:
     QTabWidget* m_tabControl;
     QList<std::pair<QPointer<QWidget>, QRect>> m_placed;
 };
-
-template <typename Control> Control* named(Control* control, const char* name) {
-    control->setObjectName(QString::fromUtf8(name));
-    return control;
-}
 
 // The label names the control beside it, for the keyboard (its buddy) and for screen readers.
 void labelFor(QLabel* label, QWidget* control) {

@@ -1,5 +1,7 @@
 #include "ui/statistics_window.h"
 
+#include "ui/control_helpers.h"
+
 #include "ledger/app_state.h"
 #include "platform/window_toolkit.h"
 #include "ui/main_window.h"
@@ -39,11 +41,6 @@ constexpr int kMaxChartBars = 24;
 constexpr int kDonutSlices = 8;
 
 const char* const kViewNames[3] = {"按月", "按年", "按原因"};
-
-template <typename Control> Control* named(Control* control, const char* name) {
-    control->setObjectName(QString::fromUtf8(name));
-    return control;
-}
 
 QString u8(const char* text) {
     return QString::fromUtf8(text);
@@ -227,15 +224,8 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
     期间组合框 = named(new QComboBox, "期间组合框");
     期间组合框->addItems({u8("本月"), u8("上月"), u8("本年"), u8("上年"), u8("全部"), u8("自定义")});
     const QDate today = p.toolkit.currentDateTime().date();
-    const auto dateBox = [](const char* name, QDate date) {
-        auto* box = named(new QDateEdit(date), name);
-        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        box->setCalendarPopup(true);
-        box->setEnabled(false);
-        return box;
-    };
-    起始日期框 = dateBox("起始日期框", QDate(today.year(), today.month(), 1));
-    截止日期框 = dateBox("截止日期框", today);
+    起始日期框 = rangeDateBox("起始日期框", QDate(today.year(), today.month(), 1));
+    截止日期框 = rangeDateBox("截止日期框", today);
     起始日期框->setAccessibleName(u8("自定义起始日期"));
     截止日期框->setAccessibleName(u8("自定义截止日期"));
     只统计筛选结果复选框 = named(new QCheckBox(u8("只统计筛选结果(&S)")), "只统计筛选结果复选框");
