@@ -19,26 +19,16 @@
 
 #include <memory>
 
+#include "tests/support/entry_rows.h"
+
 namespace {
 
-struct Row {
-    const char* date;
-    const char* category;
-    const char* reason;
-    const char* amount;
-};
-
 // Records 1..6, oldest first.
-const Row kLedger[] = {
+const EntryRow kLedger[] = {
     {"2026-11-02", "收入", "工资", "8000"},  {"2026-11-03", "支出", "午饭", "19.99"},
     {"2026-12-01", "支出", "Lunch 午饭", "0.125"}, {"昨天", "支出", "午饭", "0.125"},
     {"2026-12-05", "收入", "记帐", "50"},    {"2026-12-10", "支出", "打车", "30"},
 };
-
-LedgerEntry toEntry(const Row& r) {
-    return {QString::fromUtf8(r.date), QString::fromUtf8(r.category), QString::fromUtf8(r.reason),
-            QString::fromUtf8(r.amount), QStringLiteral("r")};
-}
 
 LedgerFilter keyword(const char* text) {
     LedgerFilter f;
@@ -82,7 +72,7 @@ private:
 void ListFilterTest::init() {
     program = std::make_unique<TestProgram>();
     QVERIFY(program->start());
-    for (const Row& r : kLedger)
+    for (const EntryRow& r : kLedger)
         QVERIFY(AppendEntry(program->engine, toEntry(r)));
     RefillLedgerList(program->p);
     program->window.show();

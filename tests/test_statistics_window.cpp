@@ -23,17 +23,12 @@
 
 #include <memory>
 
+#include "tests/support/entry_rows.h"
+
 namespace {
 
-struct Row {
-    const char* date;
-    const char* category;
-    const char* reason;
-    const char* amount;
-};
-
 // The scripted desktop's today is 2026-12-13.
-const Row kLedger[] = {
+const EntryRow kLedger[] = {
     {"2026-12-01", "收入", "工资", "0.1"},   {"2026-12-02", "收入", "工资", "0.2"},
     {"2026-12-03", "支出", "午饭", "19.99"}, {"2026-12-04", "支出", "午饭", "19.99"},
     {"2026-12-05", "支出", "午饭", "19.99"}, {"2026-11-06", "支出", "打车", "0.125"},
@@ -41,11 +36,6 @@ const Row kLedger[] = {
     {"坏日期", "支出", "房租", "3000"},      {"2026-12-08", "支出", "记帐", "999"},
     {"2026-12-09", "收入 ", "红包", "500"},
 };
-
-LedgerEntry toEntry(const Row& r) {
-    return {QString::fromUtf8(r.date), QString::fromUtf8(r.category), QString::fromUtf8(r.reason),
-            QString::fromUtf8(r.amount), QStringLiteral("r")};
-}
 
 QStringList rowTexts(const QTableWidget* table, int row) {
     QStringList texts;
@@ -91,7 +81,7 @@ private:
 void StatisticsWindowTest::init() {
     program = std::make_unique<TestProgram>();
     QVERIFY(program->start());
-    for (const Row& r : kLedger)
+    for (const EntryRow& r : kLedger)
         QVERIFY(AppendEntry(program->engine, toEntry(r)));
     RefillLedgerList(program->p);
     program->window.show();
@@ -119,7 +109,7 @@ void StatisticsWindowTest::rowsMatchTheAggregation() {
     StatisticsWindow* w = open();
     choose(w, StatPeriod::All);
     LedgerStatistics expected;
-    for (const Row& r : kLedger)
+    for (const EntryRow& r : kLedger)
         expected.add(toEntry(r));
     QVERIFY(w->statistics() == expected);
     QCOMPARE(allRows(w->table(StatisticsWindow::ByMonth)),
