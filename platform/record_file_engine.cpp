@@ -246,6 +246,7 @@ struct RecordFileEngine::Impl {
     bool openAndLoad(const QString& filePath, const QString& password);
     bool loadContents(const QString& password);
     bool checkSchema(int& version);
+    bool checkWholePages();
     bool loadMeta(int schemaVersion);
     bool loadFields();
     bool unlock(const QString& password);
@@ -601,11 +602,26 @@ bool RecordFileEngine::Impl::loadContents(const QString& password) {
     if (!tx.begun())
         return failOpen(tx.resultCode());
     int version = 0;
-    if (!checkSchema(version) || !loadMeta(version) || !loadFields() || !unlock(password) || !loadRecords() ||
+    if (!checkSchema(version) || !checkWholePages() || !loadMeta(version) || !loadFields() || !unlock(password) || !loadRecords() ||
         !checkLedgerMac())
         return false;
     if (!tx.commit())
         return failSqlite(tx.resultCode(), EngineError::CannotAccess);
+    return true;
+}
+
+// SQLite rounds a short last page up and reads the missing bytes as zeros, so a file cut a few
+// bytes short opens without complaint when the bytes lost happened to be zeros. The ledger never
+// writes part of a page, so a size that is not whole pages is damage, whatever the bytes were.
+// Checked inside the open transaction: a hot journal has been rolled back by then.
+bool RecordFileEngine::Impl::checkWholePages() {
+    SqliteStatement pageSize(db, "PRAGMA page_size");
+    if (!pageSize.step())
+        return failOpen(pageSize.resultCode());
+    const std::int64_t page = pageSize.columnInt(0);
+    const qint64 size = QFileInfo(path).size();
+    if (page > 0 && size % page != 0)
+        return fail(EngineError::Damaged, QStringLiteral("the file is %1 bytes, not whole pages of %2").arg(size).arg(page));
     return true;
 }
 

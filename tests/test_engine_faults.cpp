@@ -403,6 +403,8 @@ private Q_SLOTS:
         for (const char* at : {"10", "50", "100", "1000", "4096", "8192", "half", "page short", "last byte"})
             QTest::newRow(qPrintable(QStringLiteral("protected, truncated at %1").arg(at)))
                 << QStringLiteral("truncate:") + at << damaged;
+        // Zeros past the last page read back like a page cut short whose lost bytes were zeros.
+        QTest::newRow("protected, zeros after the last page") << "zeros after" << damaged;
         QTest::newRow("random bytes") << "random" << notLedger;
         QTest::newRow("text file") << "text" << notLedger;
         QTest::newRow("other SQLite schema") << "foreign" << notLedger;
@@ -445,6 +447,8 @@ private Q_SLOTS:
                                : at == QLatin1String("last byte")  ? full.size() - 1
                                                                    : at.toLongLong();
             bytes = full.left(length);
+        } else if (kind == QLatin1String("zeros after")) {
+            bytes = fileBytes(protectedLedger(folder)) + QByteArray(100, '\0');
         } else if (kind == QLatin1String("random")) {
             bytes.resize(8192);
             for (char& c : bytes)
