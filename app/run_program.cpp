@@ -87,6 +87,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_quitting) {
             m_quitting = true;
+            // The benchmark times the launch up to this line, not the teardown after it.
+            std::fputs("painted\n", stdout);
+            std::fflush(stdout);
             // exit(), not quit(): quit() would close the window, which asks first.
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }

@@ -40,6 +40,7 @@
 #include <functional>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -329,26 +330,51 @@ void benchProcess(const QString& work, const QString& seed, int records, int run
     char* argv[] = {const_cast<char*>(programBytes.constData()), nullptr};
 
     QList<double> times;
+    QList<double> untilExit; // the same launch up to the process's end, teardown included
     QList<double> rss;
     for (int i = 0; i < runs; ++i) {
+        // The child says "painted" on its standard output once the filled list has been
+        // painted; the time is taken there, so its teardown after that does not count.
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            break;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         QElapsedTimer timer;
         timer.start();
         pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        if (spawned != 0) {
+            close(pipeEnds[0]);
             break;
+        }
+        fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
         // The child's own peak, read while it runs: the peak that wait4 reports would also count
         // this (much larger) process, whose memory the child shares until it has started.
         long long peakKb = -1;
         int status = 0;
         pid_t ended = 0;
+        double paintedMs = -1;
+        QByteArray said;
         while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
+            char buffer[256];
+            for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+                said.append(buffer, n);
+            if (paintedMs < 0 && said.contains("painted\n"))
+                paintedMs = double(timer.nsecsElapsed()) / 1e6;
             if (const long long kb = PeakRssKbOf(pid); kb > 0)
                 peakKb = kb;
-            usleep(2000);
+            usleep(paintedMs < 0 ? 500 : 2000);
         }
-        if (ended != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        close(pipeEnds[0]);
+        if (ended != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || paintedMs < 0)
             break;
-        times.append(double(timer.nsecsElapsed()) / 1e6);
+        times.append(paintedMs);
+        untilExit.append(double(timer.nsecsElapsed()) / 1e6);
         rss.append(double(peakKb));
     }
     if (times.size() != runs) {
@@ -356,6 +382,7 @@ void benchProcess(const QString& work, const QString& seed, int records, int run
         return;
     }
     printFigure(name, records, Median(times));
+    printFigure(qPrintable(QString::fromLatin1(name) + QStringLiteral("_to_exit")), records, Median(untilExit));
     std::printf("bench %s_rss records=%d kb=%.0f\n", name, records, Median(rss));
     std::fflush(stdout);
 #else
