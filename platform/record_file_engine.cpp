@@ -93,6 +93,7 @@ struct RecordFileEngine::Impl {
     LedgerDatabase db;
     QString path;
     bool readOnly = false;
+    int mirrorFieldCount = 0; // fields of the records in the mirror, also after a close
     std::int64_t formatVersion = 0;
     QStringList fieldNames;
     Protection protection; // salt empty when the file is stored in the clear
@@ -170,7 +171,8 @@ struct RecordFileEngine::Impl {
         sodium_memzero(macAcc.data(), macAcc.size());
         fieldsDigest = Digest{};
         writeCounter = 0;
-        mirror.clear();
+        // The mirror stays until the next open: a list drawn from it keeps showing what the file
+        // held, as it would from a copy of its own. It is wiped when replaced or freed.
         nextId = 1;
         current = 0;
     }
@@ -397,6 +399,7 @@ bool RecordFileEngine::openFile(const QString& path, const QString& password) {
     const EngineError e = d->error;
     const QString detail = d->detail;
     d->close();
+    d->mirror.clear(); // what a failed open read is nobody's to show
     d->error = e;
     d->detail = detail;
     return false;
@@ -550,6 +553,8 @@ bool RecordFileEngine::Impl::loadRecords() {
     SqliteStatement count(db, "SELECT count(*) FROM records");
     if (!count.step())
         return failOpen(count.resultCode());
+    mirror.clear();
+    mirrorFieldCount = int(fieldNames.size());
     mirror.reserve(std::size_t(std::clamp<std::int64_t>(count.columnInt(0), 0, 1 << 24)));
     reserveArenaForFile();
     SqliteStatement records(db, "SELECT id, deleted, data FROM records ORDER BY id");
@@ -1056,13 +1061,21 @@ bool RecordFileEngine::purgeDeleted() {
 }
 
 bool RecordFileEngine::recordValueViews(int number, QList<QByteArrayView>& values) const {
-    values.clear();
-    if (!d->requireOpen())
+    if (!d->requireOpen()) {
+        values.clear();
         return false;
-    if (number < 1 || std::size_t(number) > d->mirror.size())
+    }
+    if (!peekRecordValueViews(number, values))
         return d->fail(EngineError::NoSuchRecord, QStringLiteral("no record %1").arg(number));
-    d->mirror.valueViews(std::size_t(number - 1), int(d->fieldNames.size()), values);
     d->succeed();
+    return true;
+}
+
+bool RecordFileEngine::peekRecordValueViews(int number, QList<QByteArrayView>& values) const {
+    values.clear();
+    if (number < 1 || std::size_t(number) > d->mirror.size())
+        return false;
+    d->mirror.valueViews(std::size_t(number - 1), d->mirrorFieldCount, values);
     return true;
 }
 

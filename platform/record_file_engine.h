@@ -96,6 +96,10 @@ public:
     // is copied. The views stay valid until the next write, purge, password change or close.
     // Does not change the current record. False when there is no such record.
     bool recordValueViews(int number, QList<QByteArrayView>& values) const;
+    // The same read for a list drawing its rows, at any time: it leaves the last error as it
+    // was, so a paint in the middle of a command cannot hide that command's failure. After a
+    // close it still reads what the closed file held, until the next open.
+    bool peekRecordValueViews(int number, QList<QByteArrayView>& values) const;
 
     // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
     bool checkIntegrity() const;

@@ -12,6 +12,34 @@
 
 namespace ledgerfile {
 
+// Clear bytes that are wiped when freed or moved. Only the bytes ever written are wiped: wiping a
+// whole reservation, as a wiping allocator must, would bring every page reserved for a large
+// file but never used into memory at close.
+class ClearArena {
+public:
+    ClearArena() = default;
+    ~ClearArena() { release(); }
+    ClearArena(const ClearArena&) = delete;
+    ClearArena& operator=(const ClearArena&) = delete;
+
+    unsigned char* data() { return m_data; }
+    const unsigned char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void reserve(std::size_t bytes);
+    // New bytes are left as they are until written; bytes dropped are wiped.
+    void resize(std::size_t bytes);
+    void append(const unsigned char* bytes, std::size_t count);
+    void swap(ClearArena& other) noexcept;
+    void release(); // wiped and freed
+
+private:
+    unsigned char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    std::size_t m_written = 0; // bytes that may hold values: the highest size since allocation
+};
+
 // The in-memory copy of an open file: the serialized clear values of every record, in id
 // order, packed in one buffer that is wiped when freed, and the marks of this session (which
 // never reach the file). Numbers 1..N are positions here; each entry also keeps its stable id.
@@ -64,11 +92,14 @@ private:
         bool deleted() const { return offsetAndDeleted & kDeletedBit; }
     };
     std::size_t sliceLength(const Entry& e) const;
+    // Wipes an entry's values and counts them as garbage.
+    void dropSlice(const Entry& e);
     // Rebuilds the arena with only the slices that entries point at, in their order.
     void compact();
+    void compactIfWasteful();
 
     std::vector<Entry> m_entries;
-    ClearBytes m_arena;
+    ClearArena m_arena;
     std::size_t m_garbage = 0; // arena bytes no entry points at any more
     std::size_t m_roomAt = 0;
 };

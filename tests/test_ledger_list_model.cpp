@@ -31,6 +31,7 @@ private Q_SLOTS:
     void totalsFollowRowsComingAndGoing();
     void widestTextFollowsRowsComingAndGoing();
     void longCellIsShownCutButReadWhole();
+    void recordRowsReadTheirRecordsAndKeepTheTotals();
 };
 
 void TestLedgerListModel::packedRowKeepsEverySegment_data() {
@@ -178,3 +179,60 @@ void TestLedgerListModel::longCellIsShownCutButReadWhole() {
 
 QTEST_MAIN(TestLedgerListModel)
 #include "test_ledger_list_model.moc"
+
+// Record rows hold no copy: they read the records by number, and their share of the totals and
+// widths is taken out before a record changes and put back from its new values.
+void TestLedgerListModel::recordRowsReadTheirRecordsAndKeepTheTotals() {
+    LedgerListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setMeasuringFont(QFont());
+    for (int c = 0; c < 5; ++c)
+        model.appendColumn(QString::number(c));
+    QList<QList<QByteArray>> records = {gb({"2026-01-01", "收入", "工资", "100", ""}),
+                                        gb({"2026-01-02", "支出", "饭", "0.5", "很长很长很长很长的备注"}),
+                                        gb({"2026-01-03", "支出", "车", "2", ""})};
+    model.setRecordReader([&records](int number, QList<QByteArrayView>& cells) {
+        cells.clear();
+        if (number < 1 || number > records.size())
+            return false;
+        for (const QByteArray& value : records[number - 1])
+            cells.append(value);
+        return true;
+    });
+    for (int n = 3; n >= 1; --n)
+        model.appendRecordRow(n);
+    QVERIFY(model.showsRecord(0));
+    QCOMPARE(model.rowData(0), 3);
+    QCOMPARE(model.rowTitle(2), QStringLiteral("2026-01-01"));
+    QCOMPARE(model.cell(1, 2), QString::fromUtf8("饭"));
+    QCOMPARE(model.expenseTotal(), MoneySum::fromText(u"2.5"));
+    const int wideRemark = model.widestTextPixels(4);
+
+    // Record 2 rewritten: its row shows the new values at once, and counts them once put back.
+    model.withdrawRecordShare(1);
+    QVERIFY(model.recordShareWithdrawn(1));
+    QCOMPARE(model.expenseTotal(), MoneySum::fromText(u"2"));
+    records[1] = gb({"2026-01-02", "收入", "奖金", "7", ""});
+    model.restoreRecordShare(1);
+    QCOMPARE(model.incomeTotal(), MoneySum::fromText(u"107"));
+    QCOMPARE(model.expenseTotal(), MoneySum::fromText(u"2"));
+    QVERIFY(model.widestTextPixels(4) < wideRemark);
+    model.restoreRecordShare(1); // a second restore counts nothing twice
+    QCOMPARE(model.incomeTotal(), MoneySum::fromText(u"107"));
+
+    // Record 1 purged: the row above it takes number 1 and still reads the right record.
+    model.removeRow(2);
+    records.removeFirst();
+    model.renumberAfterPurge({1});
+    QCOMPARE(model.rowData(1), 1);
+    QCOMPARE(model.cell(1, 2), QString::fromUtf8("奖金"));
+    QCOMPARE(model.incomeTotal(), MoneySum::fromText(u"7"));
+
+    // A cell set by hand makes the row a copy of its own, which the record no longer changes.
+    model.setCell(0, 4, QStringLiteral("own"));
+    QVERIFY(!model.showsRecord(0));
+    records[1][2] = conv::textToBytes(QStringLiteral("x"));
+    QCOMPARE(model.cell(0, 2), QString::fromUtf8("车"));
+    QCOMPARE(model.cell(0, 4), QStringLiteral("own"));
+    QCOMPARE(model.expenseTotal(), MoneySum::fromText(u"2"));
+}

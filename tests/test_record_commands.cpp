@@ -3,6 +3,7 @@
 #include "tests/support/test_program.h"
 #include "ui/entry_panel.h"
 #include "ui/ledger_list.h"
+#include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/record_commands.h"
 
@@ -300,9 +301,18 @@ void RecordCommandsTest::failedWriteIsReported() {
     QCOMPARE(list().rowCount(), 1);
     QCOMPARE(list().cell(0, 2), QStringLiteral("kept"));
 
+    // A failed modify leaves the row and the totals it counts in as they were.
+    const MoneySum income = list().ledgerModel().incomeTotal();
+    const MoneySum expense = list().ledgerModel().expenseTotal();
+    QVERIFY(!(income + expense).isZero());
     list().setCurrentRow(0);
+    w().原因编辑框->setText(QStringLiteral("changed?"));
+    w().发生金额编辑框1->setText(QStringLiteral("999"));
     ModifyRecord(program->p);
     QCOMPARE(program->toolkit.messageTexts().size(), 2);
+    QCOMPARE(list().cell(0, 2), QStringLiteral("kept"));
+    QCOMPARE(list().ledgerModel().incomeTotal(), income);
+    QCOMPARE(list().ledgerModel().expenseTotal(), expense);
 }
 
 void RecordCommandsTest::unstorableTextIsRefused() {

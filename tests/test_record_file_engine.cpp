@@ -269,6 +269,32 @@ private Q_SLOTS:
         QCOMPARE(engine.readField(3).bytes, QByteArray("r3"));
     }
 
+    // A list drawing from the engine reads without disturbing the last error, and keeps what a
+    // closed file held until another open; a failed open leaves nothing to read.
+    void peekReadsWithoutErrorsAndOutlivesClose() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString path = makeLedger(engine, 2);
+        QVERIFY(!engine.goToRecord(9));
+        const EngineError error = engine.lastError();
+        QList<QByteArrayView> cells;
+        QVERIFY(engine.peekRecordValueViews(2, cells));
+        QCOMPARE(cells.value(2), QByteArrayView("r2"));
+        QVERIFY(!engine.peekRecordValueViews(3, cells));
+        QVERIFY(cells.isEmpty());
+        QCOMPARE(engine.lastError(), error);
+
+        engine.closeCurrentFile();
+        QVERIFY(engine.peekRecordValueViews(1, cells));
+        QCOMPARE(cells.value(2), QByteArrayView("r1"));
+        QVERIFY(!engine.recordValueViews(1, cells));
+        QCOMPARE(engine.lastError(), EngineError::NoFileOpen);
+
+        QVERIFY(!engine.openFile(path + QStringLiteral(".missing"), QString()));
+        QVERIFY(!engine.peekRecordValueViews(1, cells));
+        QVERIFY(engine.openFile(path, QString()));
+        QVERIFY(engine.peekRecordValueViews(2, cells));
+    }
+
     void protectionRoundTrip() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         const QString path = makeLedger(engine, 3);

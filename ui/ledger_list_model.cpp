@@ -191,6 +191,8 @@ constexpr int kMaxWidthKey = 1 << 15; // widths count up to this many pixels
 constexpr std::uint8_t kChecked = 1;
 constexpr std::uint8_t kOwnTitle = 2; // segment 0 is a title of its own; otherwise cell 0 is it
 constexpr std::uint8_t kWide = 4;     // segments hold UTF-16 for text the file encoding cannot carry
+constexpr std::uint8_t kRecord = 8;   // cells are a record's, read by number (kept in offset)
+constexpr std::uint8_t kWithdrawn = 16; // a record row out of the totals and widths while rewritten
 
 constexpr int kCategoryColumn = columnIndex(LedgerColumn::Category);
 constexpr int kReasonColumn = columnIndex(LedgerColumn::Reason);
@@ -333,7 +335,18 @@ PackedRow LedgerListModel::packed(const Row& r) const {
 }
 
 QByteArrayView LedgerListModel::cellBytes(const Row& r, int column) const {
+    if (r.flags & kRecord) {
+        if (!m_reader || !m_reader(int(r.offset), m_recordCells))
+            return {};
+        return m_recordCells.value(column);
+    }
     return packed(r).segment(column + ((r.flags & kOwnTitle) ? 1 : 0));
+}
+
+int LedgerListModel::cellCount(const Row& r) const {
+    if (r.flags & kRecord)
+        return m_reader && m_reader(int(r.offset), m_recordCells) ? int(m_recordCells.size()) : 0;
+    return packed(r).segmentCount() - ((r.flags & kOwnTitle) ? 1 : 0);
 }
 
 QString LedgerListModel::segmentText(const Row& r, QByteArrayView bytes, qsizetype maxChars, bool* cut) const {
@@ -382,6 +395,8 @@ LedgerListModel::Row LedgerListModel::makeRow(int dataValue, bool ownTitle, bool
 }
 
 void LedgerListModel::releaseRow(const Row& r) {
+    if (r.flags & kRecord)
+        return;
     Chunk& c = *m_chunks[r.chunk];
     const auto size = std::size_t(packed(r).size());
     c.live -= size;
@@ -405,6 +420,8 @@ void LedgerListModel::compactIfWasteful() {
     m_live = 0;
     QVarLengthArray<QByteArrayView, 8> parts;
     for (Row& r : m_rows) {
+        if (r.flags & kRecord)
+            continue;
         const PackedRow source(old[r.chunk]->data.get() + r.offset);
         parts.clear();
         for (int s = 0; s < source.segmentCount(); ++s)
@@ -493,6 +510,48 @@ void LedgerListModel::replaceRowBytes(int row, const QList<QByteArrayView>& cell
     compactIfWasteful();
 }
 
+void LedgerListModel::insertRecordRow(int row, int number) {
+    row = std::clamp(row, 0, int(m_rows.size()));
+    if (!inBulk())
+        beginInsertRows(QModelIndex(), row, row);
+    Row r;
+    r.offset = std::uint32_t(number);
+    r.dataValue = number;
+    r.flags = kRecord;
+    m_rows.insert(m_rows.begin() + row, r);
+    account(r, +1);
+    if (!inBulk())
+        endInsertRows();
+}
+
+void LedgerListModel::appendRecordRow(int number) {
+    insertRecordRow(int(m_rows.size()), number);
+}
+
+bool LedgerListModel::showsRecord(int row) const {
+    return validRow(row) && (m_rows[size_t(row)].flags & kRecord);
+}
+
+void LedgerListModel::withdrawRecordShare(int row) {
+    if (!showsRecord(row) || (m_rows[size_t(row)].flags & kWithdrawn))
+        return;
+    account(m_rows[size_t(row)], -1);
+    m_rows[size_t(row)].flags |= kWithdrawn;
+}
+
+bool LedgerListModel::recordShareWithdrawn(int row) const {
+    return validRow(row) && (m_rows[size_t(row)].flags & kWithdrawn);
+}
+
+void LedgerListModel::restoreRecordShare(int row) {
+    if (!showsRecord(row) || !(m_rows[size_t(row)].flags & kWithdrawn))
+        return;
+    m_rows[size_t(row)].flags &= std::uint8_t(~kWithdrawn);
+    account(m_rows[size_t(row)], +1);
+    if (!inBulk() && columnCount() > 0)
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 void LedgerListModel::removeRow(int row) {
     if (!validRow(row))
         return;
@@ -513,14 +572,14 @@ QString LedgerListModel::rowTitle(int row) const {
     if (!validRow(row))
         return {};
     const Row& r = m_rows[size_t(row)];
-    return segmentText(r, packed(r).segment(0), -1, nullptr);
+    return segmentText(r, (r.flags & kRecord) ? cellBytes(r, 0) : packed(r).segment(0), -1, nullptr);
 }
 
 void LedgerListModel::setCell(int row, int column, const QString& text) {
     if (!validRow(row) || column < 0 || column >= columnCount())
         return;
     const Row& r = m_rows[size_t(row)];
-    const int have = packed(r).segmentCount() - ((r.flags & kOwnTitle) ? 1 : 0);
+    const int have = cellCount(r);
     QStringList cells;
     for (int c = 0; c < std::max(have, column + 1); ++c)
         cells.append(c == column ? text : cell(row, c));
@@ -591,15 +650,19 @@ void LedgerListModel::setRowData(int row, int dataValue) {
 void LedgerListModel::renumberAfterPurge(const std::vector<int>& purged) {
     if (purged.empty())
         return;
+    const auto below = [&](int number) {
+        return int(std::lower_bound(purged.begin(), purged.end(), number) - purged.begin());
+    };
     for (Row& r : m_rows) {
-        const auto below = std::lower_bound(purged.begin(), purged.end(), r.dataValue) - purged.begin();
-        r.dataValue -= int(below);
+        r.dataValue -= below(r.dataValue);
+        if (r.flags & kRecord)
+            r.offset -= std::uint32_t(below(int(r.offset)));
     }
 }
 
 LedgerListModel::Contribution LedgerListModel::contribution(const Row& r) const {
     Contribution c;
-    if (columnCount() <= kAmountColumn)
+    if (columnCount() <= kAmountColumn || (r.flags & kWithdrawn))
         return c;
     const QByteArrayView reason = cellBytes(r, kReasonColumn);
     const QByteArrayView category = cellBytes(r, kCategoryColumn);
@@ -626,6 +689,8 @@ LedgerListModel::Contribution LedgerListModel::contribution(const Row& r) const 
 }
 
 void LedgerListModel::account(const Row& r, int sign) {
+    if (r.flags & kWithdrawn)
+        return;
     if (const Contribution c = contribution(r); c.kind) {
         MoneySum& sum = c.kind == 1 ? m_income : m_expense;
         if (sign > 0)
@@ -700,7 +765,7 @@ void LedgerListModel::rebuildWidths() {
     m_widest.assign(columns, -1);
     m_widthsValid = true;
     for (const Row& r : m_rows)
-        for (size_t column = 0; column < columns; ++column) {
+        for (size_t column = 0; column < columns && !(r.flags & kWithdrawn); ++column) {
             const int key = widthKey(r, int(column));
             ++m_widthCounts[column][size_t(key)];
             m_widest[column] = std::max(m_widest[column], key);

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,8 +36,10 @@ private:
 // the result equals the codec's decoding of the whole. Returns true when the text was longer.
 bool DecodeGb18030(QByteArrayView bytes, qsizetype maxChars, QString& out);
 
-// The rows of the ledger list. Cells are kept as the file's GB18030 bytes, packed per row into
-// large shared blocks, and turned into text only when shown or read. The model keeps what the
+// The rows of the ledger list. A row that shows a record of the open file holds only the record's
+// number and reads the file's GB18030 bytes from the engine's copy when it is drawn, so each entry
+// is held in memory once. Other rows keep their cells as bytes, packed per row into large shared
+// blocks. Either way cells are turned into text only when shown or read. The model keeps what the
 // list shows derived from its cells up to date as rows come and go: the income and expense sums
 // of the totals bar, and per column how many cells need each width.
 class LedgerListModel final : public QAbstractTableModel {
@@ -55,6 +58,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Reads every value of a record by its number (from 1), as views that stay valid until the
+    // file next changes; false when there is no such record.
+    using RecordReader = std::function<bool(int number, QList<QByteArrayView>& cells)>;
+    void setRecordReader(RecordReader reader) { m_reader = std::move(reader); }
+
     // Inside a bulk change the view hears of it once, as a reset, at the end.
     void beginBulk();
     void endBulk();
@@ -70,6 +78,16 @@ public:
     int appendRowBytes(int dataValue, const QList<QByteArrayView>& cells);
     void insertRowBytes(int row, int dataValue, const QList<QByteArrayView>& cells);
     void replaceRowBytes(int row, const QList<QByteArrayView>& cells);
+    // A row that shows record `number`, its data value the number, its title the first cell.
+    void insertRecordRow(int row, int number);
+    void appendRecordRow(int number);
+    bool showsRecord(int row) const;
+    // A record row's share of the totals and widths comes from its record's values, so it is
+    // taken out before the record is rewritten and put back from the new values afterwards (or
+    // from the same ones, should the write fail); the row is redrawn then.
+    void withdrawRecordShare(int row);
+    void restoreRecordShare(int row);
+    bool recordShareWithdrawn(int row) const;
     void removeRow(int row);
 
     QString rowTitle(int row) const;
@@ -116,6 +134,7 @@ private:
     bool validRow(int row) const { return row >= 0 && size_t(row) < m_rows.size(); }
     bool inBulk() const { return m_bulkDepth > 0; }
     PackedRow packed(const Row& r) const;
+    int cellCount(const Row& r) const;
     QByteArrayView cellBytes(const Row& r, int column) const;
     QString segmentText(const Row& r, QByteArrayView bytes, qsizetype maxChars, bool* cut) const;
     Row makeRow(int dataValue, bool ownTitle, bool wide, const QVarLengthArray<QByteArrayView, 8>& parts);
@@ -128,6 +147,8 @@ private:
     void compactIfWasteful();
 
     QStringList m_titles;
+    RecordReader m_reader;
+    mutable QList<QByteArrayView> m_recordCells; // reused by every read of a record row
     std::vector<Row> m_rows;
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     int m_openChunk = -1; // the block new small rows go into

@@ -74,22 +74,29 @@ void BuildListColumns(Program& p) {
     }
 }
 
+void ListReadsFromFile(Program& p) {
+    const RecordFileEngine& engine = p.engine;
+    p.window.超级列表框1->ledgerModel().setRecordReader(
+        [&engine](int number, QList<QByteArrayView>& cells) { return engine.peekRecordValueViews(number, cells); });
+}
+
 void RefillLedgerList(Program& p) {
     LedgerListView& list = *p.window.超级列表框1;
     LedgerListModel& model = list.ledgerModel();
+    ListReadsFromFile(p);
     {
         // The view hears of the new rows once, not once per row.
         LedgerListView::BulkUpdate bulk(list);
         list.deleteAllRows();
         const int recordCount = p.engine.recordCount();
         model.reserveRows(recordCount);
-        // Each record's values go into its row as the file holds them, read once; the row's
-        // title is its first cell, the date, and its data value the record number.
+        // Each row shows its record's values where the file's copy holds them; the row's title
+        // is its first cell, the date, and its data value the record number.
         QList<QByteArrayView> values;
         for (int n = recordCount; n >= 1; --n) {
             // Numbers 1..N always exist while the file is open; with none open there are none.
             if (p.engine.recordValueViews(n, values) && shows(p, values))
-                model.appendRowBytes(n, values);
+                model.appendRecordRow(n);
         }
     }
     finishListChange(p);
@@ -109,8 +116,28 @@ void ListAppendEntry(Program& p, int recordNumber) {
         !p.engine.recordValueViews(recordNumber, values))
         return RefillLedgerList(p);
     if (shows(p, values))
-        list.ledgerModel().insertRowBytes(0, recordNumber, values);
+        list.ledgerModel().insertRecordRow(0, recordNumber);
     finishIncrementalChange(p);
+}
+
+namespace {
+
+// The row that shows the record, or -1.
+int shownRow(const LedgerListView& list, int recordNumber) {
+    const int row = rowFor(list, recordNumber);
+    return row < list.rowCount() && list.rowData(row) == recordNumber ? row : -1;
+}
+
+} // namespace
+
+void ListWithdrawEntry(Program& p, int recordNumber) {
+    LedgerListView& list = *p.window.超级列表框1;
+    list.ledgerModel().withdrawRecordShare(shownRow(list, recordNumber));
+}
+
+void ListKeepEntry(Program& p, int recordNumber) {
+    LedgerListView& list = *p.window.超级列表框1;
+    list.ledgerModel().restoreRecordShare(shownRow(list, recordNumber));
 }
 
 void ListUpdateEntry(Program& p, int recordNumber) {
@@ -122,13 +149,22 @@ void ListUpdateEntry(Program& p, int recordNumber) {
         !p.engine.recordValueViews(recordNumber, values))
         return RefillLedgerList(p);
     // Under a filter an entry changed out of it leaves the list, and one changed into it joins.
+    LedgerListModel& model = list.ledgerModel();
     const bool show = shows(p, values);
-    if (shown && show)
-        list.ledgerModel().replaceRowBytes(row, values);
-    else if (shown)
+    if (shown && model.showsRecord(row)) {
+        // A record row already shows the new values; only its share was out while they changed.
+        if (!model.recordShareWithdrawn(row))
+            return RefillLedgerList(p);
+        model.restoreRecordShare(row);
+        if (!show)
+            list.removeListRow(row);
+    } else if (shown && show) {
+        model.replaceRowBytes(row, values);
+    } else if (shown) {
         list.removeListRow(row);
-    else if (show)
-        list.ledgerModel().insertRowBytes(row, recordNumber, values);
+    } else if (show) {
+        model.insertRecordRow(row, recordNumber);
+    }
     finishIncrementalChange(p);
 }
 
@@ -162,7 +198,7 @@ void ListRestoreRecords(Program& p, const QList<int>& recordNumbers) {
         const int low = rowFor(list, n);
         if ((low < list.rowCount() && list.rowData(low) == n) || !p.engine.recordValueViews(n, values))
             return RefillLedgerList(p);
-        model.insertRowBytes(low, n, values);
+        model.insertRecordRow(low, n);
     }
     finishIncrementalChange(p);
 }

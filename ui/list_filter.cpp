@@ -35,11 +35,12 @@ void ShowFilteredList(Program& p, const LedgerFilter& filter, const QList<int>& 
         list.deleteAllRows();
         LedgerListModel& model = list.ledgerModel();
         model.reserveRows(int(recordNumbers.size()));
-        // The rows take the file's own bytes, as a refill does.
-        QList<QByteArrayView> values;
+        // The rows read the file's own copy, as after a refill.
+        ListReadsFromFile(p);
+        const int recordCount = p.engine.recordCount();
         for (int number : recordNumbers)
-            if (p.engine.recordValueViews(number, values))
-                model.appendRowBytes(number, values);
+            if (number >= 1 && number <= recordCount)
+                model.appendRecordRow(number);
     }
     AutoSizeListColumns(p);
     UpdateTotalsBar(p);

@@ -101,7 +101,9 @@ void ModifyRecord(Program& p) {
         return;
     BackUpLedgerFirst(p);
     const int number = list.rowData(row);
+    ListWithdrawEntry(p, number);
     if (!p.engine.goToRecord(number) || !p.engine.writeRecord(values)) {
+        ListKeepEntry(p, number);
         reportFailure(p);
         return;
     }
