@@ -295,9 +295,12 @@ int LedgerListModel::appendColumn(const QString& title) {
     if (column <= kAmountColumn) {
         m_income = MoneySum();
         m_expense = MoneySum();
-        for (const Row& r : m_rows)
-            if (const Contribution c = contribution(r); c.kind)
+        Cells cells;
+        for (const Row& r : m_rows) {
+            cellsOf(r, cells);
+            if (const Contribution c = contribution(r, cells); c.kind)
                 (c.kind == 1 ? m_income : m_expense).add(c.amount);
+        }
     }
     if (!inBulk())
         endInsertColumns();
@@ -341,6 +344,19 @@ QByteArrayView LedgerListModel::cellBytes(const Row& r, int column) const {
         return m_recordCells.value(column);
     }
     return packed(r).segment(column + ((r.flags & kOwnTitle) ? 1 : 0));
+}
+
+void LedgerListModel::cellsOf(const Row& r, Cells& cells) const {
+    cells.clear();
+    if (r.flags & kRecord) {
+        if (m_reader && m_reader(int(r.offset), m_recordCells))
+            cells.append(m_recordCells.constData(), m_recordCells.size());
+        return;
+    }
+    const PackedRow row = packed(r);
+    const int count = row.segmentCount();
+    for (int s = (r.flags & kOwnTitle) ? 1 : 0; s < count; ++s)
+        cells.append(row.segment(s));
 }
 
 int LedgerListModel::cellCount(const Row& r) const {
@@ -660,12 +676,12 @@ void LedgerListModel::renumberAfterPurge(const std::vector<int>& purged) {
     }
 }
 
-LedgerListModel::Contribution LedgerListModel::contribution(const Row& r) const {
+LedgerListModel::Contribution LedgerListModel::contribution(const Row& r, const Cells& cells) const {
     Contribution c;
     if (columnCount() <= kAmountColumn || (r.flags & kWithdrawn))
         return c;
-    const QByteArrayView reason = cellBytes(r, kReasonColumn);
-    const QByteArrayView category = cellBytes(r, kCategoryColumn);
+    const QByteArrayView reason = cells.value(kReasonColumn);
+    const QByteArrayView category = cells.value(kCategoryColumn);
     if (r.flags & kWide) {
         if (segmentText(r, reason, -1, nullptr) == QString::fromUtf8(kBookkeepingReason))
             return c;
@@ -678,7 +694,7 @@ LedgerListModel::Contribution LedgerListModel::contribution(const Row& r) const 
         c.kind = category == m_incomeBytes ? 1 : category == m_expenseBytes ? 2 : 0;
     }
     if (c.kind) {
-        const QByteArrayView amount = cellBytes(r, kAmountColumn);
+        const QByteArrayView amount = cells.value(kAmountColumn);
         if (r.flags & kWide)
             m_amountScratch = segmentText(r, amount, -1, nullptr);
         else
@@ -691,7 +707,9 @@ LedgerListModel::Contribution LedgerListModel::contribution(const Row& r) const 
 void LedgerListModel::account(const Row& r, int sign) {
     if (r.flags & kWithdrawn)
         return;
-    if (const Contribution c = contribution(r); c.kind) {
+    Cells cells;
+    cellsOf(r, cells);
+    if (const Contribution c = contribution(r, cells); c.kind) {
         MoneySum& sum = c.kind == 1 ? m_income : m_expense;
         if (sign > 0)
             sum.add(c.amount);
@@ -701,7 +719,7 @@ void LedgerListModel::account(const Row& r, int sign) {
     if (!m_widthsValid)
         return;
     for (int column = 0; column < columnCount(); ++column) {
-        const int key = widthKey(r, column);
+        const int key = widthKey(r, cells.value(column));
         std::vector<std::int32_t>& counts = m_widthCounts[size_t(column)];
         counts[size_t(key)] += sign;
         int& widest = m_widest[size_t(column)];
@@ -746,9 +764,8 @@ double LedgerListModel::textPixels(QStringView text) {
     return double(sum) / 64;
 }
 
-int LedgerListModel::widthKey(const Row& r, int column) {
+int LedgerListModel::widthKey(const Row& r, QByteArrayView bytes) {
     bool cut = false;
-    const QByteArrayView bytes = cellBytes(r, column);
     if (r.flags & kWide)
         m_widthScratch = segmentText(r, bytes, kShownChars, &cut);
     else
@@ -764,12 +781,17 @@ void LedgerListModel::rebuildWidths() {
     m_widthCounts.assign(columns, std::vector<std::int32_t>(size_t(kMaxWidthKey) + 1, 0));
     m_widest.assign(columns, -1);
     m_widthsValid = true;
-    for (const Row& r : m_rows)
-        for (size_t column = 0; column < columns && !(r.flags & kWithdrawn); ++column) {
-            const int key = widthKey(r, int(column));
+    Cells cells;
+    for (const Row& r : m_rows) {
+        if (r.flags & kWithdrawn)
+            continue;
+        cellsOf(r, cells);
+        for (size_t column = 0; column < columns; ++column) {
+            const int key = widthKey(r, cells.value(qsizetype(column)));
             ++m_widthCounts[column][size_t(key)];
             m_widest[column] = std::max(m_widest[column], key);
         }
+    }
 }
 
 int LedgerListModel::widestTextPixels(int column) {

@@ -136,13 +136,17 @@ private:
     PackedRow packed(const Row& r) const;
     int cellCount(const Row& r) const;
     QByteArrayView cellBytes(const Row& r, int column) const;
+    using Cells = QVarLengthArray<QByteArrayView, 8>;
+    // Every cell of the row at once (a record is read once, not once per cell); the views stay
+    // valid while neither the row nor the file changes.
+    void cellsOf(const Row& r, Cells& cells) const;
     QString segmentText(const Row& r, QByteArrayView bytes, qsizetype maxChars, bool* cut) const;
     Row makeRow(int dataValue, bool ownTitle, bool wide, const QVarLengthArray<QByteArrayView, 8>& parts);
     void releaseRow(const Row& r);
     void repackRow(int row, const QString* title, const QStringList& cells);
     void account(const Row& r, int sign); // totals and widths of the row's cells
-    Contribution contribution(const Row& r) const;
-    int widthKey(const Row& r, int column);
+    Contribution contribution(const Row& r, const Cells& cells) const;
+    int widthKey(const Row& r, QByteArrayView bytes);
     void rebuildWidths();
     void compactIfWasteful();
 

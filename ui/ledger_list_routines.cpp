@@ -92,10 +92,11 @@ void RefillLedgerList(Program& p) {
         model.reserveRows(recordCount);
         // Each row shows its record's values where the file's copy holds them; the row's title
         // is its first cell, the date, and its data value the record number.
+        // Numbers 1..N always exist while the file is open; with none open there are none.
+        const bool everyRecord = !filtering(p);
         QList<QByteArrayView> values;
         for (int n = recordCount; n >= 1; --n) {
-            // Numbers 1..N always exist while the file is open; with none open there are none.
-            if (p.engine.recordValueViews(n, values) && shows(p, values))
+            if (everyRecord || (p.engine.recordValueViews(n, values) && shows(p, values)))
                 model.appendRecordRow(n);
         }
     }
