@@ -97,8 +97,8 @@ QString PasswordChange(const AppState& state, RecordFileEngine& engine, const QS
     }
     if (!engine.setPassword(newPassword))
         return QString::fromUtf8(kCannotSetPassword);
-    engine.closeCurrentFile();
-    if (!engine.openFile(path, newPassword))
+    // Read back from the disk: the file must open with the new password's key.
+    if (!engine.reopenFile())
         return QString::fromUtf8(kNewPasswordWrong);
     return QString::fromUtf8(kPasswordSet);
 }

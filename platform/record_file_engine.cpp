@@ -94,6 +94,7 @@ struct RecordFileEngine::Impl {
     QString path;
     bool readOnly = false;
     int mirrorFieldCount = 0; // fields of the records in the mirror, also after a close
+    const SecretKey* knownKey = nullptr; // during a reopen: the key to use instead of deriving it
     std::int64_t formatVersion = 0;
     QStringList fieldNames;
     Protection protection; // salt empty when the file is stored in the clear
@@ -246,6 +247,8 @@ struct RecordFileEngine::Impl {
     }
 
     bool openAndLoad(const QString& filePath, const QString& password);
+    // After an open: on success the engine is ready, on failure nothing stays open or loaded.
+    bool finishOpen(bool opened);
     bool loadContents(const QString& password);
     bool checkSchema(int& version);
     bool checkWholePages();
@@ -392,16 +395,38 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
 
 bool RecordFileEngine::openFile(const QString& path, const QString& password) {
     d->close();
-    if (d->openAndLoad(path, password)) {
-        d->succeed();
+    return d->finishOpen(d->openAndLoad(path, password));
+}
+
+bool RecordFileEngine::reopenFile() {
+    if (!d->requireOpen())
+        return false;
+    const QString path = d->path;
+    std::unique_ptr<SecretKey> kept;
+    if (d->key) {
+        kept = std::make_unique<SecretKey>();
+        if (!kept->valid())
+            return d->fail(EngineError::CannotAccess, QStringLiteral("out of memory for the key"));
+        std::memcpy(kept->data(), d->key->data(), kKeyBytes);
+    }
+    d->close();
+    d->knownKey = kept.get();
+    const bool opened = d->openAndLoad(path, QString());
+    d->knownKey = nullptr;
+    return d->finishOpen(opened);
+}
+
+bool RecordFileEngine::Impl::finishOpen(bool opened) {
+    if (opened) {
+        succeed();
         return true;
     }
-    const EngineError e = d->error;
-    const QString detail = d->detail;
-    d->close();
-    d->mirror.clear(); // what a failed open read is nobody's to show
-    d->error = e;
-    d->detail = detail;
+    const EngineError e = error;
+    const QString savedDetail = detail;
+    close();
+    mirror.clear(); // what a failed open read is nobody's to show
+    error = e;
+    detail = savedDetail;
     return false;
 }
 
@@ -536,7 +561,9 @@ bool RecordFileEngine::Impl::unlock(const QString& password) {
     macKey = std::make_unique<SecretKey>();
     if (!key->valid() || !macKey->valid())
         return fail(EngineError::CannotAccess, QStringLiteral("out of memory for the key"));
-    if (!deriveKey(password, protection, key->data()))
+    if (knownKey)
+        std::memcpy(key->data(), knownKey->data(), kKeyBytes);
+    else if (!deriveKey(password, protection, key->data()))
         return fail(EngineError::CannotAccess, QStringLiteral("key derivation failed (memory)"));
     if (!keyCheckPasses(key->data(), protection.keyCheck, formatVersion)) {
         // The right key for another format version: someone changed the version to strip the MAC.

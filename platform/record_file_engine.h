@@ -61,6 +61,10 @@ public:
     // True when password opens the current file (the key check alone; nothing is closed).
     // A file without a password opens with any password, so then this is always true.
     bool verifyPassword(const QString& password) const;
+    // Closes the current file and opens it again, read from the disk, with the key it is open
+    // with: the check after a password change that the file opens with the new password, without
+    // deriving that key a second time (the key is the same, as the salt and settings are).
+    bool reopenFile();
     void closeCurrentFile();
     void closeAllFiles();
 

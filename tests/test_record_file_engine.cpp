@@ -295,6 +295,28 @@ private Q_SLOTS:
         QVERIFY(engine.peekRecordValueViews(2, cells));
     }
 
+    // The check after a password change reads the file back with the key it holds.
+    void reopenReadsTheFileBackWithItsKey() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(!engine.reopenFile());
+        QCOMPARE(engine.lastError(), EngineError::NoFileOpen);
+        makeLedger(engine, 3);
+        QVERIFY(engine.reopenFile());
+        QCOMPARE(reasons(engine), (QStringList{"r1", "r2", "r3"}));
+        QVERIFY(engine.setPassword(QStringLiteral("pw")));
+        QVERIFY(engine.reopenFile());
+        QVERIFY(engine.isOpen());
+        QCOMPARE(reasons(engine), (QStringList{"r1", "r2", "r3"}));
+        QVERIFY(engine.verifyPassword(QStringLiteral("pw")));
+        QVERIFY(!engine.verifyPassword(QStringLiteral("other")));
+        QVERIFY(engine.appendRecord(entry(QStringLiteral("2026-12-14"), QStringLiteral("收入"), QStringLiteral("r4"),
+                                          QStringLiteral("1"), QString())));
+        const QString path = engine.currentPath();
+        engine.closeAllFiles();
+        QVERIFY(engine.openFile(path, QStringLiteral("pw")));
+        QCOMPARE(reasons(engine), (QStringList{"r1", "r2", "r3", "r4"}));
+    }
+
     void protectionRoundTrip() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         const QString path = makeLedger(engine, 3);
