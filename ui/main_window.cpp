@@ -3,9 +3,9 @@
 #include "ui/control_helpers.h"
 
 #include "ui/clickable_label.h"
-#include "ui/help_links.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
+#include "ui/ui_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,7 +194,7 @@ void MainWindow::buildControls() {
     图片框1->setAccessibleName(QString::fromUtf8("使用帮助图片"));
     图片框1->setToolTip(QString::fromUtf8("打开使用帮助"));
 
-    标签6 = named(page->place(new ClickableLabel(FooterNotice()), 8, 200, 560, 24), "标签6");
+    标签6 = named(page->place(new ClickableLabel(QString::fromUtf8(kFooterNotice)), 8, 200, 560, 24), "标签6");
     标签6->setTextFormat(Qt::PlainText);
     QFont noticeFont;
     noticeFont.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"),
@@ -204,7 +204,7 @@ void MainWindow::buildControls() {
     标签6->setFont(noticeFont);
     setTextColour(标签6, kColourBlue);
     标签6->setCursor(Qt::PointingHandCursor);
-    标签6->setAccessibleName(FooterNotice());
+    标签6->setAccessibleName(QString::fromUtf8(kFooterNotice));
 
     labelFor(标签3, 日期框1);
     labelFor(标签2, 原因编辑框);
@@ -224,7 +224,7 @@ void MainWindow::buildControls() {
     browserPalette.setColor(QPalette::Base, browserPalette.color(QPalette::Window));
     超文本浏览框1->setPalette(browserPalette);
     超文本浏览框1->setAccessibleName(QString::fromUtf8("程序简介"));
-    超文本浏览框1->setSource(QUrl(WebViewPageAddress()));
+    超文本浏览框1->setSource(QUrl(QString::fromUtf8(kWebViewPageAddress)));
 
     状态条1 = named(new StatusBarParts(client), "状态条1");
     状态条1->setGeometry(0, 520, 799, kStatusBarHeight);
