@@ -52,61 +52,67 @@ private:
     std::optional<QString> inlineValue_;
 };
 
-} // namespace
-
-CommandLine ParseCommandLine(const QStringList& arguments) {
-    CommandLine line;
-    Words words(arguments);
-    auto fail = [&line](const QString& text) {
-        line.error = errorLine(text);
-        return line;
-    };
-    auto flag = [&](bool& member) {
+// Takes the option words stand on into line. Returns why it cannot, or an empty text.
+QString takeOption(Words& words, CommandLine& line) {
+    const QString& name = words.name();
+    const auto flag = [&](bool& member) {
         if (words.hasInlineValue())
             return false;
         member = true;
         return true;
     };
-    auto value = [&](QString& member) {
+    const auto value = [&](QString& member) {
         if (!member.isEmpty())
             return false;
         member = words.takeValue();
         return !member.isEmpty();
     };
-
-    while (words.next()) {
-        const QString& name = words.name();
-        if (name == QStringLiteral("--help") || name == QStringLiteral("-h")) {
-            if (!flag(line.showHelp))
-                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
-        } else if (name == QStringLiteral("--version")) {
-            if (!flag(line.showVersion))
-                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
-        } else if (name == QStringLiteral("--data-dir")) {
-            if (!value(line.dataFolder))
-                return fail(QString::fromUtf8("选项“%1”需要给出一个文件夹，且只能给出一次。").arg(name));
-        } else if (name == QStringLiteral("--import") || name == QStringLiteral("--export")) {
-            QString& file = name == QStringLiteral("--import") ? line.data.importFile : line.data.exportFile;
-            if (!value(file))
-                return fail(QString::fromUtf8("选项“%1”需要给出一个文件名，且只能给出一次。").arg(name));
-        } else if (name == QStringLiteral("--yes")) {
-            if (!flag(line.data.yes))
-                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
-        } else if (name == QStringLiteral("--password-stdin")) {
-            if (!flag(line.data.passwordStdin))
-                return fail(QString::fromUtf8("选项“%1”不带参数。").arg(name));
-        } else if (name.startsWith(u'-')) {
-            return fail(QString::fromUtf8("不认识的选项“%1”。").arg(name));
-        } else {
-            return fail(QString::fromUtf8("多余的参数“%1”。").arg(name));
-        }
+    const QString noArgument = QString::fromUtf8("选项“%1”不带参数。").arg(name);
+    if (name == QStringLiteral("--help") || name == QStringLiteral("-h"))
+        return flag(line.showHelp) ? QString() : noArgument;
+    if (name == QStringLiteral("--version"))
+        return flag(line.showVersion) ? QString() : noArgument;
+    if (name == QStringLiteral("--data-dir"))
+        return value(line.dataFolder)
+                   ? QString()
+                   : QString::fromUtf8("选项“%1”需要给出一个文件夹，且只能给出一次。").arg(name);
+    if (name == QStringLiteral("--import") || name == QStringLiteral("--export")) {
+        QString& file = name == QStringLiteral("--import") ? line.data.importFile : line.data.exportFile;
+        return value(file) ? QString()
+                           : QString::fromUtf8("选项“%1”需要给出一个文件名，且只能给出一次。").arg(name);
     }
+    if (name == QStringLiteral("--yes"))
+        return flag(line.data.yes) ? QString() : noArgument;
+    if (name == QStringLiteral("--password-stdin"))
+        return flag(line.data.passwordStdin) ? QString() : noArgument;
+    if (name.startsWith(u'-'))
+        return QString::fromUtf8("不认识的选项“%1”。").arg(name);
+    return QString::fromUtf8("多余的参数“%1”。").arg(name);
+}
+
+// Options that are each understood but do not go together. Empty when they do.
+QString combinationProblem(const CommandLine& line) {
     if (!line.data.importFile.isEmpty() && !line.data.exportFile.isEmpty())
-        return fail(QString::fromUtf8("--import 和 --export 不能同时使用。"));
+        return QString::fromUtf8("--import 和 --export 不能同时使用。");
     if (line.data.yes && line.data.importFile.isEmpty())
-        return fail(QString::fromUtf8("--yes 只用于 --import。"));
+        return QString::fromUtf8("--yes 只用于 --import。");
     if (line.data.passwordStdin && !line.data.any())
-        return fail(QString::fromUtf8("--password-stdin 只用于 --import 或 --export。"));
+        return QString::fromUtf8("--password-stdin 只用于 --import 或 --export。");
+    return QString();
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    Words words(arguments);
+    QString problem;
+    while (problem.isEmpty() && words.next())
+        problem = takeOption(words, line);
+    if (problem.isEmpty())
+        problem = combinationProblem(line);
+    if (!problem.isEmpty())
+        line.error = errorLine(problem);
     return line;
 }
 

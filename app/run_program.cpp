@@ -2,16 +2,12 @@
 
 #include "app/command_line.h"
 #include "app/data_commands.h"
+#include "app/start_program.h"
 #include "ledger/app_state.h"
 #include "ledger/ledger_location.h"
 #include "platform/qt_toolkit.h"
-#include "platform/record_file_engine.h"
-#include "ui/app_lifecycle.h"
-#include "ui/event_table.h"
-#include "ui/main_window.h"
-#include "ui/program.h"
-
 #include "ui/ledger_list.h"
+#include "ui/ui_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,23 +120,17 @@ int RunProgram(int argc, char** argv) {
     // A folder that cannot be made shows itself when the ledger is opened, with the reason.
     PrepareLedgerFolder(where);
 
-    AppState state;
-    ReleaseOnExit release{state};
-    RecordFileEngine engine;
-    QtToolkit toolkit;
-    toolkit.setDefaultTitle(QString::fromUtf8(kWindowCaption));
-    MainWindow window;
-    Program p{state, engine, toolkit, window, where.folder};
-    WireEventTable(p);
-
-    InitialiseMainWindow(p);
-    if (toolkit.hasEnded())
+    WholeProgram<QtToolkit> program(where.folder, KeyDerivationCost::shippedDefault());
+    ReleaseOnExit release{program.state};
+    program.toolkit.setDefaultTitle(QString::fromUtf8(kWindowCaption));
+    if (!program.start())
         return 0;
 
+    MainWindow& window = program.window;
     if (qEnvironmentVariableIsSet("ORVANDEL_QUIT_AFTER_FIRST_PAINT"))
         window.超级列表框1->viewport()->installEventFilter(new QuitAfterFirstPaint(&window));
     window.show();
-    toolkit.setDialogParent(&window);
+    program.toolkit.setDialogParent(&window);
     QApplication::exec();
     return 0;
 }

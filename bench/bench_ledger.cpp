@@ -2,8 +2,6 @@
 
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
-#include "ui/app_lifecycle.h"
-#include "ui/event_table.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -15,15 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
-BenchProgram::BenchProgram(const QString& runDirectory)
-    : p{state, engine, toolkit, window, runDirectory} {}
-
-bool BenchProgram::start() {
-    WireEventTable(p);
-    InitialiseMainWindow(p);
-    return !toolkit.hasEnded();
-}
 
 namespace {
 

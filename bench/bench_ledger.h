@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ledger/app_state.h"
-#include "platform/record_file_engine.h"
+#include "app/start_program.h"
 #include "tests/support/scripted_toolkit.h"
-#include "ui/main_window.h"
-#include "ui/program.h"
 
 #include <QDate>
 #include <QList>
@@ -14,16 +11,9 @@
 
 // One whole program on a run directory, with the password cost the program ships with and a
 // scripted desktop, so no dialog waits for a person.
-struct BenchProgram {
-    explicit BenchProgram(const QString& runDirectory);
-    // The window's created event, as start-up runs it. False when the program ended instead.
-    bool start();
-
-    AppState state;
-    RecordFileEngine engine{KeyDerivationCost::shippedDefault()};
-    ScriptedToolkit toolkit;
-    MainWindow window;
-    Program p;
+struct BenchProgram : WholeProgram<ScriptedToolkit> {
+    explicit BenchProgram(const QString& runDirectory)
+        : WholeProgram(runDirectory, KeyDerivationCost::shippedDefault()) {}
 };
 
 // Writes a ledger of the largest size and copies it aside whenever it holds one of the sizes.

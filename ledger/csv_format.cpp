@@ -81,15 +81,18 @@ bool DecodeText(const QByteArray& bytes, QString& text, QString& encoding) {
     return true;
 }
 
-bool ParseRows(const QString& text, QChar separator, QList<Row>& rows, int& errorLine) {
-    rows.clear();
-    errorLine = 0;
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
+namespace {
+
+// One pass over the text; line counts the lines as an editor shows them, for error messages.
+struct RowReader {
+    const QChar* p;
+    qsizetype n;
+    QChar separator;
     qsizetype i = 0;
     int line = 1;
+
     // A line end outside quotes: CRLF, LF or a lone CR. Returns its length, 0 when none.
-    const auto lineEndAt = [&](qsizetype at) -> int {
+    int lineEndAt(qsizetype at) const {
         if (at >= n)
             return 0;
         if (p[at] == u'\n')
@@ -97,43 +100,55 @@ bool ParseRows(const QString& text, QChar separator, QList<Row>& rows, int& erro
         if (p[at] == u'\r')
             return at + 1 < n && p[at + 1] == u'\n' ? 2 : 1;
         return 0;
-    };
-    while (i < n) {
-        Row row;
-        row.line = line;
+    }
+
+    // A field in quotes, from its opening quote. False, with the line to blame, when the quote
+    // never closes or something other than a separator or a line end follows it.
+    bool readQuoted(QString& field, int& errorLine) {
+        const int openedOn = line;
+        ++i;
+        for (;;) {
+            if (i >= n) {
+                errorLine = openedOn;
+                return false;
+            }
+            if (p[i] == u'"') {
+                if (i + 1 < n && p[i + 1] == u'"') {
+                    field += u'"';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            if (p[i] == u'\n' || (p[i] == u'\r' && !(i + 1 < n && p[i + 1] == u'\n')))
+                ++line;
+            field += p[i++];
+        }
+        if (i < n && p[i] != separator && lineEndAt(i) == 0) {
+            errorLine = line;
+            return false;
+        }
+        return true;
+    }
+
+    void readPlain(QString& field) {
+        const qsizetype start = i;
+        while (i < n && p[i] != separator && p[i] != u'\n' && p[i] != u'\r')
+            ++i;
+        field = QString(p + start, i - start);
+    }
+
+    // The fields up to the end of the row, and past its line end.
+    bool readRow(Row& row, int& errorLine) {
         QString field;
         for (;;) {
             field.clear();
             if (i < n && p[i] == u'"') {
-                const int openedOn = line;
-                ++i;
-                for (;;) {
-                    if (i >= n) {
-                        errorLine = openedOn;
-                        return false;
-                    }
-                    if (p[i] == u'"') {
-                        if (i + 1 < n && p[i + 1] == u'"') {
-                            field += u'"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (p[i] == u'\n' || (p[i] == u'\r' && !(i + 1 < n && p[i + 1] == u'\n')))
-                        ++line;
-                    field += p[i++];
-                }
-                if (i < n && p[i] != separator && lineEndAt(i) == 0) {
-                    errorLine = line;
+                if (!readQuoted(field, errorLine))
                     return false;
-                }
             } else {
-                const qsizetype start = i;
-                while (i < n && p[i] != separator && p[i] != u'\n' && p[i] != u'\r')
-                    ++i;
-                field = QString(p + start, i - start);
+                readPlain(field);
             }
             row.fields.append(field);
             if (i < n && p[i] == separator) {
@@ -146,6 +161,21 @@ bool ParseRows(const QString& text, QChar separator, QList<Row>& rows, int& erro
         i += end;
         if (end > 0)
             ++line;
+        return true;
+    }
+};
+
+} // namespace
+
+bool ParseRows(const QString& text, QChar separator, QList<Row>& rows, int& errorLine) {
+    rows.clear();
+    errorLine = 0;
+    RowReader reader{text.constData(), text.size(), separator};
+    while (reader.i < reader.n) {
+        Row row;
+        row.line = reader.line;
+        if (!reader.readRow(row, errorLine))
+            return false;
         rows.append(std::move(row));
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/ledger_texts.h"
 #include "platform/field_types.h"
 
 #include <QDate>
@@ -13,12 +14,6 @@ inline constexpr int kLedgerColumnCount = 5;
 inline constexpr int columnIndex(LedgerColumn c) {
     return static_cast<int>(c);
 }
-
-// Category texts as the file and the list hold them (combo item 0 and 1).
-inline constexpr char kIncome[] = "收入";
-inline constexpr char kExpense[] = "支出";
-// Rows with this reason are bookkeeping notes, not money moving: they stay out of every total.
-inline constexpr char kBookkeepingReason[] = "记帐";
 
 // One ledger entry: five texts, stored exactly as typed ("0012.50" and "3." stay as they are).
 // Typed values are derived on demand and never replace the text.

@@ -113,34 +113,24 @@ bool writeDateCell(lxw_worksheet* sheet, int row, const QString& text, lxw_forma
            LXW_NO_ERROR;
 }
 
-ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, QString& error,
-                        const ExportProgress& progress) {
-    const QString temporary = temporaryNameBeside(path);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    lxw_workbook_options options{};
-    // Rows go to disk as they are written, so memory stays flat however long the ledger is.
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(temporaryName.constData(), &options);
-    if (!book) {
-        error = writeFailure(path, QString::fromUtf8("无法创建临时文件"));
-        return ExportResult::Failed;
-    }
-    const auto abandon = [&](ExportResult result) {
-        // The export is being abandoned: the workbook's own verdict and the removal of the
-        // half-written temporary file change nothing about what the user is told.
-        workbook_close(book);
-        QFile::remove(temporary);
-        return result;
-    };
+struct XlsxFormats {
+    lxw_format* bold;
+    lxw_format* money;
+    lxw_format* date;
+    lxw_format* dateTime;
+};
+
+// The one sheet, its formats, column widths, the frozen header row and the header itself.
+lxw_worksheet* addEntrySheet(lxw_workbook* book, XlsxFormats& formats) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, "账目");
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    lxw_format* money = workbook_add_format(book);
-    format_set_num_format(money, "0.00");
-    lxw_format* dateFormat = workbook_add_format(book);
-    format_set_num_format(dateFormat, "yyyy-mm-dd");
-    lxw_format* dateTimeFormat = workbook_add_format(book);
-    format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
+    formats.bold = workbook_add_format(book);
+    format_set_bold(formats.bold);
+    formats.money = workbook_add_format(book);
+    format_set_num_format(formats.money, "0.00");
+    formats.date = workbook_add_format(book);
+    format_set_num_format(formats.date, "yyyy-mm-dd");
+    formats.dateTime = workbook_add_format(book);
+    format_set_num_format(formats.dateTime, "yyyy-mm-dd hh:mm:ss");
     worksheet_set_column(sheet, 0, 0, 12, nullptr);
     worksheet_set_column(sheet, 1, 1, 9, nullptr);
     worksheet_set_column(sheet, 2, 2, 24, nullptr);
@@ -150,28 +140,29 @@ ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, 
 
     const QStringList header = headerTexts();
     for (int c = 0; c < kLedgerColumnCount; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c].toStdString().c_str(), bold);
+        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c].toStdString().c_str(), formats.bold);
+    return sheet;
+}
 
-    const qint64 total = entries.size();
-    for (qint64 i = 0; i < total; ++i) {
-        const LedgerEntry& e = entries[i];
-        const int row = int(i + 1);
-        const auto text = [&](int column, const QString& value) {
-            if (!value.isEmpty())
-                worksheet_write_string(sheet, row, lxw_col_t(column), utf8Text(value).c_str(), nullptr);
-        };
-        if (!writeDateCell(sheet, row, e.date, dateFormat, dateTimeFormat))
-            text(0, e.date);
-        text(1, e.category);
-        text(2, e.reason);
-        if (MoneySum::isPlainNumber(e.amount))
-            worksheet_write_number(sheet, row, 3, conv::textToNumber(e.amount), money);
-        else
-            text(3, e.amount);
-        text(4, e.remark);
-        if (((i + 1) % kProgressEvery == 0 || i + 1 == total) && !tellProgress(progress, i + 1, total))
-            return abandon(ExportResult::Cancelled);
-    }
+// Readable dates and plain amounts become dates and numbers; everything else stays text.
+void writeEntryRow(lxw_worksheet* sheet, int row, const LedgerEntry& e, const XlsxFormats& formats) {
+    const auto text = [&](int column, const QString& value) {
+        if (!value.isEmpty())
+            worksheet_write_string(sheet, row, lxw_col_t(column), utf8Text(value).c_str(), nullptr);
+    };
+    if (!writeDateCell(sheet, row, e.date, formats.date, formats.dateTime))
+        text(0, e.date);
+    text(1, e.category);
+    text(2, e.reason);
+    if (MoneySum::isPlainNumber(e.amount))
+        worksheet_write_number(sheet, row, 3, conv::textToNumber(e.amount), formats.money);
+    else
+        text(3, e.amount);
+    text(4, e.remark);
+}
+
+// Closes the workbook and puts it in the target's place.
+ExportResult finishWorkbook(lxw_workbook* book, const QString& temporary, const QString& path, QString& error) {
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(temporary); // tidying only; the failure is reported either way
@@ -187,6 +178,34 @@ ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, 
         return ExportResult::Failed;
     }
     return ExportResult::Done;
+}
+
+ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, QString& error,
+                        const ExportProgress& progress) {
+    const QString temporary = temporaryNameBeside(path);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    lxw_workbook_options options{};
+    // Rows go to disk as they are written, so memory stays flat however long the ledger is.
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(temporaryName.constData(), &options);
+    if (!book) {
+        error = writeFailure(path, QString::fromUtf8("无法创建临时文件"));
+        return ExportResult::Failed;
+    }
+    XlsxFormats formats{};
+    lxw_worksheet* sheet = addEntrySheet(book, formats);
+    const qint64 total = entries.size();
+    for (qint64 i = 0; i < total; ++i) {
+        writeEntryRow(sheet, int(i + 1), entries[i], formats);
+        if (((i + 1) % kProgressEvery == 0 || i + 1 == total) && !tellProgress(progress, i + 1, total)) {
+            // The export is being abandoned: the workbook's own verdict and the removal of the
+            // half-written temporary file change nothing about what the user is told.
+            workbook_close(book);
+            QFile::remove(temporary);
+            return ExportResult::Cancelled;
+        }
+    }
+    return finishWorkbook(book, temporary, path, error);
 }
 
 } // namespace

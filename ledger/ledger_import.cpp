@@ -187,6 +187,40 @@ bool ReadImportBytes(const QByteArray& bytes, const QString& path, ImportSource&
     return false;
 }
 
+namespace {
+
+QString mappedCell(const csv::Row& row, const ImportMapping& mapping, LedgerColumn column) {
+    const int at = mapping[columnIndex(column)];
+    return at >= 0 && at < row.fields.size() ? csv::UnescapeFormula(row.fields[at]) : QString();
+}
+
+// The entry a row of the file stands for, or why the row is skipped (nullptr when it is not).
+const char* entryFromRow(const csv::Row& row, const ImportMapping& mapping, LedgerEntry& entry) {
+    if (isEmptyRow(row.fields))
+        return kSkipEmptyLine;
+    QDate date;
+    if (!IsUsableMapping(mapping) ||
+        !conv::tryTextToDate(mappedCell(row, mapping, LedgerColumn::Date).trimmed(), date))
+        return kSkipNoDate;
+    if (!normaliseAmount(mappedCell(row, mapping, LedgerColumn::Amount), entry.amount))
+        return kSkipBadAmount;
+    entry.date = date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Without a category column the sign of the amount tells income from expense.
+    if (mapping[columnIndex(LedgerColumn::Category)] >= 0) {
+        entry.category = mappedCategory(mappedCell(row, mapping, LedgerColumn::Category));
+    } else if (entry.amount.startsWith(u'-')) {
+        entry.category = QString::fromUtf8(kExpense);
+        entry.amount.remove(0, 1);
+    } else {
+        entry.category = QString::fromUtf8(kIncome);
+    }
+    entry.reason = mappedCell(row, mapping, LedgerColumn::Reason);
+    entry.remark = mappedCell(row, mapping, LedgerColumn::Remark);
+    return IsStorableEntry(entry) ? nullptr : kSkipUnstorable;
+}
+
+} // namespace
+
 ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
                       const QList<LedgerEntry>& existing) {
     ImportPlan plan;
@@ -195,50 +229,20 @@ ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
     for (const LedgerEntry& e : existing)
         ++present[e];
 
-    const auto cell = [&](const csv::Row& row, LedgerColumn column) -> QString {
-        const int at = mapping[columnIndex(column)];
-        return at >= 0 && at < row.fields.size() ? csv::UnescapeFormula(row.fields[at]) : QString();
-    };
-    const bool hasCategory = mapping[columnIndex(LedgerColumn::Category)] >= 0;
     plan.accepted.reserve(source.rows.size());
     plan.acceptedLines.reserve(source.rows.size());
     for (const csv::Row& row : source.rows) {
-        const auto skip = [&](const char* reason) {
-            plan.skipped.append({row.line, QString::fromUtf8(reason)});
-        };
-        if (isEmptyRow(row.fields)) {
-            skip(kSkipEmptyLine);
-            continue;
-        }
-        QDate date;
-        if (!IsUsableMapping(mapping) ||
-            !conv::tryTextToDate(cell(row, LedgerColumn::Date).trimmed(), date)) {
-            skip(kSkipNoDate);
-            continue;
-        }
         LedgerEntry entry;
-        if (!normaliseAmount(cell(row, LedgerColumn::Amount), entry.amount)) {
-            skip(kSkipBadAmount);
-            continue;
+        const char* skipped = entryFromRow(row, mapping, entry);
+        if (!skipped) {
+            // Each entry already in the ledger stands against one equal row of the file.
+            if (const auto found = present.find(entry); found != present.end() && found->second > 0) {
+                --found->second;
+                skipped = kSkipDuplicate;
+            }
         }
-        entry.date = date.toString(QStringLiteral("yyyy-MM-dd"));
-        if (hasCategory) {
-            entry.category = mappedCategory(cell(row, LedgerColumn::Category));
-        } else if (entry.amount.startsWith(u'-')) {
-            entry.category = QString::fromUtf8(kExpense);
-            entry.amount.remove(0, 1);
-        } else {
-            entry.category = QString::fromUtf8(kIncome);
-        }
-        entry.reason = cell(row, LedgerColumn::Reason);
-        entry.remark = cell(row, LedgerColumn::Remark);
-        if (!IsStorableEntry(entry)) {
-            skip(kSkipUnstorable);
-            continue;
-        }
-        if (const auto found = present.find(entry); found != present.end() && found->second > 0) {
-            --found->second;
-            skip(kSkipDuplicate);
+        if (skipped) {
+            plan.skipped.append({row.line, QString::fromUtf8(skipped)});
             continue;
         }
         plan.accepted.append(std::move(entry));

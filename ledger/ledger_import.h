@@ -2,6 +2,7 @@
 
 #include "ledger/csv_format.h"
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_texts.h"
 
 #include <QList>
 #include <QString>
@@ -56,9 +57,3 @@ struct ImportPlan {
 ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
                       const QList<LedgerEntry>& existing);
 
-// The reasons a row is skipped, as the preview and the command line show them.
-inline constexpr char kSkipEmptyLine[] = "空行";
-inline constexpr char kSkipNoDate[] = "没有可识别的日期";
-inline constexpr char kSkipBadAmount[] = "金额不是数字";
-inline constexpr char kSkipDuplicate[] = "与已有账目重复";
-inline constexpr char kSkipUnstorable[] = "含有无法保存的字符";

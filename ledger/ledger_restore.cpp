@@ -103,42 +103,38 @@ bool InspectLedgerCopy(const QString& copyPath, const QString& password, const Q
     return true;
 }
 
-bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit, const QString& copyPath,
-                   const QString& password, const QDateTime& now, QString& error) {
-    const QString ledger = ledgerPath(state);
-    if (samePath(copyPath, ledger)) {
-        error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
+namespace {
+
+// The copy is taken aside first: the backup of the current ledger may rotate the chosen backup
+// away. One open serves the checks and the copy, so the password is turned into a key only once.
+bool takeCopyAside(const QString& copyPath, const QString& password, const QString& incoming, QString& error) {
+    RecordFileEngine reader;
+    if (!QFileInfo(copyPath).isFile() || !reader.openFile(copyPath, password)) {
+        error = QFileInfo(copyPath).isFile()
+                    ? copyOpenFailure(reader, copyPath)
+                    : QString::fromUtf8("找不到文件“%1”。账本没有改动。").arg(display(copyPath));
         return false;
     }
-    // The copy is taken aside first: the backup of the current ledger below may rotate the
-    // chosen backup away. One open serves the checks and the copy, so the password is turned
-    // into a key only once here.
-    const QString incoming = temporaryBeside(ledger, "restore");
-    {
-        RecordFileEngine reader;
-        if (!QFileInfo(copyPath).isFile() || !reader.openFile(copyPath, password)) {
-            error = QFileInfo(copyPath).isFile()
-                        ? copyOpenFailure(reader, copyPath)
-                        : QString::fromUtf8("找不到文件“%1”。账本没有改动。").arg(display(copyPath));
-            return false;
-        }
-        if (!reader.checkIntegrity()) {
-            error = QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(copyPath));
-            return false;
-        }
-        if (!reader.backupTo(incoming)) {
-            error = QString::fromUtf8("无法复制“%1”（%2）。账本没有改动。")
-                        .arg(display(copyPath), EngineFailureMessage(reader, incoming));
-            QFile::remove(incoming); // tidying only; the failure is reported either way
-            return false;
-        }
+    if (!reader.checkIntegrity()) {
+        error = QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(copyPath));
+        return false;
     }
-    // The current ledger is kept twice over: in the backup folder, and beside the ledger until
-    // the copy is open in its place.
+    if (!reader.backupTo(incoming)) {
+        error = QString::fromUtf8("无法复制“%1”（%2）。账本没有改动。")
+                    .arg(display(copyPath), EngineFailureMessage(reader, incoming));
+        QFile::remove(incoming); // tidying only; the failure is reported either way
+        return false;
+    }
+    return true;
+}
+
+// The current ledger is kept twice over: in the backup folder, and beside the ledger (at
+// previous) until the copy is open in its place.
+bool keepCurrentLedger(RecordFileEngine& engine, WindowToolkit& toolkit, const QDateTime& now,
+                       const QString& incoming, const QString& previous, QString& error) {
     LedgerBackup fresh;
-    fresh.failureShown = true; // this routine says itself why it stopped
+    fresh.failureShown = true; // the restore says itself why it stopped
     BackupBeforeFirstChange(fresh, engine, toolkit, now);
-    const QString previous = temporaryBeside(ledger, "previous");
     if (!fresh.taken || !engine.backupTo(previous)) {
         // Tidying only: the ledger is untouched and the failure is reported either way.
         QFile::remove(incoming);
@@ -146,6 +142,44 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
         error = QString::fromUtf8("无法先备份当前账本，恢复没有进行。账本没有改动。");
         return false;
     }
+    return true;
+}
+
+// The restored file would not open: back to the ledger as it was. Should that fail, the user
+// must hear where the old ledger now lies rather than be told it is back. Always false.
+bool goBackToPrevious(AppState& state, RecordFileEngine& engine, const QString& ledger, const QString& previous,
+                      QString& error) {
+    error = EngineFailureMessage(engine, ledger);
+    if (!replaceFile(previous, ledger)) {
+        error = QString::fromUtf8("恢复后的账本无法打开（%1），原来的账本也没能换回。原来的账本保存在“%2”，"
+                                  "请退出程序后把它改名为“%3”。")
+                    .arg(error, display(previous), display(ledger));
+        return false;
+    }
+    if (!engine.openFile(ledger, state.ledgerPassword)) {
+        error = QString::fromUtf8("恢复后的账本无法打开（%1）。原来的账本已换回，但现在无法打开，请重新启动程序。")
+                    .arg(error);
+        return false;
+    }
+    error = QString::fromUtf8("恢复后的账本无法打开（%1），已换回原来的账本。").arg(error);
+    return false;
+}
+
+} // namespace
+
+bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit, const QString& copyPath,
+                   const QString& password, const QDateTime& now, QString& error) {
+    const QString ledger = ledgerPath(state);
+    if (samePath(copyPath, ledger)) {
+        error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
+        return false;
+    }
+    const QString incoming = temporaryBeside(ledger, "restore");
+    if (!takeCopyAside(copyPath, password, incoming, error))
+        return false;
+    const QString previous = temporaryBeside(ledger, "previous");
+    if (!keepCurrentLedger(engine, toolkit, now, incoming, previous, error))
+        return false;
 
     engine.closeCurrentFile();
     if (!replaceFile(incoming, ledger)) {
@@ -158,24 +192,8 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
         error = QString::fromUtf8("无法用备份替换账本文件“%1”。账本没有改动。").arg(display(ledger));
         return false;
     }
-    if (!engine.openFile(ledger, password)) {
-        error = EngineFailureMessage(engine, ledger);
-        // Back to the ledger as it was. Should that fail, the user must hear where the old
-        // ledger now lies rather than be told it is back.
-        if (!replaceFile(previous, ledger)) {
-            error = QString::fromUtf8("恢复后的账本无法打开（%1），原来的账本也没能换回。原来的账本保存在“%2”，"
-                                      "请退出程序后把它改名为“%3”。")
-                        .arg(error, display(previous), display(ledger));
-            return false;
-        }
-        if (!engine.openFile(ledger, state.ledgerPassword)) {
-            error = QString::fromUtf8("恢复后的账本无法打开（%1）。原来的账本已换回，但现在无法打开，请重新启动程序。")
-                        .arg(error);
-            return false;
-        }
-        error = QString::fromUtf8("恢复后的账本无法打开（%1），已换回原来的账本。").arg(error);
-        return false;
-    }
+    if (!engine.openFile(ledger, password))
+        return goBackToPrevious(state, engine, ledger, previous, error);
     // The restored ledger is open; the old one also lies in the backup folder, so a leftover
     // copy beside the ledger is only clutter.
     QFile::remove(previous);

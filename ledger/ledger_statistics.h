@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_texts.h"
 #include "ledger/money.h"
 
 #include <QDate>
@@ -66,8 +67,6 @@ private:
     QHash<QString, ReasonTotals> m_expenseReasons;
 };
 
-// The row label of the entries whose date cannot be read.
-inline constexpr char kUnreadableDateLabel[] = "日期无法识别";
 QString MonthLabel(int monthKey); // "2026-12"
 
 // The periods the statistics offer, in the order they are offered.

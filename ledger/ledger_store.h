@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_texts.h"
 
 #include <QList>
 #include <QString>
@@ -8,13 +9,6 @@
 struct AppState;
 class RecordFileEngine;
 class WindowToolkit;
-
-// The result texts of PasswordChange.
-inline constexpr char kOldPasswordWrong[] = "旧密码不正确。";
-inline constexpr char kCannotSetPassword[] = "无法设置新密码。";
-inline constexpr char kNewPasswordWrong[] = "新密码不正确。";
-inline constexpr char kPasswordSet[] = "成功设置。";
-inline constexpr char kWrongPasswordMessage[] = "密码错误。";
 
 QString ledgerPath(const AppState& state);
 

@@ -1,7 +1,9 @@
+#include "app/app_lifecycle.h"
+#include "app/app_texts.h"
+#include "app/start_program.h"
 #include "tests/support/test_program.h"
-#include "ui/app_lifecycle.h"
-#include "ui/event_table.h"
 #include "ui/ledger_list.h"
+#include "ui/ui_texts.h"
 
 #include <QAction>
 #include <QTest>
@@ -89,8 +91,7 @@ void AppLifecycleTest::destroyingTheWindowClosesTheLedger() {
     ScriptedToolkit toolkit;
     auto window = std::make_unique<MainWindow>();
     Program p{state, engine, toolkit, *window, dir.path()};
-    WireEventTable(p);
-    InitialiseMainWindow(p);
+    QVERIFY(StartProgram(p));
     QVERIFY(engine.isOpen());
     window.reset(); // the engine outlives the window, as the program's does
     QVERIFY(!engine.isOpen());

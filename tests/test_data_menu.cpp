@@ -9,6 +9,7 @@
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/restore_dialog.h"
+#include "ui/ui_texts.h"
 
 #include <QApplication>
 #include <QComboBox>

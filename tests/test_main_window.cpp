@@ -1,6 +1,5 @@
 #include "tests/support/test_program.h"
 #include "ui/clickable_label.h"
-#include "ui/event_table.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
 

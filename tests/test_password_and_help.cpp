@@ -4,7 +4,7 @@
 #include "ui/clickable_label.h"
 #include "ui/help_links.h"
 #include "ui/ledger_list.h"
-#include "ui/password_command.h"
+#include "ledger/password_settings.h"
 #include "ui/record_commands.h"
 
 #include <QAccessible>

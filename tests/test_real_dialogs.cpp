@@ -1,12 +1,8 @@
-#include "ledger/app_state.h"
+#include "app/start_program.h"
 #include "platform/qt_toolkit.h"
-#include "platform/record_file_engine.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/panel.h"
-#include "ui/app_lifecycle.h"
-#include "ui/event_table.h"
 #include "ui/ledger_list.h"
-#include "ui/program.h"
 #include "ui/record_commands.h"
 
 #include <QPushButton>
@@ -25,19 +21,17 @@ private Q_SLOTS:
 
 void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     QTemporaryDir dir;
-    AppState state;
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QtToolkit toolkit;
-    MainWindow window;
-    Program p{state, engine, toolkit, window, dir.path()};
-    WireEventTable(p);
+    WholeProgram<QtToolkit> program(dir.path(), KeyDerivationCost::fastForTests());
+    RecordFileEngine& engine = program.engine;
+    QtToolkit& toolkit = program.toolkit;
+    MainWindow& window = program.window;
+    Program& p = program.p;
 
     {
         DialogAnswerer answers({DialogAnswerer::typeAndAccept(QStringLiteral("pw")),
                                 DialogAnswerer::press(QMessageBox::Ok),
                                 DialogAnswerer::typeAndAccept(QStringLiteral("pw"))});
-        InitialiseMainWindow(p);
-        QVERIFY(!toolkit.hasEnded());
+        QVERIFY(StartProgram(p));
         QCOMPARE(answers.unexpected, 0);
         QCOMPARE(answers.seen.size(), 3);
         QCOMPARE(answers.seen[0].kind, QStringLiteral("input"));

@@ -6,6 +6,7 @@
 #include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/record_commands.h"
+#include "ui/ui_texts.h"
 
 #include <QAction>
 #include <QApplication>

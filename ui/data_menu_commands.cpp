@@ -6,12 +6,12 @@
 #include "ledger/ledger_store.h"
 #include "platform/record_file_engine.h"
 #include "platform/window_toolkit.h"
-#include "ui/app_lifecycle.h"
 #include "ui/data_dialogs.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
+#include "ui/ui_texts.h"
 
 #include <QDir>
 

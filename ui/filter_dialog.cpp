@@ -53,7 +53,25 @@ FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(
     类别组合框->addItems({QString::fromUtf8("全部"), QString::fromUtf8("收入"), QString::fromUtf8("支出"),
                           QString::fromUtf8("其他")});
 
-    const QDate today = p.toolkit.currentDateTime().date();
+    QHBoxLayout* dates = buildDateRow(p.toolkit.currentDateTime().date());
+    QHBoxLayout* amounts = buildAmountRow();
+    auto* form = new QFormLayout;
+    form->addRow(QString::fromUtf8("关键字(&K)："), 关键字编辑框);
+    form->addRow(QString::fromUtf8("类别(&C)："), 类别组合框);
+    form->addRow(QString::fromUtf8("日期："), dates);
+    form->addRow(QString::fromUtf8("金额："), amounts);
+    QDialogButtonBox* buttons = buildButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    connectControls();
+    showFilter(p.state.listFilter);
+}
+
+// Each end of the range is used only while its box is ticked.
+QHBoxLayout* FilterDialog::buildDateRow(const QDate& today) {
     起始日期复选框 = named(new QCheckBox(QString::fromUtf8("从(&F)")), "起始日期复选框");
     起始日期框 = rangeDateBox("起始日期框", QDate(today.year(), today.month(), 1));
     截止日期复选框 = named(new QCheckBox(QString::fromUtf8("到(&T)")), "截止日期复选框");
@@ -65,7 +83,10 @@ FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(
     dates->addWidget(起始日期框);
     dates->addWidget(截止日期复选框);
     dates->addWidget(截止日期框);
+    return dates;
+}
 
+QHBoxLayout* FilterDialog::buildAmountRow() {
     最小金额编辑框 = amountEdit("最小金额编辑框");
     最大金额编辑框 = amountEdit("最大金额编辑框");
     最小金额编辑框->setAccessibleName(QString::fromUtf8("最小金额"));
@@ -79,13 +100,10 @@ FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(
     amounts->addWidget(最小金额编辑框);
     amounts->addWidget(toLabel);
     amounts->addWidget(最大金额编辑框);
+    return amounts;
+}
 
-    auto* form = new QFormLayout;
-    form->addRow(QString::fromUtf8("关键字(&K)："), 关键字编辑框);
-    form->addRow(QString::fromUtf8("类别(&C)："), 类别组合框);
-    form->addRow(QString::fromUtf8("日期："), dates);
-    form->addRow(QString::fromUtf8("金额："), amounts);
-
+QDialogButtonBox* FilterDialog::buildButtons() {
     auto* buttons = new QDialogButtonBox;
     清除筛选按钮 = named(buttons->addButton(QString::fromUtf8("清除筛选(&R)"), QDialogButtonBox::ResetRole),
                          "清除筛选按钮");
@@ -95,11 +113,11 @@ FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+    return buttons;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-
+// The list follows every change of the controls.
+void FilterDialog::connectControls() {
     m_debounce->setSingleShot(true);
     connect(m_debounce, &QTimer::timeout, this, &FilterDialog::startMatching);
     connect(&m_watcher, &QFutureWatcher<QList<int>>::finished, this, &FilterDialog::matchingFinished);
@@ -116,8 +134,6 @@ FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(
         connect(edit, &QLineEdit::textChanged, this, &FilterDialog::controlsChanged);
     connect(清除筛选按钮, &QPushButton::clicked, this, &FilterDialog::clearFilter);
     connect(关闭按钮, &QPushButton::clicked, this, &QDialog::close);
-
-    showFilter(p.state.listFilter);
 }
 
 FilterDialog::~FilterDialog() {

@@ -9,7 +9,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
+class QDialogButtonBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -49,6 +52,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The steps of building the window, in the order the constructor takes them.
+    QHBoxLayout* buildDateRow(const QDate& today);
+    QHBoxLayout* buildAmountRow();
+    QDialogButtonBox* buildButtons();
+    void connectControls();
+
     void controlsChanged();
     void startMatching();
     void matchingFinished();

@@ -17,14 +17,6 @@ QString SupportPageAddress() {
 #endif
 }
 
-QString WebViewPageAddress() {
-    return QStringLiteral("qrc:/pages/webview.html");
-}
-
-QString FooterNotice() {
-    return QString::fromUtf8("点击这里查看 [Velmora]Orvandel 使用帮助与常见问题");
-}
-
 QString AboutBoxTitle() {
     return QString::fromUtf8("关于本系统   ");
 }

@@ -5,8 +5,6 @@
 struct Program;
 
 QString SupportPageAddress();
-QString WebViewPageAddress();
-QString FooterNotice();
 QString AboutBoxTitle();
 QString AboutBoxText();
 

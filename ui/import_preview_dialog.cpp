@@ -52,6 +52,19 @@ QString separatorName(QChar separator) {
     return separator == u'\t' ? QString::fromUtf8("制表符") : QString::fromUtf8("逗号");
 }
 
+// Where the rows come from: the file, its encoding, separator and header.
+QLabel* sourceLabel(const ImportSource& source, QWidget* parent) {
+    auto* about = new QLabel(QString::fromUtf8("文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
+                                 .arg(QDir::toNativeSeparators(source.path), source.encoding,
+                                      separatorName(source.separator), QString::number(source.headerLine),
+                                      source.header.join(QString::fromUtf8("，"))),
+                             parent);
+    about->setTextFormat(Qt::PlainText);
+    about->setWordWrap(true);
+    about->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return about;
+}
+
 } // namespace
 
 ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList<LedgerEntry>& existing,
@@ -60,17 +73,26 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     setObjectName(QStringLiteral("导入预览对话框"));
     setWindowTitle(QString::fromUtf8("导入预览"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sourceLabel(source, this));
+    layout->addWidget(buildMappingGroup());
 
-    auto* about = new QLabel(QString::fromUtf8("文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
-                                 .arg(QDir::toNativeSeparators(source.path), source.encoding,
-                                      separatorName(source.separator), QString::number(source.headerLine),
-                                      source.header.join(QString::fromUtf8("，"))),
-                             this);
-    about->setTextFormat(Qt::PlainText);
-    about->setWordWrap(true);
-    about->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(about);
+    layout->addWidget(
+        new QLabel(QString::fromUtf8("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
+    layout->addWidget(buildPreviewTable(), 2);
+    layout->addWidget(new QLabel(QString::fromUtf8("将被跳过的行："), this));
+    layout->addWidget(buildSkippedList(), 1);
 
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("导入摘要"));
+    layout->addWidget(m_summary);
+    layout->addWidget(buildButtons());
+
+    resize(760, 600);
+    replan();
+}
+
+// One combo box per ledger field, listing the file's columns; a change plans the import again.
+QGroupBox* ImportPreviewDialog::buildMappingGroup() {
     auto* mappingGroup = new QGroupBox(QString::fromUtf8("各项取自文件的哪一列"), this);
     auto* form = new QFormLayout(mappingGroup);
     for (int c = 0; c < kLedgerColumnCount; ++c) {
@@ -78,8 +100,8 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
         auto* box = new QComboBox(mappingGroup);
         box->setObjectName(QString::fromUtf8("映射组合框") + QString::number(c + 1));
         box->addItem(QString::fromUtf8("（无）"), -1);
-        for (qsizetype h = 0; h < source.header.size(); ++h)
-            box->addItem(QString::fromUtf8("第 %1 列：%2").arg(h + 1).arg(source.header[h]), int(h));
+        for (qsizetype h = 0; h < m_source.header.size(); ++h)
+            box->addItem(QString::fromUtf8("第 %1 列：%2").arg(h + 1).arg(m_source.header[h]), int(h));
         box->setCurrentIndex(m_mapping[c] + 1);
         const QString name = LedgerFieldName(field);
         box->setAccessibleName(name);
@@ -92,10 +114,10 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
             replan();
         });
     }
-    layout->addWidget(mappingGroup);
+    return mappingGroup;
+}
 
-    layout->addWidget(
-        new QLabel(QString::fromUtf8("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
+QTableWidget* ImportPreviewDialog::buildPreviewTable() {
     m_preview = new QTableWidget(0, kLedgerColumnCount + 1, this);
     m_preview->setObjectName(QStringLiteral("导入预览表"));
     QStringList headers{QString::fromUtf8("行号")};
@@ -106,9 +128,10 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->horizontalHeader()->setStretchLastSection(true);
     m_preview->setAccessibleName(QString::fromUtf8("将要导入的行"));
-    layout->addWidget(m_preview, 2);
+    return m_preview;
+}
 
-    layout->addWidget(new QLabel(QString::fromUtf8("将被跳过的行："), this));
+QTreeView* ImportPreviewDialog::buildSkippedList() {
     m_skippedModel = new SkippedRowsModel(this);
     m_skipped = new QTreeView(this);
     m_skipped->setObjectName(QStringLiteral("跳过列表"));
@@ -116,22 +139,17 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     m_skipped->setUniformRowHeights(true);
     m_skipped->setModel(m_skippedModel);
     m_skipped->setAccessibleName(QString::fromUtf8("将被跳过的行"));
-    layout->addWidget(m_skipped, 1);
+    return m_skipped;
+}
 
-    m_summary = new QLabel(this);
-    m_summary->setObjectName(QStringLiteral("导入摘要"));
-    layout->addWidget(m_summary);
-
+QDialogButtonBox* ImportPreviewDialog::buildButtons() {
     auto* buttons = new QDialogButtonBox(this);
     m_import = buttons->addButton(QString::fromUtf8("导入"), QDialogButtonBox::AcceptRole);
     m_import->setObjectName(QStringLiteral("导入按钮"));
     buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-
-    resize(760, 600);
-    replan();
+    return buttons;
 }
 
 ImportPreviewDialog::~ImportPreviewDialog() = default;

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,6 +37,12 @@ public:
     QPushButton* importButton() const { return m_import; }
 
 private:
+    // The steps of building the window, in the order the constructor takes them.
+    QGroupBox* buildMappingGroup();
+    QTableWidget* buildPreviewTable();
+    QTreeView* buildSkippedList();
+    QDialogButtonBox* buildButtons();
+
     void replan();
 
     const ImportSource& m_source;

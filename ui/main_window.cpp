@@ -1,11 +1,12 @@
 #include "ui/main_window.h"
 
+#include "ledger/ledger_texts.h"
 #include "ui/control_helpers.h"
 
 #include "ui/clickable_label.h"
-#include "ui/help_links.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
+#include "ui/ui_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,6 +107,121 @@ void labelFor(QLabel* label, QWidget* control) {
     control->setAccessibleName(name);
 }
 
+// The entry tab's fields, each with its label, where the design puts them.
+void placeEntryFields(MainWindow& w, TabPage* page) {
+    w.标签3 = named(page->place(new QLabel(QString::fromUtf8("发生时间：")), 23, 48, 72, 16), "标签3");
+    w.日期框1 =
+        named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
+    w.日期框1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    w.日期框1->setCalendarPopup(true);
+
+    w.标签2 = named(page->place(new QLabel(QString::fromUtf8("原 因：")), 40, 78, 40, 16), "标签2");
+    w.原因编辑框 = named(page->place(new QLineEdit, 104, 75, 112, 22), "原因编辑框");
+
+    w.标签1 = named(page->place(new QLabel(QString::fromUtf8("收支类别：")), 23, 115, 64, 16), "标签1");
+    w.收支类别组合框1 = named(page->place(new QComboBox, 103, 110, 112, 20), "收支类别组合框1");
+    w.收支类别组合框1->addItems({QString::fromUtf8(kIncome), QString::fromUtf8(kExpense)});
+    w.收支类别组合框1->setCurrentIndex(-1);
+
+    w.标签4 = named(page->place(new QLabel(QString::fromUtf8("发生金额：")), 23, 144, 64, 24), "标签4");
+    w.发生金额编辑框1 = named(page->place(new QLineEdit, 103, 149, 112, 20), "发生金额编辑框1");
+    // A decimal number and nothing else; "3." and "-" stay possible on the way to one. ASCII digits
+    // only, since other scripts' digits would not read back as the amount the user meant.
+    w.发生金额编辑框1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), w.发生金额编辑框1));
+    w.发生金额编辑框1->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    w.标签5 = named(page->place(new QLabel(QString::fromUtf8("备注：")), 247, 42, 40, 16), "标签5");
+    w.备注编辑框2 = named(page->place(new QPlainTextEdit(QString::fromUtf8("暂无备注。")), 247, 64, 225, 104),
+                          "备注编辑框2");
+    w.备注编辑框2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    w.备注编辑框2->setTabChangesFocus(true);
+
+    labelFor(w.标签3, w.日期框1);
+    labelFor(w.标签2, w.原因编辑框);
+    labelFor(w.标签1, w.收支类别组合框1);
+    labelFor(w.标签4, w.发生金额编辑框1);
+    labelFor(w.标签5, w.备注编辑框2);
+}
+
+// The command buttons, top to bottom; 保存记录 is the default.
+void placeEntryButtons(MainWindow& w, TabPage* page) {
+    const auto button = [page](const char* text, int top, const char* name) {
+        auto* b = named(page->place(new QPushButton(QString::fromUtf8(text)), 487, top, 80, 26), name);
+        b->setAutoDefault(true); // Enter presses the focused button
+        return b;
+    };
+    w.按钮4 = button("密码设置", 30, "按钮4");
+    w.按钮3 = button("修改记录", 62, "按钮3");
+    w.按钮2 = button("删除钩选数据", 94, "按钮2");
+    w.按钮1 = button("保存记录", 126, "按钮1");
+    w.按钮1->setDefault(true);
+    w.按钮5 = button("使用帮助", 158, "按钮5");
+}
+
+// The picture and the line under the fields, both of which open the help.
+void placeHelpPictureAndNotice(MainWindow& w, TabPage* page) {
+    w.图片框1 = named(page->place(new ClickableLabel, 584, 24, 192, 200), "图片框1");
+    w.图片框1->setPixmap(QPixmap(QStringLiteral(":/images/picture.gif"))
+                             .scaled(192, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    w.图片框1->setAlignment(Qt::AlignCenter);
+    w.图片框1->setCursor(Qt::PointingHandCursor);
+    w.图片框1->setAccessibleName(QString::fromUtf8("使用帮助图片"));
+    w.图片框1->setToolTip(QString::fromUtf8("打开使用帮助"));
+
+    w.标签6 = named(page->place(new ClickableLabel(QString::fromUtf8(kFooterNotice)), 8, 200, 560, 24), "标签6");
+    w.标签6->setTextFormat(Qt::PlainText);
+    QFont noticeFont;
+    noticeFont.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"),
+                            QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    noticeFont.setWeight(QFont::Bold);
+    noticeFont.setPixelSize(12);
+    w.标签6->setFont(noticeFont);
+    setTextColour(w.标签6, kColourBlue);
+    w.标签6->setCursor(Qt::PointingHandCursor);
+    w.标签6->setAccessibleName(QString::fromUtf8(kFooterNotice));
+}
+
+// The small browser at the bottom edge and the status bar over it.
+void placeBrowserAndStatusBar(MainWindow& w, ClientArea* client) {
+    // Made before the status bar, which therefore lies over it.
+    w.超文本浏览框1 = named(new QTextBrowser(client), "超文本浏览框1");
+    w.超文本浏览框1->setGeometry(368, kWebViewTop, 88, 48);
+    w.超文本浏览框1->setOpenLinks(false);
+    w.超文本浏览框1->setFrameShape(QFrame::NoFrame);
+    w.超文本浏览框1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w.超文本浏览框1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It sits at the bottom edge, mostly out of sight; where a strip shows, it shows the window's colour.
+    QPalette browserPalette = w.超文本浏览框1->palette();
+    browserPalette.setColor(QPalette::Base, browserPalette.color(QPalette::Window));
+    w.超文本浏览框1->setPalette(browserPalette);
+    w.超文本浏览框1->setAccessibleName(QString::fromUtf8("程序简介"));
+    w.超文本浏览框1->setSource(QUrl(QString::fromUtf8(kWebViewPageAddress)));
+
+    w.状态条1 = named(new StatusBarParts(client), "状态条1");
+    w.状态条1->setGeometry(0, 520, 799, kStatusBarHeight);
+    client->bottomBar = w.状态条1;
+    client->underBar = w.超文本浏览框1;
+    const char* const partTexts[] = {"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
+    for (int part = 0; part < 5; ++part)
+        w.状态条1->setPartText(part, QString::fromUtf8(partTexts[part]));
+}
+
+// Tab goes from the list through the fields and buttons in reading order.
+void setEntryTabOrder(MainWindow& w) {
+    QWidget::setTabOrder(w.超级列表框1, w.日期框1);
+    QWidget::setTabOrder(w.日期框1, w.原因编辑框);
+    QWidget::setTabOrder(w.原因编辑框, w.收支类别组合框1);
+    QWidget::setTabOrder(w.收支类别组合框1, w.发生金额编辑框1);
+    QWidget::setTabOrder(w.发生金额编辑框1, w.备注编辑框2);
+    QWidget::setTabOrder(w.备注编辑框2, w.按钮4);
+    QWidget::setTabOrder(w.按钮4, w.按钮3);
+    QWidget::setTabOrder(w.按钮3, w.按钮2);
+    QWidget::setTabOrder(w.按钮2, w.按钮1);
+    QWidget::setTabOrder(w.按钮1, w.按钮5);
+    QWidget::setTabOrder(w.按钮5, w.超文本浏览框1);
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -146,105 +262,11 @@ void MainWindow::buildControls() {
     选择夹1->addTab(page, QString::fromUtf8("数据录入"));
     page->followPageArea();
 
-    标签3 = named(page->place(new QLabel(QString::fromUtf8("发生时间：")), 23, 48, 72, 16), "标签3");
-    日期框1 =
-        named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
-    日期框1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    日期框1->setCalendarPopup(true);
-
-    标签2 = named(page->place(new QLabel(QString::fromUtf8("原 因：")), 40, 78, 40, 16), "标签2");
-    原因编辑框 = named(page->place(new QLineEdit, 104, 75, 112, 22), "原因编辑框");
-
-    标签1 = named(page->place(new QLabel(QString::fromUtf8("收支类别：")), 23, 115, 64, 16), "标签1");
-    收支类别组合框1 = named(page->place(new QComboBox, 103, 110, 112, 20), "收支类别组合框1");
-    收支类别组合框1->addItems({QString::fromUtf8("收入"), QString::fromUtf8("支出")});
-    收支类别组合框1->setCurrentIndex(-1);
-
-    标签4 = named(page->place(new QLabel(QString::fromUtf8("发生金额：")), 23, 144, 64, 24), "标签4");
-    发生金额编辑框1 = named(page->place(new QLineEdit, 103, 149, 112, 20), "发生金额编辑框1");
-    // A decimal number and nothing else; "3." and "-" stay possible on the way to one. ASCII digits
-    // only, since other scripts' digits would not read back as the amount the user meant.
-    发生金额编辑框1->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), 发生金额编辑框1));
-    发生金额编辑框1->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-
-    标签5 = named(page->place(new QLabel(QString::fromUtf8("备注：")), 247, 42, 40, 16), "标签5");
-    备注编辑框2 = named(page->place(new QPlainTextEdit(QString::fromUtf8("暂无备注。")), 247, 64, 225, 104),
-                        "备注编辑框2");
-    备注编辑框2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    备注编辑框2->setTabChangesFocus(true);
-
-    const auto button = [page](const char* text, int top, const char* name) {
-        auto* b = named(page->place(new QPushButton(QString::fromUtf8(text)), 487, top, 80, 26), name);
-        b->setAutoDefault(true); // Enter presses the focused button
-        return b;
-    };
-    按钮4 = button("密码设置", 30, "按钮4");
-    按钮3 = button("修改记录", 62, "按钮3");
-    按钮2 = button("删除钩选数据", 94, "按钮2");
-    按钮1 = button("保存记录", 126, "按钮1");
-    按钮1->setDefault(true);
-    按钮5 = button("使用帮助", 158, "按钮5");
-
-    图片框1 = named(page->place(new ClickableLabel, 584, 24, 192, 200), "图片框1");
-    图片框1->setPixmap(QPixmap(QStringLiteral(":/images/picture.gif"))
-                           .scaled(192, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    图片框1->setAlignment(Qt::AlignCenter);
-    图片框1->setCursor(Qt::PointingHandCursor);
-    图片框1->setAccessibleName(QString::fromUtf8("使用帮助图片"));
-    图片框1->setToolTip(QString::fromUtf8("打开使用帮助"));
-
-    标签6 = named(page->place(new ClickableLabel(FooterNotice()), 8, 200, 560, 24), "标签6");
-    标签6->setTextFormat(Qt::PlainText);
-    QFont noticeFont;
-    noticeFont.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"),
-                            QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
-    noticeFont.setWeight(QFont::Bold);
-    noticeFont.setPixelSize(12);
-    标签6->setFont(noticeFont);
-    setTextColour(标签6, kColourBlue);
-    标签6->setCursor(Qt::PointingHandCursor);
-    标签6->setAccessibleName(FooterNotice());
-
-    labelFor(标签3, 日期框1);
-    labelFor(标签2, 原因编辑框);
-    labelFor(标签1, 收支类别组合框1);
-    labelFor(标签4, 发生金额编辑框1);
-    labelFor(标签5, 备注编辑框2);
-
-    // Made before the status bar, which therefore lies over it.
-    超文本浏览框1 = named(new QTextBrowser(client), "超文本浏览框1");
-    超文本浏览框1->setGeometry(368, kWebViewTop, 88, 48);
-    超文本浏览框1->setOpenLinks(false);
-    超文本浏览框1->setFrameShape(QFrame::NoFrame);
-    超文本浏览框1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    超文本浏览框1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // It sits at the bottom edge, mostly out of sight; where a strip shows, it shows the window's colour.
-    QPalette browserPalette = 超文本浏览框1->palette();
-    browserPalette.setColor(QPalette::Base, browserPalette.color(QPalette::Window));
-    超文本浏览框1->setPalette(browserPalette);
-    超文本浏览框1->setAccessibleName(QString::fromUtf8("程序简介"));
-    超文本浏览框1->setSource(QUrl(WebViewPageAddress()));
-
-    状态条1 = named(new StatusBarParts(client), "状态条1");
-    状态条1->setGeometry(0, 520, 799, kStatusBarHeight);
-    client->bottomBar = 状态条1;
-    client->underBar = 超文本浏览框1;
-    const char* const partTexts[] = {"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
-    for (int part = 0; part < 5; ++part)
-        状态条1->setPartText(part, QString::fromUtf8(partTexts[part]));
-
-    setTabOrder(超级列表框1, 日期框1);
-    setTabOrder(日期框1, 原因编辑框);
-    setTabOrder(原因编辑框, 收支类别组合框1);
-    setTabOrder(收支类别组合框1, 发生金额编辑框1);
-    setTabOrder(发生金额编辑框1, 备注编辑框2);
-    setTabOrder(备注编辑框2, 按钮4);
-    setTabOrder(按钮4, 按钮3);
-    setTabOrder(按钮3, 按钮2);
-    setTabOrder(按钮2, 按钮1);
-    setTabOrder(按钮1, 按钮5);
-    setTabOrder(按钮5, 超文本浏览框1);
+    placeEntryFields(*this, page);
+    placeEntryButtons(*this, page);
+    placeHelpPictureAndNotice(*this, page);
+    placeBrowserAndStatusBar(*this, client);
+    setEntryTabOrder(*this);
 }
 
 void MainWindow::buildMenu() {

@@ -18,8 +18,6 @@ class QTabWidget;
 class QTextBrowser;
 class StatusBarParts;
 
-inline constexpr char kWindowCaption[] = "[Velmora]Orvandel";
-
 // The program's only window. It builds its controls in code; the members and the objectNames
 // are the controls' names. Behaviour lives in plain routines wired up by WireEventTable.
 class MainWindow final : public QMainWindow {

@@ -1,16 +1,17 @@
 #include "ui/record_commands.h"
 
 #include "ledger/app_state.h"
+#include "ledger/ledger_backup.h"
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
 #include "platform/window_toolkit.h"
-#include "ui/app_lifecycle.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
+#include "ui/ui_texts.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -68,12 +69,13 @@ bool panelIsComplete(MainWindow& w) {
     return empty == nullptr;
 }
 
-} // namespace
-
-void BackUpLedgerFirst(Program& p) {
-    if (p.engine.isOpen())
-        BackupBeforeFirstChange(p.state.backup, p.engine, p.toolkit, p.toolkit.currentDateTime());
+// Before the run's first change, a copy of the ledger as it stands. Skipped while no ledger is
+// open: the change itself then fails and says so, and a backup message would only add noise.
+void backUpFirst(Program& p) {
+    BackupBeforeFirstChange(p.state.backup, p.engine, p.toolkit, p.toolkit.currentDateTime());
 }
+
+} // namespace
 
 void SaveRecord(Program& p) {
     if (!panelIsComplete(p.window))
@@ -81,7 +83,7 @@ void SaveRecord(Program& p) {
     RecordValues values;
     if (!makeRecord(p, values))
         return;
-    BackUpLedgerFirst(p);
+    backUpFirst(p);
     // On failure the panel and the list stay as they are, so nothing looks saved that is not.
     if (!p.engine.appendRecord(values)) {
         reportFailure(p);
@@ -99,7 +101,7 @@ void ModifyRecord(Program& p) {
     RecordValues values;
     if (!makeRecord(p, values))
         return;
-    BackUpLedgerFirst(p);
+    backUpFirst(p);
     const int number = list.rowData(row);
     ListWithdrawEntry(p, number);
     if (!p.engine.goToRecord(number) || !p.engine.writeRecord(values)) {
@@ -126,7 +128,7 @@ void DeleteCheckedRecords(Program& p) {
     const int answer = p.toolkit.messageBox(QString::fromUtf8(kDeleteQuestion), kBoxOkCancelQuestion,
                                             QString::fromUtf8(kConfirmTitle));
     if (answer == kButtonOk && !noted.isEmpty()) {
-        BackUpLedgerFirst(p);
+        backUpFirst(p);
         // The marks live in memory; the purge deletes exactly them in one transaction. Should a
         // mark fail, none is kept and nothing is deleted.
         bool ok = true;

@@ -7,6 +7,27 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// One backup: when it was taken, how many entries it holds (if that can be seen without its
+// password), and whether it has one.
+void addCopyRow(QTreeWidget* list, const BackupCopy& copy) {
+    QString count;
+    if (!copy.readable)
+        count = QString::fromUtf8("已损坏");
+    else if (copy.entryCount >= 0)
+        count = QString::number(copy.entryCount);
+    else
+        count = QString::fromUtf8("输入密码后可见");
+    auto* item = new QTreeWidgetItem(
+        list, {copy.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), count,
+               copy.isProtected ? QString::fromUtf8("有密码") : QString::fromUtf8("无密码")});
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    item->setToolTip(0, copy.path);
+}
+
+} // namespace
+
 RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     : QDialog(parent), m_copies(copies) {
     setObjectName(QStringLiteral("恢复对话框"));
@@ -26,20 +47,8 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     m_list->setHeaderLabels(
         {QString::fromUtf8("备份时间"), QString::fromUtf8("账目条数"), QString::fromUtf8("密码")});
     m_list->setAccessibleName(QString::fromUtf8("备份列表"));
-    for (const BackupCopy& copy : copies) {
-        QString count;
-        if (!copy.readable)
-            count = QString::fromUtf8("已损坏");
-        else if (copy.entryCount >= 0)
-            count = QString::number(copy.entryCount);
-        else
-            count = QString::fromUtf8("输入密码后可见");
-        auto* item = new QTreeWidgetItem(
-            m_list, {copy.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), count,
-                     copy.isProtected ? QString::fromUtf8("有密码") : QString::fromUtf8("无密码")});
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setToolTip(0, copy.path);
-    }
+    for (const BackupCopy& copy : copies)
+        addCopyRow(m_list, copy);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (!copies.isEmpty())
         m_list->setCurrentItem(m_list->topLevelItem(0));

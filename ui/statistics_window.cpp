@@ -214,16 +214,40 @@ QString csvField(const QString& text, bool isLabel) {
 } // namespace
 
 StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
+    setUpFrame();
+    QHBoxLayout* top = buildPeriodRow();
+    buildViews();
+    QHBoxLayout* bottom = buildButtonRow();
+    addViewShortcuts();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(视图选择夹, 1);
+    layout->addLayout(bottom);
+    resize(900, 700);
+
+    askSavePath = [this](const QString& caption, const QString& suggested, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    };
+
+    connectControls(SharedSnapshot(p));
+    showStartingPeriod();
+}
+
+void StatisticsWindow::setUpFrame() {
     setObjectName(QStringLiteral("收支统计"));
     setWindowTitle(u8("收支统计"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+}
 
+// The period combo, the custom range and the filter check box, in one row.
+QHBoxLayout* StatisticsWindow::buildPeriodRow() {
     期间组合框 = named(new QComboBox, "期间组合框");
     期间组合框->addItems({u8("本月"), u8("上月"), u8("本年"), u8("上年"), u8("全部"), u8("自定义")});
-    const QDate today = p.toolkit.currentDateTime().date();
+    const QDate today = m_p.toolkit.currentDateTime().date();
     起始日期框 = rangeDateBox("起始日期框", QDate(today.year(), today.month(), 1));
     截止日期框 = rangeDateBox("截止日期框", today);
     起始日期框->setAccessibleName(u8("自定义起始日期"));
@@ -241,7 +265,11 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
     top->addSpacing(16);
     top->addWidget(只统计筛选结果复选框);
     top->addStretch(1);
+    return top;
+}
 
+// One tab per view, each a chart with its table.
+void StatisticsWindow::buildViews() {
     视图选择夹 = named(new QTabWidget, "视图选择夹");
     const QStringList periodHeaders{u8("月份"), u8("收入"), u8("支出"), u8("结余"), u8("笔数")};
     QStringList yearHeaders = periodHeaders;
@@ -250,41 +278,51 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
     m_tables[ByYear] = makeTable(yearHeaders, u8("按年统计表"));
     m_tables[ByReason] = makeTable({u8("原因"), u8("金额"), u8("占比"), u8("笔数")}, u8("按原因统计表"));
     for (int v = 0; v < 3; ++v) {
-        auto* view = new QChartView;
-        view->setObjectName(u8(kViewNames[v]) + u8("统计图"));
-        view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(360, 220);
-        view->setFocusPolicy(Qt::NoFocus);
-        // The table below holds the same figures: it is the chart's text.
-        view->setAccessibleName(u8(kViewNames[v]) + u8("统计图"));
-        view->setAccessibleDescription(u8("图中的数字见下方的") + m_tables[v]->accessibleName());
-        m_charts[v] = view;
-
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        if (v == ByReason) {
-            原因类别组合框 = named(new QComboBox, "原因类别组合框");
-            原因类别组合框->addItems({u8("支出"), u8("收入")});
-            auto* label = new QLabel(u8("类别(&G)："));
-            label->setBuddy(原因类别组合框);
-            auto* row = new QHBoxLayout;
-            row->addWidget(label);
-            row->addWidget(原因类别组合框);
-            row->addStretch(1);
-            layout->addLayout(row);
-        }
-        // A donut is round: its table goes beside it; bars are wide: their table goes below.
-        auto* splitter = new QSplitter(v == ByReason ? Qt::Horizontal : Qt::Vertical);
-        splitter->addWidget(view);
-        splitter->addWidget(m_tables[v]);
-        splitter->setStretchFactor(0, 3);
-        splitter->setStretchFactor(1, 2);
-        splitter->setSizes({3000, 2000});
-        splitter->setChildrenCollapsible(false);
-        layout->addWidget(splitter);
-        视图选择夹->addTab(page, u8(kViewNames[v]));
+        m_charts[v] = makeChartView(v);
+        视图选择夹->addTab(viewPage(v), u8(kViewNames[v]));
     }
+}
 
+QChartView* StatisticsWindow::makeChartView(int v) const {
+    auto* view = new QChartView;
+    view->setObjectName(u8(kViewNames[v]) + u8("统计图"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, 220);
+    view->setFocusPolicy(Qt::NoFocus);
+    // The table below holds the same figures: it is the chart's text.
+    view->setAccessibleName(u8(kViewNames[v]) + u8("统计图"));
+    view->setAccessibleDescription(u8("图中的数字见下方的") + m_tables[v]->accessibleName());
+    return view;
+}
+
+// The chart and its table of view v; the reasons' page also chooses income or expense.
+QWidget* StatisticsWindow::viewPage(int v) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    if (v == ByReason) {
+        原因类别组合框 = named(new QComboBox, "原因类别组合框");
+        原因类别组合框->addItems({u8("支出"), u8("收入")});
+        auto* label = new QLabel(u8("类别(&G)："));
+        label->setBuddy(原因类别组合框);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(原因类别组合框);
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+    // A donut is round: its table goes beside it; bars are wide: their table goes below.
+    auto* splitter = new QSplitter(v == ByReason ? Qt::Horizontal : Qt::Vertical);
+    splitter->addWidget(m_charts[v]);
+    splitter->addWidget(m_tables[v]);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({3000, 2000});
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+    return page;
+}
+
+QHBoxLayout* StatisticsWindow::buildButtonRow() {
     导出图片按钮 = named(new QPushButton(u8("导出图片(&I)…")), "导出图片按钮");
     导出表格按钮 = named(new QPushButton(u8("导出表格(&E)…")), "导出表格按钮");
     关闭按钮 = named(new QPushButton(u8("关闭")), "关闭按钮");
@@ -295,7 +333,10 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
     bottom->addWidget(导出表格按钮);
     bottom->addStretch(1);
     bottom->addWidget(关闭按钮);
+    return bottom;
+}
 
+void StatisticsWindow::addViewShortcuts() {
     // The views from anywhere in the window, not only from inside the tabs.
     const auto switchView = [this](int step) {
         视图选择夹->setCurrentIndex((视图选择夹->currentIndex() + step + 3) % 3);
@@ -304,18 +345,9 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
             [switchView] { switchView(1); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this), &QShortcut::activated,
             this, [switchView] { switchView(-1); });
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(视图选择夹, 1);
-    layout->addLayout(bottom);
-    resize(900, 700);
-
-    askSavePath = [this](const QString& caption, const QString& suggested, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, caption, suggested, filter);
-    };
-
-    SnapshotHolder& holder = SharedSnapshot(p);
+void StatisticsWindow::connectControls(SnapshotHolder& holder) {
     connect(&holder, &SnapshotHolder::changed, this, &StatisticsWindow::takeDelta);
     connect(&holder, &SnapshotHolder::filterChanged, this, &StatisticsWindow::followFilter);
     connect(期间组合框, &QComboBox::currentIndexChanged, this, &StatisticsWindow::periodChosen);
@@ -335,11 +367,14 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
         setObjectName(QString());
         deleteLater();
     });
+}
 
+// Opens on this month; the filter box is offered, and ticked, only while a filter is on.
+void StatisticsWindow::showStartingPeriod() {
     {
         const QSignalBlocker quiet(只统计筛选结果复选框);
-        只统计筛选结果复选框->setEnabled(p.state.listFilter.isActive());
-        只统计筛选结果复选框->setChecked(p.state.listFilter.isActive());
+        只统计筛选结果复选框->setEnabled(m_p.state.listFilter.isActive());
+        只统计筛选结果复选框->setChecked(m_p.state.listFilter.isActive());
     }
     {
         const QSignalBlocker quiet(期间组合框);

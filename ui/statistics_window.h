@@ -12,9 +12,11 @@ class QChartView;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class SnapshotHolder;
 
 // "收支统计": income and expense per month, per year and per reason, as tables with a chart
 // each. Non-modal and resizable; it follows the ledger as the commands change it.
@@ -51,6 +53,17 @@ public:
     QPushButton* 关闭按钮 = nullptr;
 
 private:
+    // The steps of building the window, in the order the constructor takes them.
+    void setUpFrame();
+    QHBoxLayout* buildPeriodRow();
+    void buildViews();
+    QChartView* makeChartView(int view) const;
+    QWidget* viewPage(int view);
+    QHBoxLayout* buildButtonRow();
+    void addViewShortcuts();
+    void connectControls(SnapshotHolder& holder);
+    void showStartingPeriod();
+
     void periodChosen();
     void followFilter();
     void recompute();

@@ -1,14 +1,13 @@
 #include "tests/support/test_program.h"
 
-#include "ui/app_lifecycle.h"
-#include "ui/event_table.h"
+TestRunDirectory::TestRunDirectory(const QString& dir)
+    : runDirectory(dir.isEmpty() ? tempDir.path() : dir) {}
 
-TestProgram::TestProgram(const QString& dir) : runDirectory(dir.isEmpty() ? tempDir.path() : dir) {}
+TestProgram::TestProgram(const QString& dir)
+    : TestRunDirectory(dir), WholeProgram(runDirectory, KeyDerivationCost::fastForTests()) {}
 
 bool TestProgram::start() {
-    WireEventTable(p);
-    InitialiseMainWindow(p);
-    if (toolkit.hasEnded())
+    if (!WholeProgram::start())
         return false;
     toolkit.shown.clear(); // tests look at what follows start-up
     return true;

@@ -1,6 +1,7 @@
-#include "ui/event_table.h"
+#include "app/event_table.h"
 
-#include "ui/app_lifecycle.h"
+#include "app/app_lifecycle.h"
+#include "ledger/password_settings.h"
 #include "ui/clickable_label.h"
 #include "ui/data_menu_commands.h"
 #include "ui/entry_panel.h"
@@ -8,7 +9,6 @@
 #include "ui/help_links.h"
 #include "ui/ledger_list.h"
 #include "ui/main_window.h"
-#include "ui/password_command.h"
 #include "ui/program.h"
 #include "ui/record_commands.h"
 #include "ui/statistics_window.h"
@@ -27,6 +27,11 @@ using Routine = void (*)(Program&);
 template <typename Sender, typename Signal>
 void on(Program& p, Sender* source, Signal event, Routine routine) {
     QObject::connect(source, event, &p.window, [own = Program(p), routine]() mutable { routine(own); });
+}
+
+// The password command works on the ledger alone.
+void passwordSettings(Program& p) {
+    PasswordSettings(p.state, p.engine, p.toolkit);
 }
 
 } // namespace
@@ -50,8 +55,8 @@ void WireEventTable(Program& p) {
     on(p, w.修改记录菜单项, &QAction::triggered, ModifyRecord);
     on(p, w.按钮2, &QPushButton::clicked, DeleteCheckedRecords);
     on(p, w.删除钩选数据菜单项, &QAction::triggered, DeleteCheckedRecords);
-    on(p, w.按钮4, &QPushButton::clicked, PasswordSettings);
-    on(p, w.密码设置菜单项, &QAction::triggered, PasswordSettings);
+    on(p, w.按钮4, &QPushButton::clicked, passwordSettings);
+    on(p, w.密码设置菜单项, &QAction::triggered, passwordSettings);
     on(p, w.按钮5, &QPushButton::clicked, ShowAboutBox);
     on(p, w.关于菜单项, &QAction::triggered, ShowAboutBox);
     on(p, w.退出菜单项, &QAction::triggered, ExitProgram);

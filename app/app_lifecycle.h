@@ -2,10 +2,6 @@
 
 struct Program;
 
-inline constexpr char kConfirmTitle[] = "[Velmora]提醒您：";
-inline constexpr char kExitQuestionMenu[] = "请问您是否真的确定退出[Velmora]Orvandel？";
-inline constexpr char kExitQuestionClose[] = "请问您是否真的确定退出[Velmora]Orvandel";
-
 // The window's created event: focus, ledger file, list columns and rows.
 void InitialiseMainWindow(Program& p);
 // The window's close query. Never lets the window close by itself: a confirmed close ends

@@ -1,11 +1,13 @@
-#include "ui/app_lifecycle.h"
+#include "app/app_lifecycle.h"
 
+#include "app/app_texts.h"
 #include "ledger/ledger_store.h"
 #include "platform/record_file_engine.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
+#include "ui/ui_texts.h"
 
 #include <QLineEdit>
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ledger/app_state.h"
+#include "platform/record_file_engine.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
+
+#include <QString>
+
+// Start-up itself: wires every event of the window to its routine, then runs the window's
+// created event (focus, ledger file, list columns and rows). False when the program ended
+// during start-up, for example at a refused password; nothing past that point has run.
+bool StartProgram(Program& p);
+
+// Everything one running program owns, made in the order start-up needs and torn down in
+// reverse: the window goes first, so it closes the ledger while the engine is still there.
+// The caller chooses the desktop: the program passes its Qt toolkit; tests and the benchmark a
+// scripted one, which answers the dialogs, and a key derivation cost of their own.
+template <typename Toolkit>
+struct WholeProgram {
+    WholeProgram(const QString& runDirectory, KeyDerivationCost cost)
+        : engine(cost), p{state, engine, toolkit, window, runDirectory} {}
+    bool start() { return StartProgram(p); }
+
+    AppState state;
+    RecordFileEngine engine;
+    Toolkit toolkit;
+    MainWindow window;
+    Program p;
+};

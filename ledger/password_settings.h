@@ -1,0 +1,10 @@
+#pragma once
+
+struct AppState;
+class RecordFileEngine;
+class WindowToolkit;
+
+// The password command: asks for the old and the new password, backs the ledger up before the
+// run's first change, changes the protection and says how it went. It touches no window, only
+// the toolkit's boxes.
+void PasswordSettings(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit);

@@ -1,5 +1,0 @@
-#pragma once
-
-struct Program;
-
-void PasswordSettings(Program& p);

@@ -1,0 +1,15 @@
+#pragma once
+
+// The windows' own texts that more than one routine shows, kept here so no routine includes
+// another one for a word.
+
+inline constexpr char kWindowCaption[] = "[Velmora]Orvandel";
+// The title of every question that asks before something is changed or ended.
+inline constexpr char kConfirmTitle[] = "[Velmora]提醒您：";
+inline constexpr char kDeleteQuestion[] = "请问您是否真的确定删除此项目并无法恢复本数据吗？";
+inline constexpr char kExportClearQuestion[] =
+    "账本设有密码，但导出的文件不加密，任何拿到文件的人都能看到其中的账目。确定要导出吗？";
+
+// The line under the tabs that opens the help page, and the page the small browser shows.
+inline constexpr char kFooterNotice[] = "点击这里查看 [Velmora]Orvandel 使用帮助与常见问题";
+inline constexpr char kWebViewPageAddress[] = "qrc:/pages/webview.html";
