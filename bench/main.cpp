@@ -301,6 +301,68 @@ QString programPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/orvandel"));
 }
 
+#ifdef Q_OS_UNIX
+struct Launch {
+    double paintedMs = -1; // until the program said the filled list was painted
+    double exitMs = -1;    // until it ended, its teardown included
+    double peakKb = -1;
+};
+
+// The environment of this process, with the offscreen platform and the word at first paint.
+QList<QByteArray> launchEnvironment() {
+    QList<QByteArray> environment;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("ORVANDEL_QUIT_AFTER_FIRST_PAINT="))
+            environment.append(entry);
+    }
+    environment.append("QT_QPA_PLATFORM=offscreen");
+    environment.append("ORVANDEL_QUIT_AFTER_FIRST_PAINT=1");
+    return environment;
+}
+
+// One launch. The child says "painted" on its standard output once the filled list has been
+// painted; the time is taken there, so its teardown after that does not count. Its own peak
+// memory is read while it runs: the peak that wait4 reports would also count this (much larger)
+// process, whose memory the child shares until it has started.
+bool launchOnce(char* const argv[], char* const envp[], Launch& launch) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    int status = 0;
+    pid_t ended = 0;
+    QByteArray said;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
+        char buffer[256];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        if (launch.paintedMs < 0 && said.contains("painted\n"))
+            launch.paintedMs = double(timer.nsecsElapsed()) / 1e6;
+        if (const long long kb = PeakRssKbOf(pid); kb > 0)
+            launch.peakKb = double(kb);
+        usleep(launch.paintedMs < 0 ? 500 : 2000);
+    }
+    launch.exitMs = double(timer.nsecsElapsed()) / 1e6;
+    close(pipeEnds[0]);
+    return ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && launch.paintedMs >= 0;
+}
+#endif
+
 // The whole program, launched on a copy of the ledger under the offscreen platform, until the
 // list it filled at start-up has been painted. The program keeps its ledger beside itself, so
 // the run directory gets a copy of the executable.
@@ -315,73 +377,27 @@ void benchProcess(const QString& work, const QString& seed, int records, int run
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray programBytes = QFile::encodeName(program);
-    QList<QByteArray> environment;
-    for (char** e = environ; *e; ++e) {
-        const QByteArray entry(*e);
-        if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("ORVANDEL_QUIT_AFTER_FIRST_PAINT="))
-            environment.append(entry);
-    }
-    environment.append("QT_QPA_PLATFORM=offscreen");
-    environment.append("ORVANDEL_QUIT_AFTER_FIRST_PAINT=1");
+    QList<QByteArray> environment = launchEnvironment();
     std::vector<char*> envp;
     for (QByteArray& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(programBytes.constData()), nullptr};
 
-    QList<double> times;
-    QList<double> untilExit; // the same launch up to the process's end, teardown included
-    QList<double> rss;
+    QList<double> painted, untilExit, rss;
     for (int i = 0; i < runs; ++i) {
-        // The child says "painted" on its standard output once the filled list has been
-        // painted; the time is taken there, so its teardown after that does not count.
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
+        Launch launch;
+        if (!launchOnce(argv, envp.data(), launch))
             break;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        QElapsedTimer timer;
-        timer.start();
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        if (spawned != 0) {
-            close(pipeEnds[0]);
-            break;
-        }
-        fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-        // The child's own peak, read while it runs: the peak that wait4 reports would also count
-        // this (much larger) process, whose memory the child shares until it has started.
-        long long peakKb = -1;
-        int status = 0;
-        pid_t ended = 0;
-        double paintedMs = -1;
-        QByteArray said;
-        while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
-            char buffer[256];
-            for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-                said.append(buffer, n);
-            if (paintedMs < 0 && said.contains("painted\n"))
-                paintedMs = double(timer.nsecsElapsed()) / 1e6;
-            if (const long long kb = PeakRssKbOf(pid); kb > 0)
-                peakKb = kb;
-            usleep(paintedMs < 0 ? 500 : 2000);
-        }
-        close(pipeEnds[0]);
-        if (ended != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || paintedMs < 0)
-            break;
-        times.append(paintedMs);
-        untilExit.append(double(timer.nsecsElapsed()) / 1e6);
-        rss.append(double(peakKb));
+        painted.append(launch.paintedMs);
+        untilExit.append(launch.exitMs);
+        rss.append(launch.peakKb);
     }
-    if (times.size() != runs) {
+    if (painted.size() != runs) {
         std::printf("bench %s records=%d failed\n", name, records);
         return;
     }
-    printFigure(name, records, Median(times));
+    printFigure(name, records, Median(painted));
     printFigure(qPrintable(QString::fromLatin1(name) + QStringLiteral("_to_exit")), records, Median(untilExit));
     std::printf("bench %s_rss records=%d kb=%.0f\n", name, records, Median(rss));
     std::fflush(stdout);
