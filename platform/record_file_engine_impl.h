@@ -1,0 +1,261 @@
+#pragma once
+
+// Inside the record-file engine: its state and the steps its source files share. Included by
+// record_file_engine*.cpp only.
+
+#include "platform/record_file_engine.h"
+
+#include "platform/conversions.h"
+#include "platform/ledger_crypto.h"
+#include "platform/ledger_database.h"
+#include "platform/record_codec.h"
+#include "platform/record_mirror.h"
+#include "platform/sqlite_statement.h"
+
+#include <QFileInfo>
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// File layout (format version 2), one SQLite file in rollback-journal mode:
+//   meta       one row: magic text, format version, and when protected the Argon2id salt and
+//              cost and the key check (NULL when the file is stored in the clear)
+//   fields     position from 1, name as GB18030 bytes, type code, maximum length (recorded only)
+//   records    id (stable, AUTOINCREMENT so ids are never reused), deleted (always 0 now: marks
+//              live in memory only), data
+//   ledger_mac one row in a protected file: a write counter and a keyed MAC over the field list,
+//              every (id, record tag) and the counter, so rows cannot be removed, rolled back or
+//              renamed one by one without the key. Absent in format 1.
+// A record's data is its values serialized: a varint count, then per value a varint length and
+// the bytes. Values past the count are absent. In a protected file the data is one
+// XChaCha20-Poly1305 message, nonce first, bound to the record's id, so a record can be neither
+// altered nor swapped with another without the open noticing.
+// The SQLite header also carries our application id, so a damaged ledger is told apart from a
+// file that was never ours. Before anything is read, the file's schema must be exactly the one
+// this program creates for its format version: a file's own triggers or views never run.
+
+using namespace ledgerfile;
+
+namespace enginedetail {
+
+
+constexpr const char* kMagic = LedgerFormat::kMagic;
+constexpr std::int64_t kFormatVersion = LedgerFormat::kCurrent;
+const char* const kSchemaV1 = LedgerFormat::kSchemaV1;
+const char* const kSchemaV2Addition = LedgerFormat::kSchemaV2Addition;
+
+// Far below 2^63, so no id arithmetic can overflow; a file asking for more is damaged.
+constexpr std::int64_t kMaxRecordId = std::int64_t(1) << 62;
+
+inline EngineError errorForSqlite(int rc, EngineError otherwise) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return EngineError::DiskFull;
+    case SQLITE_READONLY:
+        return EngineError::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return EngineError::InUse;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return EngineError::CannotAccess;
+    case SQLITE_NOTADB:
+        return EngineError::NotLedger;
+    case SQLITE_CORRUPT:
+        return EngineError::Damaged;
+    default:
+        return otherwise;
+    }
+}
+
+
+} // namespace enginedetail
+
+using namespace enginedetail;
+
+struct RecordFileEngine::Impl {
+    KeyDerivationCost cost;
+    QByteArray vfs;                    // empty: SQLite's default
+    QByteArray synchronous = "EXTRA";  // tests may choose another level
+    LedgerDatabase db;
+    QString path;
+    bool readOnly = false;
+    int mirrorFieldCount = 0; // fields of the records in the mirror, also after a close
+    const SecretKey* knownKey = nullptr; // during a reopen: the key to use instead of deriving it
+    std::int64_t formatVersion = 0;
+    QStringList fieldNames;
+    Protection protection; // salt empty when the file is stored in the clear
+    std::unique_ptr<SecretKey> key;
+    std::unique_ptr<SecretKey> macKey; // with key: authenticates the ledger as a whole
+    Digest fieldsDigest{};
+    Digest macAcc{};
+    std::int64_t writeCounter = 0;
+
+    // Mirror of the open file: plaintext serialized values of every record, in id order.
+    // The deleted bit of an entry is a mark of this session; it never reaches the file.
+    RecordMirror mirror;
+    std::int64_t nextId = 1;
+    int current = 0;
+
+    mutable EngineError error = EngineError::None;
+    mutable QString detail;
+
+    bool fail(EngineError e, const QString& text) const {
+        error = e;
+        detail = text;
+        return false;
+    }
+    bool failSqlite(int rc, EngineError otherwise) const {
+        const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return fail(errorForSqlite(rc, otherwise), QString::fromUtf8(msg));
+    }
+    // A read of the open that failed. Access problems say so; anything else is the file's own
+    // structure (or a query the time limit ended): damaged if the file was ours, else foreign.
+    bool failOpen(int rc) const {
+        switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+            return failSqlite(rc, EngineError::CannotAccess);
+        default:
+            return fail(classifyBadFile(path), QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+    }
+    void succeed() const {
+        error = EngineError::None;
+        detail.clear();
+    }
+    bool isProtected() const { return !protection.salt.isEmpty(); }
+    bool macActive() const { return macKey && formatVersion >= 2; }
+
+    bool requireOpen() const {
+        return db ? true : fail(EngineError::NoFileOpen, QStringLiteral("no record file is open"));
+    }
+    bool requireWritable() const {
+        if (!requireOpen())
+            return false;
+        return readOnly ? fail(EngineError::ReadOnly, QStringLiteral("the file is read-only")) : true;
+    }
+    bool requireCurrent() const {
+        if (!requireOpen())
+            return false;
+        return current > 0 ? true : fail(EngineError::NoSuchRecord, QStringLiteral("no current record"));
+    }
+
+    void close() {
+        db.close();
+        path.clear();
+        readOnly = false;
+        formatVersion = 0;
+        fieldNames.clear();
+        protection = Protection();
+        key.reset();
+        macKey.reset();
+        sodium_memzero(macAcc.data(), macAcc.size());
+        fieldsDigest = Digest{};
+        writeCounter = 0;
+        // The mirror stays until the next open: a list drawn from it keeps showing what the file
+        // held, as it would from a copy of its own. It is wiped when replaced or freed.
+        nextId = 1;
+        current = 0;
+    }
+
+    // The stored form of a record's serialized values.
+    QByteArray storedData(std::int64_t id, const unsigned char* plain, std::size_t size,
+                          const SecretKey* withKey) const {
+        if (!withKey)
+            return QByteArray(reinterpret_cast<const char*>(plain), qsizetype(size));
+        return sealRecord(withKey->data(), id, plain, size);
+    }
+
+    // Adds the record's clear values to the mirror; false when it is damaged.
+    bool loadRecord(std::int64_t id, const unsigned char* data, std::size_t size) {
+        if (!key) {
+            unsigned char* room = mirror.room(size);
+            if (size)
+                std::memcpy(room, data, size);
+            return mirror.keepRoom(id, size);
+        }
+        if (size < kNonceBytes + kTagBytes)
+            return false;
+        const std::size_t plainSize = size - kNonceBytes - kTagBytes;
+        if (!unsealRecord(key->data(), id, data, size, mirror.room(plainSize)))
+            return mirror.keepRoom(id, 0);
+        if (macKey)
+            toggleTerm(macAcc, macKey->data(), id, data + size - kTagBytes);
+        return mirror.keepRoom(id, plainSize);
+    }
+
+    // The tag of the record with this id as the file holds it (protected files only).
+    bool storedTag(std::int64_t id, unsigned char* tag) const {
+        SqliteStatement select(db, "SELECT substr(data, -16) FROM records WHERE id = ?");
+        select.bindInt(1, id);
+        if (!select.step())
+            return select.done() ? fail(EngineError::Damaged, QStringLiteral("record %1 is gone").arg(id))
+                                 : failSqlite(select.resultCode(), EngineError::WriteFailed);
+        int size = 0;
+        const unsigned char* bytes = select.columnBlob(0, &size);
+        if (!bytes || std::size_t(size) != kTagBytes)
+            return fail(EngineError::Damaged, QStringLiteral("record %1 is malformed").arg(id));
+        std::memcpy(tag, bytes, kTagBytes);
+        return true;
+    }
+
+    // Stores the ledger MAC for acc and the next write counter, inside the caller's transaction.
+    bool storeMac(const Digest& acc) const {
+        SqliteStatement update(db, "UPDATE ledger_mac SET write_counter = ?, mac = ?");
+        const Digest mac = ledgerMac(macKey->data(), fieldsDigest, acc, writeCounter + 1);
+        update.bindInt(1, writeCounter + 1);
+        update.bindBlob(2, mac.data(), mac.size());
+        if (!update.run())
+            return failSqlite(update.resultCode(), EngineError::WriteFailed);
+        if (sqlite3_changes(db) != 1)
+            return fail(EngineError::Damaged, QStringLiteral("the ledger MAC row is gone"));
+        return true;
+    }
+
+    // Rewrites the current format's protection, records and MAC for newKey (none: in the clear),
+    // inside the caller's transaction. acc receives the new accumulator.
+    bool rewriteProtection(const Protection& p, const SecretKey* newKey, const SecretKey* newMacKey,
+                           Digest& acc) const;
+
+    // The records' values take at most about the file's size, so the mirror is reserved once
+    // rather than grown (and copied) step by step; pages not used are never touched.
+    void reserveArenaForFile() {
+        SqliteStatement pages(db, "PRAGMA page_count");
+        SqliteStatement pageSize(db, "PRAGMA page_size");
+        if (pages.step() && pageSize.step())
+            mirror.reserveBytes(std::size_t(std::max<std::int64_t>(0, pages.columnInt(0) * pageSize.columnInt(0))));
+    }
+
+    bool openAndLoad(const QString& filePath, const QString& password);
+    // After an open: on success the engine is ready, on failure nothing stays open or loaded.
+    bool finishOpen(bool opened);
+    bool loadContents(const QString& password);
+    bool checkSchema(int& version);
+    bool checkWholePages();
+    bool loadMeta(int schemaVersion);
+    bool loadFields();
+    bool unlock(const QString& password);
+    bool loadRecords();
+    bool checkLedgerMac();
+    bool appendAll(const RecordValues* records, qsizetype count);
+    // Inside the caller's transaction: one record rewritten, or records deleted, MAC kept.
+    bool rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc) const;
+    bool deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc) const;
+    // After a commit: the MAC state the file now holds.
+    void macWritten(const Digest& acc);
+};

@@ -1,0 +1,157 @@
+#include "platform/record_file_engine_impl.h"
+
+// Protection: setting, changing and removing the password, the key check, the format upgrade.
+
+bool RecordFileEngine::Impl::rewriteProtection(const Protection& p, const SecretKey* newKey,
+                                               const SecretKey* newMacKey, Digest& acc) const {
+    if (formatVersion < 2) {
+        const int rc = sqliteExec(db, kSchemaV2Addition);
+        if (rc != SQLITE_OK)
+            return failSqlite(rc, EngineError::WriteFailed);
+    }
+    SqliteStatement meta(db, "UPDATE meta SET format_version = ?, salt = ?, opslimit = ?, memlimit = ?,"
+                             " key_check = ?");
+    meta.bindInt(1, kFormatVersion);
+    if (newKey) {
+        meta.bindBlob(2, p.salt);
+        meta.bindInt(3, std::int64_t(p.opsLimit));
+        meta.bindInt(4, std::int64_t(p.memLimit));
+        meta.bindBlob(5, p.keyCheck);
+    } else {
+        for (int i = 2; i <= 5; ++i)
+            meta.bindNull(i);
+    }
+    if (!meta.run())
+        return failSqlite(meta.resultCode(), EngineError::WriteFailed);
+    acc = Digest{};
+    // Stored again only when the stored form changes; a format upgrade keeps every record.
+    if (newKey != key.get()) {
+        SqliteStatement update(db, "UPDATE records SET data = ?, deleted = 0 WHERE id = ?");
+        for (std::size_t i = 0; i < mirror.size(); ++i) {
+            const std::int64_t id = mirror.idAt(i);
+            update.reset();
+            const QByteArray stored = storedData(id, mirror.data(i), mirror.length(i), newKey);
+            update.bindBlob(1, stored);
+            update.bindInt(2, id);
+            if (!update.run())
+                return failSqlite(update.resultCode(), EngineError::WriteFailed);
+            if (newMacKey)
+                toggleTerm(acc, newMacKey->data(), id, tagOf(stored));
+        }
+    } else {
+        acc = macAcc;
+    }
+    if (sqliteExec(db, "DELETE FROM ledger_mac") != SQLITE_OK)
+        return failSqlite(sqlite3_extended_errcode(db), EngineError::WriteFailed);
+    if (newMacKey) {
+        SqliteStatement insert(db, "INSERT INTO ledger_mac(write_counter, mac) VALUES(?, ?)");
+        const Digest mac = ledgerMac(newMacKey->data(), fieldsDigest, acc, writeCounter + 1);
+        insert.bindInt(1, writeCounter + 1);
+        insert.bindBlob(2, mac.data(), mac.size());
+        if (!insert.run())
+            return failSqlite(insert.resultCode(), EngineError::WriteFailed);
+    }
+    return true;
+}
+
+bool RecordFileEngine::setPassword(const QString& password) {
+    if (!d->requireWritable())
+        return false;
+    std::unique_ptr<SecretKey> newKey;
+    std::unique_ptr<SecretKey> newMacKey;
+    Protection p;
+    if (!password.isEmpty()) {
+        newKey = std::make_unique<SecretKey>();
+        newMacKey = std::make_unique<SecretKey>();
+        if (!newKey->valid() || !newMacKey->valid())
+            return d->fail(EngineError::WriteFailed, QStringLiteral("out of memory for the key"));
+        p.salt = QByteArray(qsizetype(kSaltBytes), Qt::Uninitialized);
+        randombytes_buf(p.salt.data(), kSaltBytes);
+        p.opsLimit = d->cost.opsLimit;
+        p.memLimit = d->cost.memLimitBytes;
+        if (!deriveKey(password, p, newKey->data()))
+            return d->fail(EngineError::WriteFailed, QStringLiteral("key derivation failed (memory)"));
+        p.keyCheck = makeKeyCheck(newKey->data(), kFormatVersion);
+        deriveMacKey(newKey->data(), newMacKey->data());
+    }
+    // In exclusive locking mode SQLite keeps the rollback journal, header zeroed, until the file
+    // is closed, and it still holds the pages as they were: the values in the clear. TRUNCATE
+    // for this one transaction empties it at the commit. Neither switch is checked: SQLite refuses
+    // a journal mode only inside a transaction, and none is open before or after this one; should
+    // the way back fail anyway, the file keeps TRUNCATE, which is as safe, only an empty journal.
+    struct JournalTruncated {
+        sqlite3* db;
+        explicit JournalTruncated(sqlite3* db) : db(db) { sqliteExec(db, "PRAGMA journal_mode=TRUNCATE"); }
+        ~JournalTruncated() { sqliteExec(db, "PRAGMA journal_mode=DELETE"); }
+    } journalTruncated(d->db);
+    Digest acc{};
+    {
+        ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
+        if (!tx.begun())
+            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
+        if (!d->rewriteProtection(p, newKey.get(), newMacKey.get(), acc))
+            return false;
+        if (!tx.commit())
+            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
+    }
+    d->protection = p;
+    d->key = std::move(newKey);
+    d->macKey = std::move(newMacKey);
+    d->macAcc = acc;
+    d->writeCounter += 1;
+    d->formatVersion = kFormatVersion;
+    d->succeed();
+    return true;
+}
+
+bool RecordFileEngine::formatUpgradeDue() const {
+    return d->db && !d->readOnly && d->formatVersion < kFormatVersion;
+}
+
+bool RecordFileEngine::upgradeFormat() {
+    if (!d->requireWritable())
+        return false;
+    if (d->formatVersion >= kFormatVersion) {
+        d->succeed();
+        return true;
+    }
+    Protection p = d->protection;
+    if (d->key)
+        p.keyCheck = makeKeyCheck(d->key->data(), kFormatVersion);
+    Digest acc{};
+    {
+        ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
+        if (!tx.begun())
+            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
+        if (!d->rewriteProtection(p, d->key.get(), d->macKey.get(), acc))
+            return false;
+        if (!tx.commit())
+            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
+    }
+    d->protection = p;
+    d->macAcc = acc;
+    d->writeCounter += 1;
+    d->formatVersion = kFormatVersion;
+    d->succeed();
+    return true;
+}
+
+bool RecordFileEngine::isCurrentProtected() const {
+    return d->db && d->isProtected();
+}
+
+bool RecordFileEngine::verifyPassword(const QString& password) const {
+    if (!d->requireOpen())
+        return false;
+    if (!d->isProtected()) {
+        d->succeed();
+        return true;
+    }
+    SecretKey key;
+    if (!key.valid() || !deriveKey(password, d->protection, key.data()))
+        return d->fail(EngineError::CannotAccess, QStringLiteral("key derivation failed (memory)"));
+    if (!keyCheckPasses(key.data(), d->protection.keyCheck, d->formatVersion))
+        return d->fail(EngineError::WrongPassword, QStringLiteral("the key check does not match"));
+    d->succeed();
+    return true;
+}
