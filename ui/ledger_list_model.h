@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ledger/money.h"
+#include "ui/gb18030_text.h"
+#include "ui/packed_row.h"
 
 #include <QAbstractTableModel>
 #include <QByteArrayView>
@@ -13,28 +15,6 @@
 #include <memory>
 #include <vector>
 
-// One row's texts packed into a single run of bytes: a varint segment count, then per segment a
-// varint length followed by its bytes. A million rows then cost no allocation of their own.
-class PackedRow {
-public:
-    explicit PackedRow(const char* data) : m_data(data) {}
-
-    int segmentCount() const;
-    QByteArrayView segment(int index) const; // empty when there is no such segment
-    qsizetype size() const;                  // bytes taken, header included
-
-    static qsizetype packedSize(const QByteArrayView* parts, int count);
-    // Writes the parts at out, which has room for packedSize(); returns the end.
-    static char* write(char* out, const QByteArrayView* parts, int count);
-
-private:
-    const char* m_data;
-};
-
-// Text of GB18030 bytes (the ledger file's encoding), at most maxChars UTF-16 units of it
-// (negative: all). Two-byte characters come from a table made once, the rest from the codec;
-// the result equals the codec's decoding of the whole. Returns true when the text was longer.
-bool DecodeGb18030(QByteArrayView bytes, qsizetype maxChars, QString& out);
 
 // The rows of the ledger list. A row that shows a record of the open file holds only the record's
 // number and reads the file's GB18030 bytes from the engine's copy when it is drawn, so each entry
