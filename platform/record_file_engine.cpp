@@ -1,11 +1,9 @@
 #include "platform/record_file_engine_impl.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
-#include <limits>
 #include <optional>
 
 KeyDerivationCost KeyDerivationCost::shippedDefault() {

@@ -1,12 +1,9 @@
 #include "platform/record_file_engine_impl.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <limits>
-#include <optional>
 
 // Creating and opening a ledger file, and telling what an unopened file is.
 

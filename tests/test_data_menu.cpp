@@ -106,6 +106,15 @@ QByteArray wechatBill() {
                        "2026-12-06 12:00:00,商户消费,面馆,午饭,支出,￥十二,零钱,支付成功,1004,/\r\n"));
 }
 
+// The WeChat bill written beside the program and chosen for import, then imported.
+bool importWechatBill(TestProgram& t, ScriptedDataDialogs& dialogs) {
+    dialogs.importPath = QDir(t.runDirectory).filePath(QStringLiteral("wechat.csv"));
+    if (!writeBytes(dialogs.importPath, wechatBill()))
+        return false;
+    ImportBills(t.p, dialogs);
+    return true;
+}
+
 void saveShot(QWidget& widget, const char* name) {
     const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR");
     if (folder.isEmpty())
@@ -247,9 +256,7 @@ void DataMenuTest::importAddsBillRowsAfterOneBackup() {
     auto t = started(threeEntries());
     QVERIFY(t);
     ScriptedDataDialogs dialogs;
-    dialogs.importPath = QDir(t->runDirectory).filePath(QStringLiteral("wechat.csv"));
-    QVERIFY(writeBytes(dialogs.importPath, wechatBill()));
-    ImportBills(t->p, dialogs);
+    QVERIFY(importWechatBill(*t, dialogs));
     QCOMPARE(dialogs.asked, (QStringList{"importFile", "preview"}));
     QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 3 条账目，跳过 1 条。")});
     LedgerListView& list = *t->window.超级列表框1;
@@ -290,9 +297,7 @@ void DataMenuTest::restoreBringsBackABackup() {
     auto t = started(threeEntries());
     QVERIFY(t);
     ScriptedDataDialogs dialogs;
-    dialogs.importPath = QDir(t->runDirectory).filePath(QStringLiteral("wechat.csv"));
-    QVERIFY(writeBytes(dialogs.importPath, wechatBill()));
-    ImportBills(t->p, dialogs);
+    QVERIFY(importWechatBill(*t, dialogs));
     QCOMPARE(t->engine.recordCount(), 6);
 
     dialogs.restorePath = ListBackups(t->ledgerFile()).value(0).path;

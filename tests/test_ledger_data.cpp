@@ -52,6 +52,22 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
+// What a restore works on: the state naming the ledger below dataDirectory, an engine to hold it
+// open and the scripted toolkit.
+struct RestoreScene {
+    explicit RestoreScene(const QString& dataDirectory) {
+        state.dataDirectory = dataDirectory;
+        state.fileName = QStringLiteral("/date/savedat.edb");
+    }
+    bool restore(const QString& copy, const QString& password) {
+        return RestoreLedger(state, engine, toolkit, copy, password, toolkit.now, error);
+    }
+    AppState state;
+    RecordFileEngine engine{KeyDerivationCost::fastForTests()};
+    ScriptedToolkit toolkit;
+    QString error;
+};
+
 } // namespace
 
 class LedgerDataTest : public QObject {
@@ -345,31 +361,25 @@ void LedgerDataTest::restoreReplacesTheLedgerAndKeepsABackup() {
     QTemporaryDir other;
     const QString copy = makeLedger(other.path(), awkwardEntries());
 
-    AppState state;
-    state.dataDirectory = dir.path();
-    state.fileName = QStringLiteral("/date/savedat.edb");
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(engine.openFile(ledger, QString()));
-    ScriptedToolkit toolkit;
-    QString error;
-    QVERIFY2(RestoreLedger(state, engine, toolkit, copy, QString(), toolkit.now, error), qPrintable(error));
-    QVERIFY(engine.isOpen());
-    QCOMPARE(ReadAllEntries(engine), awkwardEntries());
-    QVERIFY(!state.backup.taken); // the restored ledger gets its own copy at its first change
+    RestoreScene s(dir.path());
+    QVERIFY(s.engine.openFile(ledger, QString()));
+    QVERIFY2(s.restore(copy, QString()), qPrintable(s.error));
+    QVERIFY(s.engine.isOpen());
+    QCOMPARE(ReadAllEntries(s.engine), awkwardEntries());
+    QVERIFY(!s.state.backup.taken); // the restored ledger gets its own copy at its first change
 
     const QList<BackupCopy> backups = ListBackups(ledger);
     QCOMPARE(backups.size(), 1);
     QCOMPARE(backups[0].entryCount, 1);
     QVERIFY(!backups[0].isProtected);
-    QCOMPARE(backups[0].taken, toolkit.now);
+    QCOMPARE(backups[0].taken, s.toolkit.now);
     // Nothing else is left beside the ledger.
     QCOMPARE(filesIn(dateFolder), QStringList{QStringLiteral("savedat.edb")});
 
     // The backup restores the ledger as it was.
-    toolkit.now = toolkit.now.addSecs(60);
-    QVERIFY2(RestoreLedger(state, engine, toolkit, backups[0].path, QString(), toolkit.now, error),
-             qPrintable(error));
-    QCOMPARE(ReadAllEntries(engine), (QList<LedgerEntry>{entry("2026-01-01", "收入", "now", "1", "")}));
+    s.toolkit.now = s.toolkit.now.addSecs(60);
+    QVERIFY2(s.restore(backups[0].path, QString()), qPrintable(s.error));
+    QCOMPARE(ReadAllEntries(s.engine), (QList<LedgerEntry>{entry("2026-01-01", "收入", "now", "1", "")}));
     const QList<BackupCopy> after = ListBackups(ledger);
     QCOMPARE(after.size(), 2);
     QCOMPARE(after[0].entryCount, awkwardEntries().size()); // newest first
@@ -382,21 +392,15 @@ void LedgerDataTest::restoreOfAProtectedCopyTakesItsPassword() {
     QTemporaryDir other;
     const QString copy = makeLedger(other.path(), awkwardEntries(), QStringLiteral("新密码"));
 
-    AppState state;
-    state.dataDirectory = dir.path();
-    state.fileName = QStringLiteral("/date/savedat.edb");
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(engine.openFile(ledger, QString()));
-    ScriptedToolkit toolkit;
-    QString error;
-    QVERIFY2(RestoreLedger(state, engine, toolkit, copy, QStringLiteral("新密码"), toolkit.now, error),
-             qPrintable(error));
-    QCOMPARE(state.ledgerPassword, QStringLiteral("新密码"));
-    QVERIFY(engine.isProtected(ledger) || engine.isOpen());
-    engine.closeAllFiles();
-    QVERIFY(engine.isProtected(ledger));
-    QVERIFY(engine.openFile(ledger, QStringLiteral("新密码")));
-    QCOMPARE(ReadAllEntries(engine), awkwardEntries());
+    RestoreScene s(dir.path());
+    QVERIFY(s.engine.openFile(ledger, QString()));
+    QVERIFY2(s.restore(copy, QStringLiteral("新密码")), qPrintable(s.error));
+    QCOMPARE(s.state.ledgerPassword, QStringLiteral("新密码"));
+    QVERIFY(s.engine.isProtected(ledger) || s.engine.isOpen());
+    s.engine.closeAllFiles();
+    QVERIFY(s.engine.isProtected(ledger));
+    QVERIFY(s.engine.openFile(ledger, QStringLiteral("新密码")));
+    QCOMPARE(ReadAllEntries(s.engine), awkwardEntries());
     // The clear backup of the old ledger must not outlive the new protection.
     const QList<BackupCopy> backups = ListBackups(ledger);
     QCOMPARE(backups.size(), 1);
@@ -416,23 +420,18 @@ void LedgerDataTest::restoreRefusesWrongPasswordAndDamagedCopies() {
     const QString damaged = other.filePath(QStringLiteral("damaged.edb"));
     QVERIFY(writeBytes(damaged, "SQLite format 3\0 but nothing after it"));
 
-    AppState state;
-    state.dataDirectory = dir.path();
-    state.fileName = QStringLiteral("/date/savedat.edb");
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(engine.openFile(ledger, QString()));
-    ScriptedToolkit toolkit;
-    QString error;
-    QVERIFY(!RestoreLedger(state, engine, toolkit, locked, QStringLiteral("wrong"), toolkit.now, error));
-    QVERIFY2(error.contains(QStringLiteral("密码不正确")), qPrintable(error));
-    QVERIFY(!RestoreLedger(state, engine, toolkit, damaged, QString(), toolkit.now, error));
-    QVERIFY2(error.contains(QStringLiteral("账本没有改动")), qPrintable(error));
-    QVERIFY(!RestoreLedger(state, engine, toolkit, ledger, QString(), toolkit.now, error));
-    QVERIFY2(error.contains(QStringLiteral("当前正在使用")), qPrintable(error));
-    QVERIFY(engine.isOpen());
-    QCOMPARE(ReadAllEntries(engine), before);
+    RestoreScene s(dir.path());
+    QVERIFY(s.engine.openFile(ledger, QString()));
+    QVERIFY(!s.restore(locked, QStringLiteral("wrong")));
+    QVERIFY2(s.error.contains(QStringLiteral("密码不正确")), qPrintable(s.error));
+    QVERIFY(!s.restore(damaged, QString()));
+    QVERIFY2(s.error.contains(QStringLiteral("账本没有改动")), qPrintable(s.error));
+    QVERIFY(!s.restore(ledger, QString()));
+    QVERIFY2(s.error.contains(QStringLiteral("当前正在使用")), qPrintable(s.error));
+    QVERIFY(s.engine.isOpen());
+    QCOMPARE(ReadAllEntries(s.engine), before);
     QVERIFY(ListBackups(ledger).isEmpty());
-    QVERIFY(toolkit.shown.isEmpty());
+    QVERIFY(s.toolkit.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(LedgerDataTest)

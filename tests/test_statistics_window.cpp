@@ -81,11 +81,7 @@ private:
 void StatisticsWindowTest::init() {
     program = std::make_unique<TestProgram>();
     QVERIFY(program->start());
-    for (const EntryRow& r : kLedger)
-        QVERIFY(AppendEntry(program->engine, toEntry(r)));
-    RefillLedgerList(program->p);
-    program->window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program->window));
+    QVERIFY(program->showWithEntries(toEntries(kLedger)));
 }
 
 void StatisticsWindowTest::opensOnThisMonth() {

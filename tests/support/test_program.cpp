@@ -1,5 +1,11 @@
 #include "tests/support/test_program.h"
 
+#include "ledger/ledger_records.h"
+#include "ui/ledger_list_routines.h"
+#include "ui/main_window.h"
+
+#include <QTest>
+
 TestRunDirectory::TestRunDirectory(const QString& dir)
     : runDirectory(dir.isEmpty() ? tempDir.path() : dir) {}
 
@@ -15,4 +21,13 @@ bool TestProgram::start() {
 
 QString TestProgram::ledgerFile() const {
     return QDir(runDirectory).filePath(QStringLiteral("date/savedat.edb"));
+}
+
+bool TestProgram::showWithEntries(const QList<LedgerEntry>& entries) {
+    for (const LedgerEntry& entry : entries)
+        if (!AppendEntry(engine, entry))
+            return false;
+    RefillLedgerList(p);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/start_program.h"
+#include "ledger/ledger_entry.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDir>
@@ -24,4 +25,7 @@ struct TestProgram : TestRunDirectory, WholeProgram<ScriptedToolkit> {
     // only what its own actions show.
     bool start();
     QString ledgerFile() const; // where the ledger lives below the run directory
+    // Adds the entries to the file, fills the list with them and shows the window; false when
+    // an append fails or the window is never exposed.
+    bool showWithEntries(const QList<LedgerEntry>& entries);
 };
