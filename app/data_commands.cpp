@@ -47,17 +47,22 @@ protected:
     void doEndProgram(int) override {}
 };
 
-// The first line of standard input, without its line end.
-QString passwordFromStdin() {
+// The first line of standard input, without its line end. A NUL byte in it is refused: the
+// password would otherwise end there without a word, and the ledger be protected by less.
+bool passwordFromStdin(QString& password) {
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
-        return QString();
+        return true;
     QByteArray line = in.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    QString password = QString::fromUtf8(line);
+    const bool clean = !line.contains('\0');
+    if (clean)
+        password = QString::fromUtf8(line);
     line.fill('\0');
-    return password;
+    if (!clean)
+        say(QString::fromUtf8("标准输入中的密码含有空字符（NUL），无法使用。请提供不含空字符的密码。"));
+    return clean;
 }
 
 enum class Opened { Yes, NoLedger, Failed };
@@ -69,7 +74,8 @@ Opened openLedger(RecordFileEngine& engine, const QString& path, const DataComma
     if (engine.findFile(path).isEmpty()) {
         if (!mayCreate)
             return Opened::NoLedger;
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        // The date folder holds private records wherever it is: readable by the owner only.
+        MakePrivateFolder(QFileInfo(path).absolutePath());
         if (!engine.createFile(path, LedgerFields())) {
             say(EngineFailureMessage(engine, path));
             return Opened::Failed;
@@ -81,7 +87,8 @@ Opened openLedger(RecordFileEngine& engine, const QString& path, const DataComma
             say(QString::fromUtf8("账本设有密码：请加上 --password-stdin，并从标准输入提供密码。"));
             return Opened::Failed;
         }
-        password = passwordFromStdin();
+        if (!passwordFromStdin(password))
+            return Opened::Failed;
     }
     if (engine.openFile(path, password))
         return Opened::Yes;
@@ -149,6 +156,8 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     }
     if (!plan.accepted.isEmpty()) {
         ConsoleToolkit console;
+        // A run killed during a restore, a backup or a protection change finishes first.
+        TidyLedgerFolder(engine);
         LedgerBackup backup;
         BackupBeforeFirstChange(backup, engine, console, console.currentDateTime());
         if (!AppendEntries(engine, plan.accepted)) {

@@ -1,9 +1,11 @@
 #include "ledger/ledger_backup.h"
 
+#include "ledger/ledger_files.h"
 #include "platform/record_file_engine.h"
 #include "platform/window_toolkit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -12,15 +14,29 @@
 namespace {
 
 constexpr char kStampFormat[] = "yyyyMMdd-HHmmss";
+constexpr char kBeforeRestore[] = "-before-restore";
 
-// savedat-20261213-093015.edb, and savedat-20261213-093015-2.edb for a second one that second.
-QString backupName(const QFileInfo& ledger, const QString& stamp, int sequence) {
+// savedat-20261213-093015.edb, and savedat-20261213-093015-2.edb for a second one that second;
+// a copy kept by a restore ends its base name in -before-restore.
+QString backupName(const QFileInfo& ledger, const QString& stamp, int sequence, bool beforeRestore = false) {
     QString name = ledger.completeBaseName() + QLatin1Char('-') + stamp;
     if (sequence > 1)
         name += QLatin1Char('-') + QString::number(sequence);
+    if (beforeRestore)
+        name += QLatin1String(kBeforeRestore);
     if (!ledger.suffix().isEmpty())
         name += QLatin1Char('.') + ledger.suffix();
     return name;
+}
+
+QRegularExpression backupPattern(const QFileInfo& ledger, bool beforeRestore) {
+    const QString suffix = ledger.suffix().isEmpty()
+                               ? QString()
+                               : QLatin1String("\\.") + QRegularExpression::escape(ledger.suffix());
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(ledger.completeBaseName()) +
+                              QLatin1String("-(\\d{8}-\\d{6})(?:-(\\d+))?") +
+                              (beforeRestore ? QLatin1String(kBeforeRestore) : QLatin1String()) + suffix +
+                              QLatin1Char('$'));
 }
 
 struct Found {
@@ -29,15 +45,11 @@ struct Found {
     QString name;
 };
 
-// The backups of the ledger in the folder, oldest first: files named as we name them that are
+// The copies of the ledger in the folder, oldest first: files named as we name them that are
 // regular files (never links) and are record files of ours. Anything else is not ours to touch.
-QList<Found> ourBackups(const QFileInfo& ledger, const QDir& folder) {
-    const QString suffix = ledger.suffix().isEmpty()
-                               ? QString()
-                               : QLatin1String("\\.") + QRegularExpression::escape(ledger.suffix());
-    const QRegularExpression pattern(
-        QLatin1Char('^') + QRegularExpression::escape(ledger.completeBaseName()) +
-        QLatin1String("-(\\d{8}-\\d{6})(?:-(\\d+))?") + suffix + QLatin1Char('$'));
+// Automatic backups, or the copies kept by restores.
+QList<Found> ourCopies(const QFileInfo& ledger, const QDir& folder, bool beforeRestore) {
+    const QRegularExpression pattern = backupPattern(ledger, beforeRestore);
     QList<Found> found;
     for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
         const QRegularExpressionMatch m = pattern.match(name);
@@ -50,14 +62,70 @@ QList<Found> ourBackups(const QFileInfo& ledger, const QDir& folder) {
     return found;
 }
 
-// Removes all but the newest kBackupsKept backups of the ledger. The copy just made counts as the
-// newest whatever its name says: a clock that is wrong or set back must not cost the copy just
-// taken. Other files are left alone.
+QList<Found> ourBackups(const QFileInfo& ledger, const QDir& folder) {
+    return ourCopies(ledger, folder, false);
+}
+
+quint32 bigEndian(const QByteArray& bytes, int offset, int size) {
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes[offset + i]);
+    return value;
+}
+
+// A copy that would open: ours by its header, and exactly as many whole pages as its header
+// says. Read from the first 100 bytes alone, so rotation stays quick however many copies lie
+// there; a copy cut short by a kill or a full disk fails it.
+bool isWholeCopy(const QString& path) {
+    QFile file(path);
+    if (!RecordFileEngine::looksLikeLedgerFile(path) || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return false;
+    const quint32 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
+    const qint64 size = file.size();
+    if (pageSize < 512 || size % pageSize != 0)
+        return false;
+    // The page count in the header holds only when written by a version that keeps it.
+    const bool countValid = bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
+    return !countValid || qint64(bigEndian(header, 28, 4)) * pageSize == size;
+}
+
+// Removes all but the newest kBackupsKept backups of the ledger, counting only copies that would
+// open: copies cut short must not push good ones out. The copy just made counts as the newest
+// whatever its name says: a clock that is wrong or set back must not cost the copy just taken.
+// Other files, and the copies kept by restores, are left alone.
 void rotate(const QFileInfo& ledger, QDir folder, const QString& justMade) {
     QList<Found> found = ourBackups(ledger, folder);
-    found.removeIf([&](const Found& f) { return f.name == justMade; });
+    found.removeIf([&](const Found& f) { return f.name == justMade || !isWholeCopy(folder.filePath(f.name)); });
     for (qsizetype i = 0; i + kBackupsKept - 1 < found.size(); ++i)
         folder.remove(found[i].name);
+}
+
+// Copies the open ledger to target: under a temporary name first, synced by the copy's own
+// commit, then renamed into place, so a copy cut short never carries a backup's name.
+bool writeCopy(RecordFileEngine& engine, const QString& target) {
+    const QString part = PartFileBeside(target);
+    if (!engine.backupTo(part))
+        return false;
+    if (!RenameOver(part, target)) {
+        QFile::remove(part); // tidying only; the failure is reported either way
+        return false;
+    }
+    return true;
+}
+
+// A free name in the folder for a copy taken at now.
+QString freeCopyName(const QFileInfo& ledger, const QDir& folder, const QDateTime& now, bool beforeRestore) {
+    const QString stamp =
+        now.isValid() ? now.toString(QString::fromLatin1(kStampFormat)) : QStringLiteral("00000000-000000");
+    for (int sequence = 1; sequence < 1000; ++sequence) {
+        const QString candidate = folder.filePath(backupName(ledger, stamp, sequence, beforeRestore));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+    return QString();
 }
 
 QString reasonText(const RecordFileEngine& engine) {
@@ -101,16 +169,8 @@ QString usableFolder(LedgerBackup& backup, WindowToolkit& toolkit, const QString
 // Copies the ledger to a new backup file in folder; tells once and returns false on failure.
 bool takeBackup(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit, const QDir& folder,
                 const QDateTime& now, QString* made = nullptr) {
-    const QFileInfo ledger(engine.currentPath());
-    const QString stamp =
-        now.isValid() ? now.toString(QString::fromLatin1(kStampFormat)) : QStringLiteral("00000000-000000");
-    QString target;
-    for (int sequence = 1; sequence < 1000 && target.isEmpty(); ++sequence) {
-        const QString candidate = folder.filePath(backupName(ledger, stamp, sequence));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            target = candidate;
-    }
-    if (target.isEmpty() || !engine.backupTo(target)) {
+    const QString target = freeCopyName(QFileInfo(engine.currentPath()), folder, now, false);
+    if (target.isEmpty() || !writeCopy(engine, target)) {
         tellOnce(backup, toolkit,
                  target.isEmpty() ? QString::fromUtf8("同一时刻的备份过多") : reasonText(engine));
         return false;
@@ -186,8 +246,109 @@ QList<BackupFile> ListBackupFiles(const QString& ledgerPath) {
     if (QFileInfo(folder.path()).isSymLink())
         return {};
     QList<BackupFile> files;
-    const QList<Found> found = ourBackups(ledger, folder);
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        files.append({folder.filePath(it->name), it->stamp, it->sequence});
+    for (const bool beforeRestore : {false, true})
+        for (const Found& f : ourCopies(ledger, folder, beforeRestore))
+            files.append({folder.filePath(f.name), f.stamp, f.sequence, beforeRestore});
+    std::sort(files.begin(), files.end(), [](const BackupFile& a, const BackupFile& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;
+    });
     return files;
+}
+
+QString KeepLedgerBeforeRestore(RecordFileEngine& engine, const QDateTime& now, QString& reason) {
+    const QFileInfo ledger(engine.currentPath());
+    const QString folderPath = BackupFolder(ledger.filePath());
+    if (QFileInfo(folderPath).isSymLink() || !MakePrivateFolder(folderPath)) {
+        reason = QString::fromUtf8("无法使用备份文件夹“%1”").arg(QDir::toNativeSeparators(folderPath));
+        return QString();
+    }
+    const QString target = freeCopyName(ledger, QDir(folderPath), now, true);
+    if (target.isEmpty() || !writeCopy(engine, target)) {
+        reason = target.isEmpty() ? QString::fromUtf8("同一时刻的备份过多") : reasonText(engine);
+        return QString();
+    }
+    // The copy must be in the folder for good before the ledger it holds is replaced.
+    if (!engine.flushFolder(folderPath)) {
+        QFile::remove(target); // never a kept copy that was not kept; the restore stops anyway
+        reason = QString::fromUtf8("备份文件夹无法写入");
+        return QString();
+    }
+    return target;
+}
+
+QString PreviousLedgerFile(const QString& ledgerPath, const QString& keptCopy) {
+    const QFileInfo ledger(ledgerPath);
+    const QRegularExpressionMatch m = backupPattern(ledger, true).match(QFileInfo(keptCopy).fileName());
+    QString tag = m.captured(1);
+    if (!m.captured(2).isEmpty())
+        tag += QLatin1Char('-') + m.captured(2);
+    return ledger.absoluteDir().filePath(QLatin1Char('.') + ledger.fileName() + QLatin1String(".previous-") + tag);
+}
+
+namespace {
+
+// A second copy of a restore left beside the ledger: gone once the copy the restore kept lies in
+// the backup folder, otherwise moved there to become it. True when a name changed.
+bool settlePrevious(const QFileInfo& ledger, const QString& previous, const QString& tag) {
+    const QDir folder(BackupFolder(ledger.filePath()));
+    const QRegularExpressionMatch stamp =
+        QRegularExpression(QStringLiteral("^(\\d{8}-\\d{6})(?:-(\\d+))?$")).match(tag);
+    const QString kept = stamp.hasMatch() ? folder.filePath(backupName(ledger, stamp.captured(1),
+                                                                       qMax(1, stamp.captured(2).toInt()), true))
+                                          : QString();
+    // A copy cut short is nobody's data: the ledger it was taken from was still in place.
+    if ((!kept.isEmpty() && isWholeCopy(kept)) || !isWholeCopy(previous))
+        return QFile::remove(previous);
+    if (QFileInfo(folder.path()).isSymLink() || !MakePrivateFolder(folder.path()))
+        return false;
+    const QString target = !kept.isEmpty() && !QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink()
+                               ? kept
+                               : freeCopyName(ledger, folder, QFileInfo(previous).lastModified(), true);
+    return !target.isEmpty() && RenameOver(previous, target);
+}
+
+// Removes the automatic backups that do not open with the current password: in the clear, or
+// under another salt. A copy from before a format move keeps the salt, and so stays.
+bool removeForeignBackups(const QFileInfo& ledger, const QByteArray& salt) {
+    QDir folder(BackupFolder(ledger.filePath()));
+    if (QFileInfo(folder.path()).isSymLink())
+        return false;
+    bool removed = false;
+    for (const Found& f : ourBackups(ledger, folder)) {
+        QByteArray copySalt;
+        if (RecordFileEngine::readProtectionSalt(folder.filePath(f.name), copySalt) && copySalt != salt)
+            removed = folder.remove(f.name) || removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+void TidyLedgerFolder(RecordFileEngine& engine) {
+    if (!engine.isOpen())
+        return;
+    const QFileInfo ledger(engine.currentPath());
+    QDir here = ledger.absoluteDir();
+    const QString backupPath = BackupFolder(ledger.filePath());
+    RemoveStalePartFiles(here.path());
+    if (!QFileInfo(backupPath).isSymLink())
+        RemoveStalePartFiles(backupPath);
+    const QString prefix = QLatin1String("^\\.") + QRegularExpression::escape(ledger.fileName());
+    const QRegularExpression leftover(prefix + QLatin1String("\\.(restore|previous)-([0-9a-z-]+?)(-journal)?$"));
+    bool changed = false;
+    for (const QString& name : here.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = leftover.match(name);
+        if (!m.hasMatch() || QFileInfo(here.filePath(name)).isSymLink())
+            continue;
+        if (m.captured(1) == QLatin1String("restore") || !m.captured(3).isEmpty())
+            changed = here.remove(name) || changed;
+        else
+            changed = settlePrevious(ledger, here.filePath(name), m.captured(2)) || changed;
+    }
+    if (engine.isCurrentProtected() && removeForeignBackups(ledger, engine.currentProtectionSalt()))
+        engine.flushFolder(backupPath);
+    if (changed) {
+        engine.flushFolder(here.path());
+        engine.flushFolder(backupPath);
+    }
 }

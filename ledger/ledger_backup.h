@@ -11,6 +11,9 @@ class WindowToolkit;
 // to backup/ beside it, named after the date and time; the newest few copies are kept. A copy
 // is the same file, so it keeps the password the ledger had when it was taken; once the
 // protection changes, the older copies are replaced (RenewBackupsAfterProtectionChange).
+// A copy is written under a temporary name and renamed once complete, so a copy cut short
+// never passes for a backup. The copy a restore keeps of the ledger it replaced is the user's
+// own: it has a name of its own and no rotation, renewal or clean-up ever deletes it.
 // The folder and the copies are readable by their owner only, and a backup folder that is a
 // link is never used: rotation must not delete files elsewhere.
 struct LedgerBackup {
@@ -41,12 +44,28 @@ QString BackupFolder(const QString& ledgerPath);
 
 // A backup copy of the ledger, as the program names it: savedat-20261213-093015.edb, and
 // savedat-20261213-093015-2.edb for a second one in that second.
+// The copy kept by a restore: savedat-20261214-101500-before-restore.edb.
 struct BackupFile {
     QString path;
     QString stamp; // yyyyMMdd-HHmmss
     int sequence = 1;
+    bool beforeRestore = false; // the ledger as it was before a restore replaced it
 };
 
-// The program's own backups of the ledger at ledgerPath, newest first. Links and files that are
-// not record files of ours are never listed.
+// The program's own backups of the ledger at ledgerPath, the copies kept by restores among
+// them, newest first. Links and files that are not record files of ours are never listed.
 QList<BackupFile> ListBackupFiles(const QString& ledgerPath);
+
+// Before a restore: copies the open ledger, synced, to the backup folder as the copy kept by
+// the restore. Returns its path; empty, with a reason for the user, when it could not be made.
+QString KeepLedgerBeforeRestore(RecordFileEngine& engine, const QDateTime& now, QString& reason);
+// The name beside the ledger for the second copy a restore holds until it is done (the one it
+// puts back should the restored ledger not open); tied to the kept copy by its name.
+QString PreviousLedgerFile(const QString& ledgerPath, const QString& keptCopy);
+
+// After the ledger opened: finishes what a run killed half-way left. Leftover temporary files of
+// ours (.restore-*, .part) are removed; a leftover second copy of a restore is removed once the
+// copy the restore kept is in the backup folder, otherwise it becomes that copy. When the ledger
+// is protected, the automatic backups in the clear or under another password are removed too
+// (never a copy kept by a restore). Failures are left for the next open; nothing is shown.
+void TidyLedgerFolder(RecordFileEngine& engine);

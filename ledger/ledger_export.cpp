@@ -1,19 +1,16 @@
 #include "ledger/ledger_export.h"
 
 #include "ledger/csv_format.h"
+#include "ledger/ledger_files.h"
 #include "ledger/money.h"
 #include "platform/conversions.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <xlsxwriter.h>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -40,11 +37,34 @@ bool tellProgress(const ExportProgress& progress, qint64 done, qint64 total) {
     return !progress || progress(done, total);
 }
 
-ExportResult exportCsv(const QList<LedgerEntry>& entries, const QString& path, QString& error,
-                       const ExportProgress& progress) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+// Puts the finished part file in the target's place: synced first, so the name never points
+// at bytes the disk does not hold yet.
+ExportResult finishPart(const QString& part, const QString& target, const QString& path, QString& error) {
+    QFile file(part);
+    QString failure;
+    if (!file.open(QIODevice::ReadWrite) || !SyncToDisk(file))
+        failure = file.errorString();
+    file.close();
+    if (failure.isEmpty() && !RenameOver(part, target))
+        failure = QString::fromUtf8("无法替换原文件");
+    if (failure.isEmpty())
+        return ExportResult::Done;
+    QFile::remove(part); // tidying only; the failure is reported either way
+    error = writeFailure(path, failure);
+    return ExportResult::Failed;
+}
+
+ExportResult exportCsv(const QList<LedgerEntry>& entries, const QString& target, const QString& path,
+                       QString& error, const ExportProgress& progress) {
+    QString part;
+    if (!CreatePartFile(target, part, error)) {
+        error = writeFailure(path, error);
+        return ExportResult::Failed;
+    }
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
         error = writeFailure(path, file.errorString());
+        QFile::remove(part); // tidying only
         return ExportResult::Failed;
     }
     QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::WriteBom);
@@ -53,39 +73,33 @@ ExportResult exportCsv(const QList<LedgerEntry>& entries, const QString& path, Q
     csv::AppendRow(chunk, headerTexts(), u',');
     const qint64 total = entries.size();
     QStringList fields;
+    bool written = true;
     for (qint64 i = 0; i < total; ++i) {
         const LedgerEntry& e = entries[i];
         fields = {csv::EscapeFormula(e.date), csv::EscapeFormula(e.category), csv::EscapeFormula(e.reason),
                   csv::EscapeFormula(e.amount), csv::EscapeFormula(e.remark)};
         csv::AppendRow(chunk, fields, u',');
         if ((i + 1) % kProgressEvery == 0 || i + 1 == total) {
-            file.write(utf8.encode(chunk));
+            const QByteArray bytes = utf8.encode(chunk);
+            written = written && file.write(bytes) == bytes.size();
             chunk.clear();
             if (!tellProgress(progress, i + 1, total)) {
-                file.cancelWriting();
+                file.remove(); // abandoned: nothing of it stays
                 return ExportResult::Cancelled;
             }
         }
     }
-    if (!chunk.isEmpty())
-        file.write(utf8.encode(chunk));
-    if (!file.commit()) {
+    if (!chunk.isEmpty()) {
+        const QByteArray bytes = utf8.encode(chunk);
+        written = written && file.write(bytes) == bytes.size();
+    }
+    if (!written || !file.flush()) {
         error = writeFailure(path, file.errorString());
+        file.remove(); // tidying only; the failure is reported either way
         return ExportResult::Failed;
     }
-    return ExportResult::Done;
-}
-
-// A name beside the target that no file has, so the rename stays on one file system.
-QString temporaryNameBeside(const QString& path) {
-    const QFileInfo target(path);
-    for (;;) {
-        const QString candidate = target.absoluteDir().filePath(
-            QLatin1Char('.') + target.fileName() + QLatin1Char('.') +
-            QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".part"));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+    file.close();
+    return finishPart(part, target, path, error);
 }
 
 std::string utf8Text(const QString& text) {
@@ -162,33 +176,32 @@ void writeEntryRow(lxw_worksheet* sheet, int row, const LedgerEntry& e, const Xl
 }
 
 // Closes the workbook and puts it in the target's place.
-ExportResult finishWorkbook(lxw_workbook* book, const QString& temporary, const QString& path, QString& error) {
+ExportResult finishWorkbook(lxw_workbook* book, const QString& temporary, const QString& target,
+                            const QString& path, QString& error) {
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(temporary); // tidying only; the failure is reported either way
         error = writeFailure(path, QString::fromUtf8(lxw_strerror(closed)));
         return ExportResult::Failed;
     }
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), failure);
-    if (failure) {
-        QFile::remove(temporary); // tidying only; the failure is reported either way
-        error = writeFailure(path, QString::fromLocal8Bit(failure.message().c_str()));
-        return ExportResult::Failed;
-    }
-    return ExportResult::Done;
+    return finishPart(temporary, target, path, error);
 }
 
-ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, QString& error,
-                        const ExportProgress& progress) {
-    const QString temporary = temporaryNameBeside(path);
+ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& target, const QString& path,
+                        QString& error, const ExportProgress& progress) {
+    // Made first with its final mode: the workbook is written into this file, which keeps it.
+    QString temporary;
+    if (!CreatePartFile(target, temporary, error)) {
+        error = writeFailure(path, error);
+        return ExportResult::Failed;
+    }
     const QByteArray temporaryName = QFile::encodeName(temporary);
     lxw_workbook_options options{};
     // Rows go to disk as they are written, so memory stays flat however long the ledger is.
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(temporaryName.constData(), &options);
     if (!book) {
+        QFile::remove(temporary); // tidying only
         error = writeFailure(path, QString::fromUtf8("无法创建临时文件"));
         return ExportResult::Failed;
     }
@@ -205,7 +218,7 @@ ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& path, 
             return ExportResult::Cancelled;
         }
     }
-    return finishWorkbook(book, temporary, path, error);
+    return finishWorkbook(book, temporary, target, path, error);
 }
 
 } // namespace
@@ -224,14 +237,16 @@ bool ExportFormatForPath(const QString& path, ExportFormat& format) {
 ExportResult ExportEntries(const QList<LedgerEntry>& entries, const QString& path, ExportFormat format,
                            QString& error, const ExportProgress& progress) {
     error.clear();
-    if (QFileInfo(path).isDir()) {
+    // Through a link the export replaces the file it points to, so the link stays as it was made.
+    const QString target = WriteTargetOf(path);
+    if (QFileInfo(target).isDir()) {
         error = writeFailure(path, QString::fromUtf8("同名的文件夹已存在"));
         return ExportResult::Failed;
     }
-    if (!QFileInfo(path).absoluteDir().exists()) {
+    if (!QFileInfo(target).absoluteDir().exists()) {
         error = writeFailure(path, QString::fromUtf8("文件夹不存在"));
         return ExportResult::Failed;
     }
-    return format == ExportFormat::Csv ? exportCsv(entries, path, error, progress)
-                                       : exportXlsx(entries, path, error, progress);
+    return format == ExportFormat::Csv ? exportCsv(entries, target, path, error, progress)
+                                       : exportXlsx(entries, target, path, error, progress);
 }

@@ -23,8 +23,10 @@ enum class ExportResult { Done, Cancelled, Failed };
 //   would run as a formula get a leading apostrophe (csv::EscapeFormula).
 // - xlsx: an amount that is a plain number is a number cell with two decimals, a readable date a
 //   date cell, everything else a text cell exactly as stored; the header row bold and frozen.
-// The file is written under a temporary name beside the target and renamed into place only when
-// complete, so a failure or a cancel leaves no half file and any earlier file at path untouched.
+// The file is written under a temporary name beside the target, readable by its owner only (or
+// with the mode of the file it replaces), synced and renamed into place only when complete, so a
+// failure, a cancel or a kill leaves no half file and any earlier file at path untouched. When
+// path is a link, the file it points to is replaced and the link stays.
 // On Failed, error says why in a sentence for the user.
 ExportResult ExportEntries(const QList<LedgerEntry>& entries, const QString& path, ExportFormat format,
                            QString& error, const ExportProgress& progress = {});

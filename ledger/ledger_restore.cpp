@@ -2,6 +2,7 @@
 
 #include "ledger/app_state.h"
 #include "ledger/ledger_backup.h"
+#include "ledger/ledger_files.h"
 #include "ledger/ledger_store.h"
 #include "platform/record_file_engine.h"
 
@@ -10,9 +11,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -30,13 +28,6 @@ QString temporaryBeside(const QString& ledgerPath, const char* purpose) {
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
-}
-
-bool replaceFile(const QString& from, const QString& to) {
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), failure);
-    return !failure;
 }
 
 QString copyOpenFailure(const RecordFileEngine& engine, const QString& path) {
@@ -68,6 +59,7 @@ QList<BackupCopy> ListBackups(const QString& ledgerPath) {
         copy.taken = QDateTime::fromString(named.stamp, QStringLiteral("yyyyMMdd-HHmmss"));
         if (!copy.taken.isValid())
             copy.taken = QFileInfo(named.path).lastModified();
+        copy.beforeRestore = named.beforeRestore;
         copy.isProtected = reader.isProtected(named.path);
         if (!copy.isProtected) {
             copy.readable = reader.openFile(named.path, QString());
@@ -128,18 +120,23 @@ bool takeCopyAside(const QString& copyPath, const QString& password, const QStri
     return true;
 }
 
-// The current ledger is kept twice over: in the backup folder, and beside the ledger (at
-// previous) until the copy is open in its place.
-bool keepCurrentLedger(RecordFileEngine& engine, WindowToolkit& toolkit, const QDateTime& now,
-                       const QString& incoming, const QString& previous, QString& error) {
-    LedgerBackup fresh;
-    fresh.failureShown = true; // the restore says itself why it stopped
-    BackupBeforeFirstChange(fresh, engine, toolkit, now);
-    if (!fresh.taken || !engine.backupTo(previous)) {
-        // Tidying only: the ledger is untouched and the failure is reported either way.
+// The current ledger is kept twice over: in the backup folder as the copy the restore keeps
+// (synced there before anything is replaced), and beside the ledger (at previous) until the
+// restored copy is open in its place.
+bool keepCurrentLedger(RecordFileEngine& engine, const QString& ledger, const QDateTime& now,
+                       const QString& incoming, QString& kept, QString& previous, QString& error) {
+    QString reason;
+    kept = KeepLedgerBeforeRestore(engine, now, reason);
+    previous = kept.isEmpty() ? QString() : PreviousLedgerFile(ledger, kept);
+    if (kept.isEmpty() || QFileInfo::exists(previous) || !engine.backupTo(previous)) {
+        // Tidying only: the ledger is untouched and the failure is reported either way. A kept
+        // copy of a restore that did not happen would only mislead in the restore list.
         QFile::remove(incoming);
-        QFile::remove(previous);
-        error = QString::fromUtf8("无法先备份当前账本，恢复没有进行。账本没有改动。");
+        if (!kept.isEmpty()) {
+            QFile::remove(kept);
+            reason = EngineFailureMessage(engine, previous);
+        }
+        error = QString::fromUtf8("无法先备份当前账本（%1），恢复没有进行。账本没有改动。").arg(reason);
         return false;
     }
     return true;
@@ -150,7 +147,7 @@ bool keepCurrentLedger(RecordFileEngine& engine, WindowToolkit& toolkit, const Q
 bool goBackToPrevious(AppState& state, RecordFileEngine& engine, const QString& ledger, const QString& previous,
                       QString& error) {
     error = EngineFailureMessage(engine, ledger);
-    if (!replaceFile(previous, ledger)) {
+    if (!RenameOver(previous, ledger)) {
         error = QString::fromUtf8("恢复后的账本无法打开（%1），原来的账本也没能换回。原来的账本保存在“%2”，"
                                   "请退出程序后把它改名为“%3”。")
                     .arg(error, display(previous), display(ledger));
@@ -167,8 +164,8 @@ bool goBackToPrevious(AppState& state, RecordFileEngine& engine, const QString& 
 
 } // namespace
 
-bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit, const QString& copyPath,
-                   const QString& password, const QDateTime& now, QString& error) {
+bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit&, const QString& copyPath,
+                   const QString& password, const QDateTime& now, QString& error, RestoreOutcome* outcome) {
     const QString ledger = ledgerPath(state);
     if (samePath(copyPath, ledger)) {
         error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
@@ -177,33 +174,38 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& too
     const QString incoming = temporaryBeside(ledger, "restore");
     if (!takeCopyAside(copyPath, password, incoming, error))
         return false;
-    const QString previous = temporaryBeside(ledger, "previous");
-    if (!keepCurrentLedger(engine, toolkit, now, incoming, previous, error))
+    const bool wasProtected = engine.isCurrentProtected();
+    QString kept, previous;
+    if (!keepCurrentLedger(engine, ledger, now, incoming, kept, previous, error))
         return false;
 
     engine.closeCurrentFile();
-    if (!replaceFile(incoming, ledger)) {
+    if (!RenameOver(incoming, ledger)) {
         // The ledger file was not replaced: the copies beside it are tidied away, and the ledger
         // is opened again as it was. Should that reopening fail, the engine has no file open and
         // every later command says so; the failure of the restore is reported either way.
         QFile::remove(incoming);
         QFile::remove(previous);
+        QFile::remove(kept);
         engine.openFile(ledger, state.ledgerPassword);
         error = QString::fromUtf8("无法用备份替换账本文件“%1”。账本没有改动。").arg(display(ledger));
         return false;
     }
     if (!engine.openFile(ledger, password))
         return goBackToPrevious(state, engine, ledger, previous, error);
-    // The restored ledger is open; the old one also lies in the backup folder, so a leftover
-    // copy beside the ledger is only clutter.
-    QFile::remove(previous);
+    // The restored ledger is open; the old one is kept in the backup folder, so the second copy
+    // beside the ledger is only clutter (the next open removes it, should this fail).
+    if (QFile::remove(previous))
+        engine.flushFolder(QFileInfo(ledger).absolutePath());
 
-    const QString oldPassword = state.ledgerPassword;
     state.ledgerPassword = password;
-    // The restored ledger has no copy of its own in the backup folder yet.
+    // The restored ledger has no copy of its own in the backup folder yet. The backups already
+    // there stay as they are, each under the protection it had: the ledger replaced is the
+    // user's data, not an old copy of the restored one.
     state.backup.taken = false;
-    // No copy may stay readable without the restored ledger's password.
-    if (password != oldPassword)
-        RenewBackupsAfterProtectionChange(state.backup, engine, toolkit, now);
+    if (outcome) {
+        outcome->keptCopy = kept;
+        outcome->keptInClear = !wasProtected && engine.isCurrentProtected();
+    }
     return true;
 }

@@ -15,6 +15,13 @@ struct BackupCopy {
     bool isProtected = false;
     int entryCount = -1;  // -1 when unknown: protected (needs its password) or unreadable
     bool readable = true; // false when it is damaged or not a ledger
+    bool beforeRestore = false; // the ledger as it was before a restore (restoring it undoes that)
+};
+
+// What a restore left beside the restored ledger.
+struct RestoreOutcome {
+    QString keptCopy;         // the replaced ledger, as the restore kept it in the backup folder
+    bool keptInClear = false; // that copy has no password while the restored ledger has one
 };
 
 // The backups of the ledger at ledgerPath, newest first.
@@ -27,8 +34,10 @@ bool InspectLedgerCopy(const QString& copyPath, const QString& password, const Q
                        int& entryCount, QString& error);
 
 // Replaces the open ledger by the copy at copyPath, opened with password: the current ledger is
-// backed up first, then the copy takes its place in one rename, and the ledger is open again,
-// now with the copy's password (which becomes state.ledgerPassword). On any failure the ledger
-// stays as it was, open with its old password, and error says why.
+// first kept in the backup folder under a name of its own (never deleted by the program), then
+// the copy takes its place in one rename, and the ledger is open again, now with the copy's
+// password (which becomes state.ledgerPassword). The backups already there are left as they
+// are. On any failure the ledger stays as it was, open with its old password, and error says why.
 bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit, const QString& copyPath,
-                   const QString& password, const QDateTime& now, QString& error);
+                   const QString& password, const QDateTime& now, QString& error,
+                   RestoreOutcome* outcome = nullptr);

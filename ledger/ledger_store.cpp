@@ -79,6 +79,8 @@ bool OpenLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolki
         BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());
         engine.upgradeFormat(); // on failure the old format keeps working; tried again next start
     }
+    // A run killed during a restore, a backup or a protection change finishes here.
+    TidyLedgerFolder(engine);
     return true;
 }
 

@@ -114,6 +114,12 @@ public:
     // True when the file at path begins as one of our record files (SQLite, our application id).
     // Reads the header only.
     static bool looksLikeLedgerFile(const QString& path);
+    // Reads a ledger file's protection salt (empty: stored in the clear) without deriving a key
+    // and without writing; false when the file cannot be read as a ledger of ours. Two files
+    // under the same salt open with the same password (record_file_peek.cpp).
+    static bool readProtectionSalt(const QString& path, QByteArray& salt);
+    // The current file's salt, empty when it is in the clear or nothing is open.
+    QByteArray currentProtectionSalt() const;
     // Makes the names in a folder durable (a new, renamed or deleted file survives a power cut).
     bool flushFolder(const QString& folderPath) const;
 

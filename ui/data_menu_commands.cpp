@@ -165,9 +165,19 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
             .arg(p.engine.recordCount());
     if (!confirm(p, question))
         return;
-    const bool restored =
-        RestoreLedger(p.state, p.engine, p.toolkit, chosen, password, p.toolkit.currentDateTime(), error);
+    RestoreOutcome outcome;
+    const bool restored = RestoreLedger(p.state, p.engine, p.toolkit, chosen, password,
+                                        p.toolkit.currentDateTime(), error, &outcome);
     p.state.changes.reset(); // any entry may have changed
     RefillLedgerList(p);
-    tell(p, restored ? QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.engine.recordCount()) : error);
+    if (!restored) {
+        tell(p, error);
+        return;
+    }
+    QString text = QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.engine.recordCount());
+    // The ledger replaced had no password: its kept copy is readable by anyone with the file.
+    if (outcome.keptInClear)
+        text += QString::fromUtf8("恢复前的账本没有密码，它的副本未加密，保存在“%1”；不再需要时请自行删除。")
+                    .arg(QDir::toNativeSeparators(outcome.keptCopy));
+    tell(p, text);
 }

@@ -19,9 +19,11 @@ void addCopyRow(QTreeWidget* list, const BackupCopy& copy) {
         count = QString::number(copy.entryCount);
     else
         count = QString::fromUtf8("输入密码后可见");
+    // The ledger a restore replaced is told apart: restoring it is how a restore is undone.
     auto* item = new QTreeWidgetItem(
         list, {copy.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), count,
-               copy.isProtected ? QString::fromUtf8("有密码") : QString::fromUtf8("无密码")});
+               copy.isProtected ? QString::fromUtf8("有密码") : QString::fromUtf8("无密码"),
+               copy.beforeRestore ? QString::fromUtf8("恢复前的账本") : QString::fromUtf8("自动备份")});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(0, copy.path);
 }
@@ -45,7 +47,8 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels(
-        {QString::fromUtf8("备份时间"), QString::fromUtf8("账目条数"), QString::fromUtf8("密码")});
+        {QString::fromUtf8("备份时间"), QString::fromUtf8("账目条数"), QString::fromUtf8("密码"),
+         QString::fromUtf8("说明")});
     m_list->setAccessibleName(QString::fromUtf8("备份列表"));
     for (const BackupCopy& copy : copies)
         addCopyRow(m_list, copy);
@@ -72,7 +75,7 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(520, 320);
+    resize(600, 320);
 }
 
 void RestoreDialog::acceptCurrent() {
