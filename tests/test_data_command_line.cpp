@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run {
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void missingFileAndWrongUseFail_data();
     void missingFileAndWrongUseFail();
     void refusesWhileAWindowHasTheLedger();
+    void passwordWithANulByteIsRefused();
+    void dateFolderIsTheOwnersOnly();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {});
@@ -194,6 +198,29 @@ void DataCommandLineTest::refusesWhileAWindowHasTheLedger() {
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(QStringLiteral("正被打开的程序窗口使用")), qPrintable(r.err));
     QVERIFY(!QFile::exists(file(QStringLiteral("out.csv"))));
+}
+
+void DataCommandLineTest::passwordWithANulByteIsRefused() {
+    // Cut at the NUL, the password would be "ab", which opens this ledger.
+    makeProtectedLedger(QStringLiteral("ab"));
+    const QString out = file(QStringLiteral("out.csv"));
+    const Run r = run({QStringLiteral("--export"), out, QStringLiteral("--password-stdin")},
+                      QByteArray("ab\0cd\n", 6));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("空字符")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(out));
+}
+
+void DataCommandLineTest::dateFolderIsTheOwnersOnly() {
+    const mode_t oldMask = ::umask(022);
+    const Run r = run({QStringLiteral("--export"), file(QStringLiteral("out.csv"))});
+    ::umask(oldMask);
+    QCOMPARE(r.exitCode, 0);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(QFileInfo(ledger()).absolutePath()).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+    QCOMPARE(::stat(QFile::encodeName(file(QStringLiteral("out.csv"))).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
 }
 
 QTEST_GUILESS_MAIN(DataCommandLineTest)

@@ -2,6 +2,7 @@
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_records.h"
+#include "tests/support/fault_vfs.h"
 #include "tests/support/test_program.h"
 #include "ui/data_dialogs.h"
 #include "ui/data_menu_commands.h"
@@ -129,6 +130,8 @@ void saveShot(QWidget& widget, const char* name) {
 class DataMenuTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { faultvfs::install(); }
+    void cleanup() { faultvfs::state().reset(); }
     void menuComesAfterTheFunctionMenu();
     void exportWritesTheLedgerOldestFirst();
     void exportOfAProtectedLedgerAsksFirst_data();
@@ -139,6 +142,7 @@ private Q_SLOTS:
     void badOrCancelledImportChangesNothing();
     void restoreBringsBackABackup();
     void restoreOfAProtectedCopyAsksItsPassword();
+    void importUnderAFullDiskAddsNothing();
     void previewShowsAndRemaps();
     void restoreDialogListsAndChooses();
     void realPreviewDialogIsAnswered();
@@ -343,11 +347,40 @@ void DataMenuTest::restoreOfAProtectedCopyAsksItsPassword() {
     t->toolkit.shown.clear();
     t->toolkit.inputAnswers = {QStringLiteral("旧密码")};
     RestoreFromBackup(t->p, dialogs);
-    QCOMPARE(t->toolkit.messageTexts().last(), QStringLiteral("已恢复，账本现有 1 条账目。"));
     QCOMPARE(t->state.ledgerPassword, QStringLiteral("旧密码"));
     QCOMPARE(t->window.超级列表框1->cell(0, 2), QStringLiteral("旧账"));
-    for (const BackupCopy& b : ListBackups(t->ledgerFile()))
-        QVERIFY(b.isProtected); // no clear copy of the earlier ledger is left
+    // The replaced ledger had no password: it is kept as it was, and the message says where.
+    const QList<BackupCopy> copies = ListBackups(t->ledgerFile());
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(copies[0].beforeRestore && !copies[0].isProtected);
+    QCOMPARE(copies[0].entryCount, 3);
+    const QString said = t->toolkit.messageTexts().last();
+    QVERIFY2(said.startsWith(QStringLiteral("已恢复，账本现有 1 条账目。")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("未加密")), qPrintable(said));
+    QVERIFY2(said.contains(QDir::toNativeSeparators(copies[0].path)), qPrintable(said));
+}
+
+void DataMenuTest::importUnderAFullDiskAddsNothing() {
+    // The disk fills after every possible number of good writes of the import.
+    for (int goodWrites = 0; goodWrites < 60; ++goodWrites) {
+        auto t = started(threeEntries());
+        QVERIFY(t);
+        t->engine.setStorageForTests(faultvfs::kName);
+        QVERIFY(t->engine.openFile(t->ledgerFile(), QString()));
+        ScriptedDataDialogs dialogs;
+        faultvfs::state().failPath = QFile::encodeName(t->ledgerFile());
+        faultvfs::state().goodWritesLeft = goodWrites;
+        QVERIFY(importWechatBill(*t, dialogs));
+        const bool failed = faultvfs::state().failedWrites > 0;
+        faultvfs::state().reset();
+        t->engine.closeAllFiles();
+        RecordFileEngine reader(KeyDerivationCost::fastForTests());
+        QVERIFY(reader.openFile(t->ledgerFile(), QString()));
+        // Everything or nothing, whatever write the disk refused.
+        QCOMPARE(reader.recordCount(), failed ? 3 : 5);
+        if (!failed)
+            break;
+    }
 }
 
 void DataMenuTest::previewShowsAndRemaps() {
@@ -378,7 +411,7 @@ void DataMenuTest::previewShowsAndRemaps() {
 void DataMenuTest::restoreDialogListsAndChooses() {
     QList<BackupCopy> copies;
     const QDateTime when(QDate(2026, 12, 13), QTime(9, 30, 15));
-    copies.append({QStringLiteral("/x/savedat-20261213-093015.edb"), when, false, 1234, true});
+    copies.append({QStringLiteral("/x/savedat-20261213-093015-before-restore.edb"), when, false, 1234, true, true});
     copies.append({QStringLiteral("/x/savedat-20261212-201000.edb"), when.addSecs(-48000), true, -1, true});
     copies.append({QStringLiteral("/x/savedat-20261201-080000.edb"), when.addDays(-12), false, -1, false});
     RestoreDialog dialog(copies);
@@ -388,6 +421,8 @@ void DataMenuTest::restoreDialogListsAndChooses() {
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("1234"));
     QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("有密码"));
     QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("已损坏"));
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("恢复前的账本"));
+    QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("自动备份"));
     saveShot(dialog, "restore-list.png");
 
     list->setCurrentItem(list->topLevelItem(1));

@@ -296,6 +296,34 @@ private Q_SLOTS:
         QCOMPARE(left.size(), strangers.size() + kBackupsKept);
     }
 
+    // Copies cut short by a kill or a full disk, under backup names, newer than the one good copy:
+    // they must not push it out.
+    void cutShortCopiesNeverPushGoodOnesOut() {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        ScriptedToolkit toolkit;
+        const QString path = openLedger(engine);
+        const QString folder = BackupFolder(path);
+        QVERIFY(MakePrivateFolder(folder));
+        const QString good = folder + QStringLiteral("/savedat-20261201-000000.edb");
+        QVERIFY(engine.backupTo(good));
+        const QByteArray whole = fileBytes(good);
+        QVERIFY(whole.size() >= 2 * 4096);
+        for (int i = 0; i < kBackupsKept; ++i) {
+            // Half a page short, or whole pages but fewer than the header says.
+            const QByteArray cut = whole.left(i % 2 ? whole.size() - 2048 : 4096);
+            QVERIFY(writeFileBytes(folder + QStringLiteral("/savedat-2026120%1-000000.edb").arg(i + 2), cut));
+        }
+        LedgerBackup backup;
+        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        QVERIFY(backup.taken);
+        QVERIFY(QFile::exists(good));
+        QCOMPARE(fileBytes(good), whole);
+        QCOMPARE(backups(path).size(), kBackupsKept + 2);
+        // The copy was written aside and renamed: no temporary file is left.
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+    }
+
     void nothingWhenNoLedgerIsOpen() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         ScriptedToolkit toolkit;

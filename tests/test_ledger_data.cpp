@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 LedgerEntry entry(const char* date, const char* category, const char* reason, const char* amount,
@@ -89,6 +91,10 @@ private Q_SLOTS:
     void restoreReplacesTheLedgerAndKeepsABackup();
     void restoreOfAProtectedCopyTakesItsPassword();
     void restoreRefusesWrongPasswordAndDamagedCopies();
+    void exportsAreTheOwnersOnly_data();
+    void exportsAreTheOwnersOnly();
+    void exportThroughALinkWritesItsTarget_data();
+    void exportThroughALinkWritesItsTarget();
 
 private:
     QString makeLedger(const QString& folder, const QList<LedgerEntry>& entries,
@@ -401,12 +407,12 @@ void LedgerDataTest::restoreOfAProtectedCopyTakesItsPassword() {
     QVERIFY(s.engine.isProtected(ledger));
     QVERIFY(s.engine.openFile(ledger, QStringLiteral("新密码")));
     QCOMPARE(ReadAllEntries(s.engine), awkwardEntries());
-    // The clear backup of the old ledger must not outlive the new protection.
+    // The replaced ledger is the user's data: kept as it was, in the clear, apart from the backups.
     const QList<BackupCopy> backups = ListBackups(ledger);
     QCOMPARE(backups.size(), 1);
-    QVERIFY(backups[0].isProtected);
-    for (const QString& name : QDir(BackupFolder(ledger)).entryList(QDir::Files))
-        QVERIFY(!readBytes(QDir(BackupFolder(ledger)).filePath(name)).contains(gbk(QStringLiteral("清文"))));
+    QVERIFY(backups[0].beforeRestore);
+    QVERIFY(!backups[0].isProtected);
+    QCOMPARE(backups[0].entryCount, 1);
 }
 
 void LedgerDataTest::restoreRefusesWrongPasswordAndDamagedCopies() {
@@ -432,6 +438,86 @@ void LedgerDataTest::restoreRefusesWrongPasswordAndDamagedCopies() {
     QCOMPARE(ReadAllEntries(s.engine), before);
     QVERIFY(ListBackups(ledger).isEmpty());
     QVERIFY(s.toolkit.shown.isEmpty());
+}
+
+void LedgerDataTest::exportsAreTheOwnersOnly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("existingMode"); // of a file already at the target; 0: none
+    QTest::addColumn<int>("expectedMode");
+    for (const char* name : {"out.csv", "out.xlsx"}) {
+        QTest::addRow("%s, new", name) << QString::fromLatin1(name) << 0 << 0600;
+        QTest::addRow("%s, over 0600", name) << QString::fromLatin1(name) << 0600 << 0600;
+        QTest::addRow("%s, over 0640", name) << QString::fromLatin1(name) << 0640 << 0640;
+    }
+}
+
+void LedgerDataTest::exportsAreTheOwnersOnly() {
+    QFETCH(QString, name);
+    QFETCH(int, existingMode);
+    QFETCH(int, expectedMode);
+    const mode_t oldMask = ::umask(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    // A part file a killed export left behind, and one of another name that is not its own.
+    const QString stale = dir.filePath(QLatin1Char('.') + name + QStringLiteral(".zz9.part"));
+    const QString foreign = dir.filePath(QStringLiteral(".other.csv.zz9.part"));
+    QVERIFY(writeBytes(stale, "clear half") && writeBytes(foreign, "x"));
+    if (existingMode) {
+        QVERIFY(writeBytes(path, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(existingMode)), 0);
+    }
+    ExportFormat format;
+    QVERIFY(ExportFormatForPath(path, format));
+    QList<LedgerEntry> entries;
+    for (int i = 0; i < 2500; ++i)
+        entries += awkwardEntries();
+    QString error;
+    QStringList partModes; // of the part file while it is being written
+    const ExportResult result = ExportEntries(entries, path, format, error, [&](qint64, qint64) {
+        for (const QString& f : filesIn(dir.path()))
+            if (f.startsWith(QLatin1Char('.') + name) && f != QFileInfo(stale).fileName()) {
+                struct stat st {};
+                ::stat(QFile::encodeName(dir.filePath(f)).constData(), &st);
+                partModes << QString::number(st.st_mode & 0777, 8);
+            }
+        return true;
+    });
+    ::umask(oldMask);
+    QCOMPARE(result, ExportResult::Done);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), expectedMode);
+    QVERIFY(!partModes.isEmpty());
+    for (const QString& mode : partModes)
+        QCOMPARE(mode, QString::number(expectedMode, 8));
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(foreign));
+    QCOMPARE(filesIn(dir.path()), (QStringList{QStringLiteral(".other.csv.zz9.part"), name}));
+}
+
+void LedgerDataTest::exportThroughALinkWritesItsTarget_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("csv") << QStringLiteral("out.csv");
+    QTest::newRow("xlsx") << QStringLiteral("out.xlsx");
+}
+
+void LedgerDataTest::exportThroughALinkWritesItsTarget() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
+    const QString target = dir.filePath(QStringLiteral("real/") + name);
+    const QString link = dir.filePath(name);
+    QVERIFY(writeBytes(target, "old"));
+    QVERIFY(QFile::link(QStringLiteral("real/") + name, link));
+    ExportFormat format;
+    QVERIFY(ExportFormatForPath(link, format));
+    QString error;
+    QCOMPARE(ExportEntries(awkwardEntries(), link, format, error), ExportResult::Done);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QVERIFY(readBytes(target).size() > 100);
+    QCOMPARE(filesIn(dir.path()), QStringList{name});
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("real"))), QStringList{name});
 }
 
 QTEST_GUILESS_MAIN(LedgerDataTest)

@@ -225,6 +225,38 @@ private Q_SLOTS:
         QCOMPARE(modeOf(BackupFolder(t.ledgerFile()) + QLatin1Char('/') + copies.first()), mode_t(0600));
     }
 
+    // A password set or changed while the program was killed: the protected ledger's next start
+    // removes the copies in the clear or under the old password, and the temporary files.
+    void startFinishesAnInterruptedProtection() {
+        TestProgram t;
+        QVERIFY(t.start());
+        saveEntry(t, kSecretText); // the run's backup: an empty ledger, in the clear
+        saveEntry(t, QStringLiteral("b"));
+        t.engine.closeAllFiles();
+        const QString folder = BackupFolder(t.ledgerFile());
+        const QString date = QFileInfo(t.ledgerFile()).absolutePath();
+        // A clear copy holding the secret, one under an old password, and leftovers of a restore.
+        QVERIFY(QFile::copy(t.ledgerFile(), folder + QStringLiteral("/savedat-20261212-080000.edb")));
+        QVERIFY(QFile::copy(t.ledgerFile(), date + QStringLiteral("/.savedat.edb.restore-9zz")));
+        QVERIFY(QFile::copy(t.ledgerFile(), folder + QStringLiteral("/savedat-20261212-090000.edb")));
+        {
+            RecordFileEngine old(KeyDerivationCost::fastForTests());
+            QVERIFY(old.openFile(folder + QStringLiteral("/savedat-20261212-090000.edb"), QString()));
+            QVERIFY(old.setPassword(QStringLiteral("旧密码")));
+            RecordFileEngine e(KeyDerivationCost::fastForTests());
+            QVERIFY(e.openFile(t.ledgerFile(), QString()));
+            QVERIFY(e.setPassword(QStringLiteral("pw"))); // killed before the backups were renewed
+        }
+        QVERIFY(filesHolding(date, kSecretText).size() >= 2);
+        TestProgram again(t.runDirectory);
+        again.toolkit.inputAnswers = {QStringLiteral("pw")};
+        QVERIFY(again.start());
+        QCOMPARE(filesHolding(date, kSecretText), QStringList());
+        QCOMPARE(filesOpeningWith(date, QStringLiteral("旧密码")), QStringList());
+        QCOMPARE(filesBelow(date), QStringList{t.ledgerFile()});
+        QCOMPARE(again.engine.recordCount(), 2);
+    }
+
     void olderLedgerIsBackedUpThenMoved() {
         TestProgram t;
         QVERIFY(QDir().mkpath(QFileInfo(t.ledgerFile()).absolutePath()));

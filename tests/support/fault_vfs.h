@@ -69,6 +69,10 @@ struct State {
     int goodWritesLeft = -1;
     bool openReadOnly = false;
     int failedWrites = 0;
+    // The next failOpens opens of the database file at exactly failOpenPath fail as a file that
+    // cannot be opened would.
+    QByteArray failOpenPath;
+    int failOpens = 0;
 
     // Power cuts.
     bool recording = false;
@@ -87,6 +91,8 @@ struct State {
         goodWritesLeft = -1;
         openReadOnly = false;
         failedWrites = 0;
+        failOpenPath.clear();
+        failOpens = 0;
         recording = false;
         events = 0;
         cutAt = -1;
@@ -294,6 +300,10 @@ inline int xOpenImpl(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags,
     std::memset(file, 0, sizeof(File));
     file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kFileSize);
     const bool existed = name && QFileInfo::exists(QString::fromUtf8(name));
+    if (s.failOpens > 0 && (flags & SQLITE_OPEN_MAIN_DB) && name && QByteArray(name) == s.failOpenPath) {
+        --s.failOpens;
+        return SQLITE_CANTOPEN;
+    }
     if (s.openReadOnly && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE))
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     const int rc = s.base->xOpen(s.base, name, file->real, flags, outFlags);

@@ -1,0 +1,320 @@
+// The ledger's longer jobs killed at random moments: an import, a password change (with the
+// renewal of the backups) and a restore. After each kill the next open must find every
+// acknowledged entry, and, when the ledger is protected, no copy in the clear beside it (the copy
+// a restore kept of the ledger it replaced is the user's, not such a copy).
+
+#include "ledger/app_state.h"
+#include "ledger/ledger_backup.h"
+#include "ledger/ledger_records.h"
+#include "ledger/ledger_restore.h"
+#include "ledger/ledger_store.h"
+#include "ledger/ledger_texts.h"
+#include "ledger/password_settings.h"
+#include "platform/record_file_engine.h"
+#include "tests/support/engine_test_helpers.h"
+#include "tests/support/scripted_toolkit.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <poll.h>
+
+using namespace enginetest;
+
+namespace {
+
+const QString kMarker = QStringLiteral("明文");
+
+struct Source {
+    QString path;
+    QString password;
+    QStringList reasons;
+};
+
+void report(int fd, const QByteArray& line) {
+    const QByteArray out = line + '\n';
+    if (::write(fd, out.constData(), size_t(out.size())) != out.size())
+        _exit(4);
+}
+
+LedgerEntry entryFor(const QString& reason) {
+    return {QStringLiteral("2026-12-13"), QStringLiteral("支出"), reason, QStringLiteral("1.50"), QString()};
+}
+
+QSet<QString> reasonsOf(RecordFileEngine& engine) {
+    QSet<QString> out;
+    for (const LedgerEntry& e : ReadAllEntries(engine))
+        out.insert(e.reason);
+    return out;
+}
+
+// Runs in the child until killed: "?<op>" before a job, "!" once it has returned success.
+int jobsMain(const QString& runDir, const QString& password, const QList<Source>& sources, int firstTag,
+             quint32 seed, int out) {
+    AppState state;
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    ScriptedToolkit toolkit;
+    toolkit.now = QDateTime(QDate(2026, 12, 13), QTime(0, 0)).addSecs(firstTag);
+    toolkit.inputAnswers = {password};
+    if (!OpenLedger(state, engine, toolkit, runDir))
+        return 2;
+    report(out, "R");
+    static const QStringList passwords = {QString(), QStringLiteral("pw1"), QStringLiteral("密码2")};
+    QRandomGenerator rng(seed);
+    int tag = firstTag;
+    for (int step = 0; step < 100000; ++step) {
+        toolkit.now = toolkit.now.addSecs(1);
+        const int dice = int(rng.bounded(100));
+        bool ok = false;
+        if (dice < 45) {
+            const int n = 1 + int(rng.bounded(8));
+            QList<LedgerEntry> entries;
+            for (int i = 0; i < n; ++i)
+                entries.append(entryFor(kMarker + QString::number(tag + i)));
+            report(out, "?I " + QByteArray::number(tag) + ' ' + QByteArray::number(n));
+            tag += n;
+            // As the import command does: a copy just before, then every row in one go.
+            LedgerBackup before;
+            BackupBeforeFirstChange(before, engine, toolkit, toolkit.now);
+            state.backup.taken = state.backup.taken || before.taken;
+            ok = AppendEntries(engine, entries);
+        } else if (dice < 75) {
+            const QString next = passwords[int(rng.bounded(passwords.size()))];
+            report(out, "?W " + next.toUtf8().toHex());
+            toolkit.inputAnswers = {state.ledgerPassword, next};
+            PasswordSettings(state, engine, toolkit);
+            ok = toolkit.messageTexts().value(toolkit.messageTexts().size() - 1) == QString::fromUtf8(kPasswordSet);
+        } else {
+            const int s = int(rng.bounded(sources.size()));
+            report(out, "?S " + QByteArray::number(s));
+            QString error;
+            ok = RestoreLedger(state, engine, toolkit, sources[s].path, sources[s].password, toolkit.now, error);
+        }
+        if (!ok)
+            return 3;
+        report(out, "!");
+    }
+    return 0;
+}
+
+struct Model {
+    QSet<QString> reasons;
+    QString password;
+};
+
+struct Pending {
+    char kind = 0;
+    int tag = 0, count = 0, source = 0;
+    QString password;
+};
+
+Pending parsePending(const QByteArray& line) {
+    const QList<QByteArray> parts = line.split(' ');
+    Pending p;
+    p.kind = line.at(1);
+    if (p.kind == 'I') {
+        p.tag = parts.value(1).toInt();
+        p.count = parts.value(2).toInt();
+    } else if (p.kind == 'W') {
+        p.password = QString::fromUtf8(QByteArray::fromHex(parts.value(1)));
+    } else {
+        p.source = parts.value(1).toInt();
+    }
+    return p;
+}
+
+// Files below the folder other than the ledger and the copies restores kept, holding entries in
+// the clear.
+int clearCopiesBelow(const QString& folder, const QString& ledger) {
+    int found = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (QFileInfo(file) == QFileInfo(ledger) || file.contains(QStringLiteral("-before-restore")))
+            continue;
+        found += fileBytes(file).contains(gb(kMarker));
+    }
+    return found;
+}
+
+} // namespace
+
+class KilledLedgerJobsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QList<Source> m_sources;
+
+    bool makeSource(const QString& name, const QString& password, const QStringList& reasons) {
+        const QString path = m_dir.filePath(name);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString()))
+            return false;
+        for (const QString& r : reasons)
+            AppendEntry(engine, entryFor(r));
+        if (!password.isEmpty() && !engine.setPassword(password))
+            return false;
+        m_sources.append({path, password, reasons});
+        return true;
+    }
+
+    // Opens the ledger as the program does (which finishes what the killed run left) with the
+    // password that works among the candidates; the pending job decides what may be there.
+    QString verify(const QString& runDir, Model& model, const Pending* pending, int& lost, int& clear) {
+        QStringList candidates{model.password};
+        if (pending && pending->kind == 'W')
+            candidates << pending->password;
+        if (pending && pending->kind == 'S')
+            candidates << m_sources[pending->source].password;
+        AppState state;
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        const QString ledger = runDir + QStringLiteral("/date/savedat.edb");
+        QString password;
+        bool found = false;
+        for (const QString& c : candidates) {
+            RecordFileEngine probe(KeyDerivationCost::fastForTests());
+            if (!found && probe.openFile(ledger, c)) {
+                password = c;
+                found = true;
+            }
+        }
+        if (!found)
+            return QStringLiteral("the ledger opens with no password it may have");
+        ScriptedToolkit toolkit;
+        toolkit.inputAnswers = {password};
+        if (!OpenLedger(state, engine, toolkit, runDir))
+            return QStringLiteral("the open failed: ") + toolkit.messageTexts().join(u' ');
+        const QSet<QString> now = reasonsOf(engine);
+        QList<QSet<QString>> allowed{model.reasons};
+        if (pending && pending->kind == 'I') {
+            QSet<QString> with = model.reasons;
+            for (int i = 0; i < pending->count; ++i)
+                with.insert(kMarker + QString::number(pending->tag + i));
+            allowed << with;
+        }
+        if (pending && pending->kind == 'S')
+            allowed << QSet<QString>(m_sources[pending->source].reasons.cbegin(), m_sources[pending->source].reasons.cend());
+        if (!allowed.contains(now)) {
+            for (const QString& r : std::as_const(model.reasons))
+                lost += !now.contains(r);
+            return QStringLiteral("the ledger holds %1 entries, none of the states it may be in").arg(now.size());
+        }
+        if (engine.isCurrentProtected()) {
+            const int left = clearCopiesBelow(QFileInfo(ledger).absolutePath(), ledger);
+            clear += left;
+            if (left)
+                return QStringLiteral("%1 copies in the clear beside the protected ledger").arg(left);
+        }
+        model.reasons = now;
+        model.password = engine.isCurrentProtected() ? password : QString();
+        return QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(makeSource(QStringLiteral("clear.edb"), QString(), {kMarker + QStringLiteral("A1"), kMarker + QStringLiteral("A2")}));
+        QVERIFY(makeSource(QStringLiteral("locked.edb"), QStringLiteral("源密码"),
+                           {kMarker + QStringLiteral("B1"), kMarker + QStringLiteral("B2"), kMarker + QStringLiteral("B3")}));
+    }
+
+    void killedJobsLoseNothingAndLeaveNoClearCopy() {
+        const QString runDir = m_dir.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(runDir + QStringLiteral("/date")));
+        {
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            QVERIFY(engine.createFile(runDir + QStringLiteral("/date/savedat.edb"), LedgerFields()));
+        }
+        bool seeded = false;
+        const quint32 givenSeed = qEnvironmentVariable("ORVANDEL_KILL_SEED").toUInt(&seeded);
+        const quint32 seed = seeded ? givenSeed : QRandomGenerator::global()->generate();
+        qInfo("kill seed %u (ORVANDEL_KILL_SEED=%u replays it)", seed, seed);
+        QRandomGenerator rng(seed);
+        Model model;
+        int kills = 0, acknowledged = 0, lost = 0, clear = 0, nextTag = 1;
+        QHash<char, int> byKind;
+        double opTimeUs = 20000;
+        QElapsedTimer timer;
+        timer.start();
+        while (kills < 120 && timer.elapsed() < 60000) {
+            Child jobs;
+            const QString password = model.password;
+            const int firstTag = nextTag;
+            const quint32 childSeed = rng.generate();
+            QVERIFY(jobs.start([&](int, int out) {
+                return jobsMain(runDir, password, m_sources, firstTag, childSeed, out);
+            }));
+            QByteArray said;
+            const int wantAcks = int(rng.bounded(5));
+            QElapsedTimer running;
+            running.start();
+            while (said.count("!\n") < wantAcks && running.elapsed() < 10000) {
+                pollfd p{jobs.fromChild, POLLIN, 0};
+                if (poll(&p, 1, 50) > 0) {
+                    char buffer[4096];
+                    const ssize_t n = ::read(jobs.fromChild, buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    said.append(buffer, n);
+                }
+            }
+            usleep(useconds_t(rng.bounded(std::max(1000, int(opTimeUs)))));
+            ::kill(jobs.pid, SIGKILL);
+            int status = 0;
+            waitpid(jobs.pid, &status, 0);
+            QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("jobs ended by themselves, status %1 after %2")
+                                                         .arg(status)
+                                                         .arg(QString::fromUtf8(said.right(200)))));
+            ++kills;
+            if (wantAcks > 0 && said.count("!\n") > 0)
+                opTimeUs = 0.8 * opTimeUs + 0.2 * (double(running.nsecsElapsed()) / 1000.0 / double(said.count("!\n")));
+            char buffer[4096];
+            for (qint64 n; (n = ::read(jobs.fromChild, buffer, sizeof buffer)) > 0;)
+                said.append(buffer, n);
+            jobs.finish();
+
+            Pending pending;
+            bool hasPending = false;
+            for (const QByteArray& line : said.split('\n')) {
+                if (line.startsWith('?')) {
+                    pending = parsePending(line);
+                    hasPending = true;
+                    if (pending.kind == 'I')
+                        nextTag = std::max(nextTag, pending.tag + pending.count);
+                } else if (line == "!" && hasPending) {
+                    hasPending = false;
+                    ++acknowledged;
+                    ++byKind[pending.kind];
+                    if (pending.kind == 'I')
+                        for (int i = 0; i < pending.count; ++i)
+                            model.reasons.insert(kMarker + QString::number(pending.tag + i));
+                    else if (pending.kind == 'W')
+                        model.password = pending.password;
+                    else {
+                        const Source& s = m_sources[pending.source];
+                        model.reasons = QSet<QString>(s.reasons.cbegin(), s.reasons.cend());
+                        model.password = s.password;
+                    }
+                }
+            }
+            const QString wrong = verify(runDir, model, hasPending ? &pending : nullptr, lost, clear);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after kill %1 (replay with ORVANDEL_KILL_SEED=%2): %3")
+                                                     .arg(kills)
+                                                     .arg(seed)
+                                                     .arg(wrong)));
+        }
+        qInfo("killed ledger jobs: %d kills in %lld ms, %d jobs acknowledged (import %d, password %d, restore %d), "
+              "lost entries %d, clear copies left %d, about %d us per job, seed %u",
+              kills, timer.elapsed(), acknowledged, byKind.value('I'), byKind.value('W'), byKind.value('S'), lost,
+              clear, int(opTimeUs), seed);
+        QVERIFY(kills >= 40);
+        QVERIFY(byKind.value('I') > 0 && byKind.value('W') > 0 && byKind.value('S') > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(KilledLedgerJobsTest)
+#include "test_killed_ledger_jobs.moc"
