@@ -53,7 +53,10 @@ bool passwordFromStdin(QString& password) {
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return true;
-    QByteArray line = in.readLine();
+    // Byte by byte: a line read as a C string would end at a NUL without a word.
+    QByteArray line;
+    for (char c = 0; in.getChar(&c) && c != '\n';)
+        line.append(c);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     const bool clean = !line.contains('\0');

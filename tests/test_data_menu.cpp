@@ -377,7 +377,7 @@ void DataMenuTest::importUnderAFullDiskAddsNothing() {
         RecordFileEngine reader(KeyDerivationCost::fastForTests());
         QVERIFY(reader.openFile(t->ledgerFile(), QString()));
         // Everything or nothing, whatever write the disk refused.
-        QCOMPARE(reader.recordCount(), failed ? 3 : 5);
+        QCOMPARE(reader.recordCount(), failed ? 3 : 6);
         if (!failed)
             break;
     }

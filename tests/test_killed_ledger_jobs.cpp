@@ -130,14 +130,15 @@ Pending parsePending(const QByteArray& line) {
 
 // Files below the folder other than the ledger and the copies restores kept, holding entries in
 // the clear.
-int clearCopiesBelow(const QString& folder, const QString& ledger) {
-    int found = 0;
+QStringList clearCopiesBelow(const QString& folder, const QString& ledger) {
+    QStringList found;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         if (QFileInfo(file) == QFileInfo(ledger) || file.contains(QStringLiteral("-before-restore")))
             continue;
-        found += fileBytes(file).contains(gb(kMarker));
+        if (fileBytes(file).contains(gb(kMarker)))
+            found << QFileInfo(file).fileName();
     }
     return found;
 }
@@ -203,14 +204,17 @@ class KilledLedgerJobsTest : public QObject {
                 lost += !now.contains(r);
             return QStringLiteral("the ledger holds %1 entries, none of the states it may be in").arg(now.size());
         }
-        if (engine.isCurrentProtected()) {
-            const int left = clearCopiesBelow(QFileInfo(ledger).absolutePath(), ledger);
-            clear += left;
-            if (left)
-                return QStringLiteral("%1 copies in the clear beside the protected ledger").arg(left);
-        }
+        const bool isProtected = engine.isCurrentProtected();
         model.reasons = now;
-        model.password = engine.isCurrentProtected() ? password : QString();
+        model.password = isProtected ? password : QString();
+        // Counted with the ledger closed again, as it lies on the disk between runs.
+        engine.closeAllFiles();
+        if (isProtected) {
+            const QStringList left = clearCopiesBelow(QFileInfo(ledger).absolutePath(), ledger);
+            clear += int(left.size());
+            if (!left.isEmpty())
+                return QStringLiteral("copies in the clear beside the protected ledger: ") + left.join(u' ');
+        }
         return QString();
     }
 

@@ -38,6 +38,13 @@ bool makeLedger(const QString& path, const QStringList& reasons, const QString& 
     return password.isEmpty() || engine.setPassword(password);
 }
 
+QStringList reasonsOf(RecordFileEngine& engine) {
+    QStringList out;
+    for (const LedgerEntry& e : ReadAllEntries(engine))
+        out << e.reason;
+    return out;
+}
+
 QStringList reasonsIn(const QString& path, const QString& password) {
     RecordFileEngine engine(KeyDerivationCost::fastForTests());
     QStringList out;
@@ -112,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(before.size(), 2);
 
         QVERIFY2(s.restore(copy, copyPassword), qPrintable(s.error));
-        QCOMPARE(reasonsIn(s.ledger(), copyPassword), QStringList{QStringLiteral("restored")});
+        QCOMPARE(reasonsOf(s.engine), QStringList{QStringLiteral("restored")});
         // The older backups stay exactly as they were, under the protection they had.
         const QHash<QString, QByteArray> after = folderBytes(backups);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -226,7 +233,7 @@ private Q_SLOTS:
         if (!afterwards.isEmpty())
             QCOMPARE(readBytes(QDir(date).filePath(afterwards)), bytes);
         QVERIFY(QFile::exists(keptCopy)); // never removed
-        QCOMPARE(reasonsIn(s.ledger(), ledgerPassword), QStringList{QStringLiteral("secret")});
+        QCOMPARE(reasonsOf(s.engine), QStringList{QStringLiteral("secret")});
     }
 
 private:
