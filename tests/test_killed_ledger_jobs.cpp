@@ -128,6 +128,64 @@ Pending parsePending(const QByteArray& line) {
     return p;
 }
 
+// Applies what the jobs said to the model: every acknowledged job, in order. Returns true, with
+// pending, when the last job announced was not acknowledged.
+bool readReports(const QByteArray& said, Model& model, Pending& pending, int& nextTag, int& acknowledged,
+                 QHash<char, int>& byKind, const QList<Source>& sources) {
+    bool hasPending = false;
+    for (const QByteArray& line : said.split('\n')) {
+        if (line.startsWith('?')) {
+            pending = parsePending(line);
+            hasPending = true;
+            if (pending.kind == 'I')
+                nextTag = std::max(nextTag, pending.tag + pending.count);
+            continue;
+        }
+        if (line != "!" || !hasPending)
+            continue;
+        hasPending = false;
+        ++acknowledged;
+        ++byKind[pending.kind];
+        if (pending.kind == 'I') {
+            for (int i = 0; i < pending.count; ++i)
+                model.reasons.insert(kMarker + QString::number(pending.tag + i));
+        } else if (pending.kind == 'W') {
+            model.password = pending.password;
+        } else {
+            const Source& s = sources[pending.source];
+            model.reasons = QSet<QString>(s.reasons.cbegin(), s.reasons.cend());
+            model.password = s.password;
+        }
+    }
+    return hasPending;
+}
+
+// Lets the jobs get a random number of them acknowledged, then kills them at a random moment
+// within the time a job takes here; collects everything they said.
+void waitThenKill(Child& jobs, QRandomGenerator& rng, double& opTimeUs, QByteArray& said, int& status) {
+    const int wantAcks = int(rng.bounded(5));
+    QElapsedTimer running;
+    running.start();
+    char buffer[4096];
+    while (said.count("!\n") < wantAcks && running.elapsed() < 10000) {
+        pollfd p{jobs.fromChild, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            const ssize_t n = ::read(jobs.fromChild, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            said.append(buffer, n);
+        }
+    }
+    usleep(useconds_t(rng.bounded(std::max(1000, int(opTimeUs)))));
+    ::kill(jobs.pid, SIGKILL);
+    waitpid(jobs.pid, &status, 0);
+    if (wantAcks > 0 && said.count("!\n") > 0)
+        opTimeUs = 0.8 * opTimeUs + 0.2 * (double(running.nsecsElapsed()) / 1000.0 / double(said.count("!\n")));
+    for (qint64 n; (n = ::read(jobs.fromChild, buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    jobs.finish();
+}
+
 // Files below the folder other than the ledger and the copies restores kept, holding entries in
 // the clear.
 QStringList clearCopiesBelow(const QString& folder, const QString& ledger) {
@@ -253,58 +311,15 @@ private Q_SLOTS:
                 return jobsMain(runDir, password, m_sources, firstTag, childSeed, out);
             }));
             QByteArray said;
-            const int wantAcks = int(rng.bounded(5));
-            QElapsedTimer running;
-            running.start();
-            while (said.count("!\n") < wantAcks && running.elapsed() < 10000) {
-                pollfd p{jobs.fromChild, POLLIN, 0};
-                if (poll(&p, 1, 50) > 0) {
-                    char buffer[4096];
-                    const ssize_t n = ::read(jobs.fromChild, buffer, sizeof buffer);
-                    if (n <= 0)
-                        break;
-                    said.append(buffer, n);
-                }
-            }
-            usleep(useconds_t(rng.bounded(std::max(1000, int(opTimeUs)))));
-            ::kill(jobs.pid, SIGKILL);
             int status = 0;
-            waitpid(jobs.pid, &status, 0);
+            waitThenKill(jobs, rng, opTimeUs, said, status);
             QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("jobs ended by themselves, status %1 after %2")
                                                          .arg(status)
                                                          .arg(QString::fromUtf8(said.right(200)))));
             ++kills;
-            if (wantAcks > 0 && said.count("!\n") > 0)
-                opTimeUs = 0.8 * opTimeUs + 0.2 * (double(running.nsecsElapsed()) / 1000.0 / double(said.count("!\n")));
-            char buffer[4096];
-            for (qint64 n; (n = ::read(jobs.fromChild, buffer, sizeof buffer)) > 0;)
-                said.append(buffer, n);
-            jobs.finish();
 
             Pending pending;
-            bool hasPending = false;
-            for (const QByteArray& line : said.split('\n')) {
-                if (line.startsWith('?')) {
-                    pending = parsePending(line);
-                    hasPending = true;
-                    if (pending.kind == 'I')
-                        nextTag = std::max(nextTag, pending.tag + pending.count);
-                } else if (line == "!" && hasPending) {
-                    hasPending = false;
-                    ++acknowledged;
-                    ++byKind[pending.kind];
-                    if (pending.kind == 'I')
-                        for (int i = 0; i < pending.count; ++i)
-                            model.reasons.insert(kMarker + QString::number(pending.tag + i));
-                    else if (pending.kind == 'W')
-                        model.password = pending.password;
-                    else {
-                        const Source& s = m_sources[pending.source];
-                        model.reasons = QSet<QString>(s.reasons.cbegin(), s.reasons.cend());
-                        model.password = s.password;
-                    }
-                }
-            }
+            const bool hasPending = readReports(said, model, pending, nextTag, acknowledged, byKind, m_sources);
             const QString wrong = verify(runDir, model, hasPending ? &pending : nullptr, lost, clear);
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after kill %1 (replay with ORVANDEL_KILL_SEED=%2): %3")
                                                      .arg(kills)
