@@ -31,9 +31,6 @@ void PasswordSettings(AppState& state, RecordFileEngine& engine, WindowToolkit& 
     BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());
     const QString result = PasswordChange(state, engine, *oldPassword, *newPassword);
     state.changes.reset(); // the file was closed and opened again, or is closed now
-    // Whatever opens the ledger again later in this run (a restore going back) needs it.
-    if (result == QString::fromUtf8(kPasswordSet))
-        state.ledgerPassword = *newPassword;
     wipe(*oldPassword);
     wipe(*newPassword);
     // Copies taken before, in the clear or under the old password, give way to one fresh copy.

@@ -66,6 +66,7 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
     report(out, "R");
     static const QStringList passwords = {QString(), QStringLiteral("pw1"), QStringLiteral("密码2")};
     QRandomGenerator rng(seed);
+    QString current = password;
     int tag = firstTag;
     for (int step = 0; step < 100000; ++step) {
         toolkit.now = toolkit.now.addSecs(1);
@@ -86,14 +87,19 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
         } else if (dice < 75) {
             const QString next = passwords[int(rng.bounded(passwords.size()))];
             report(out, "?W " + next.toUtf8().toHex());
-            toolkit.inputAnswers = {state.ledgerPassword, next};
+            // The run's start-up password stays as it was after a change; the old one is ours to know.
+            toolkit.inputAnswers = {current, next};
             PasswordSettings(state, engine, toolkit);
             ok = toolkit.messageTexts().value(toolkit.messageTexts().size() - 1) == QString::fromUtf8(kPasswordSet);
+            current = ok ? next : current;
         } else {
             const int s = int(rng.bounded(sources.size()));
             report(out, "?S " + QByteArray::number(s));
             QString error;
+            // The restore goes back to the ledger with the run's password should the copy not open.
+            state.ledgerPassword = current;
             ok = RestoreLedger(state, engine, toolkit, sources[s].path, sources[s].password, toolkit.now, error);
+            current = ok ? sources[s].password : current;
         }
         if (!ok)
             return 3;
