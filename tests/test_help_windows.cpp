@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -45,8 +46,11 @@ void HelpWindowsTest::helpMenuAtTheRightEnd() {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.超级菜单1->setActiveAction(w.帮助菜单->menuAction());
         QTest::qWait(400);
-        w.grab().save(folder + QStringLiteral("/help-menu-window.png"));
-        w.帮助菜单->grab().save(folder + QStringLiteral("/help-menu-items.png"));
+        // The open menu is a window of its own: the screen shows both.
+        const QRect area = w.frameGeometry();
+        w.screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height() / 2)
+            .save(folder + QStringLiteral("/help-menu.png"));
         w.帮助菜单->close();
     }
 }

@@ -37,6 +37,14 @@ const char* const kShortcuts[][2] = {
     {"Esc", "关闭查找与筛选、收支统计和帮助窗口"},
 };
 
+// 关闭 in the program's own words, whatever translations the desktop has.
+QDialogButtonBox* closeButtonBox(QDialog* window) {
+    auto* box = new QDialogButtonBox;
+    box->addButton(QString::fromUtf8("关闭"), QDialogButtonBox::RejectRole);
+    QObject::connect(box, &QDialogButtonBox::rejected, window, &QDialog::close);
+    return box;
+}
+
 template <typename Window> Window* reuseOrMake(Program& p) {
     auto* window = p.window.findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
     if (!window)
@@ -71,8 +79,7 @@ HelpDocumentWindow::HelpDocumentWindow(QWidget* parent) : QDialog(parent) {
     // Links inside the page move within it; addresses outside go to the browser.
     帮助文档浏览框->setOpenExternalLinks(true);
     帮助文档浏览框->setSource(QUrl(HelpDocumentAddress()));
-    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(close, &QDialogButtonBox::rejected, this, &QDialog::close);
+    QDialogButtonBox* close = closeButtonBox(this);
 
     auto* findRow = new QHBoxLayout;
     auto* findLabel = new QLabel(QString::fromUtf8("查找："));
@@ -135,8 +142,7 @@ ShortcutTableWindow::ShortcutTableWindow(QWidget* parent) : QDialog(parent) {
     快捷键表格->horizontalHeader()->setStretchLastSection(true);
     快捷键表格->resizeColumnToContents(0);
     快捷键表格->setAccessibleName(QString::fromUtf8("快捷键"));
-    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(close, &QDialogButtonBox::rejected, this, &QDialog::close);
+    QDialogButtonBox* close = closeButtonBox(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(快捷键表格, 1);
     layout->addWidget(close);

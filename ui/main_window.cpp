@@ -365,10 +365,12 @@ void setTextColour(QWidget* control, unsigned bgr) {
     QColor colour = colourFromBgr(bgr);
     QPalette palette = control->palette();
     // On a dark desktop black text would vanish into the dark fields: there black means the
-    // desktop's own text colour, and the notice's blue a lighter blue. Red reads on either.
+    // desktop's own text colour, and red and the notice's blue take lighter shades.
     if (palette.color(QPalette::Window).lightness() < 128) {
         if (bgr == kColourBlack)
             colour = QApplication::palette().color(QPalette::Text);
+        else if (bgr == kColourRed)
+            colour = QColor(0xff, 0x6b, 0x6b);
         else if (bgr == kColourBlue)
             colour = QColor(0x7a, 0xa7, 0xff);
     }

@@ -4,14 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRawFont>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 
 namespace {
@@ -111,24 +116,65 @@ Layout planLayout(QPrinter& printer, const PrintSheet& sheet) {
     return l;
 }
 
+// Cells go on paper as glyph runs of the printing font, with no shaping pass per cell (Chinese
+// and digits need none): that keeps a PDF of 100,000 rows within seconds. A text the font lacks
+// a glyph for, or one that must be cut short, takes the ordinary way with its font fallback.
+class CellText {
+public:
+    CellText(const QFont& font, const QPaintDevice* device) : m_font(QRawFont::fromFont(font)) {
+        m_font.setPixelSize(font.pointSizeF() * device->logicalDpiY() / 72.0);
+    }
+    // The run for text and its width; false when the ordinary way must draw it.
+    bool make(const QString& text, QGlyphRun& run, double& width) {
+        if (!m_font.isValid())
+            return false;
+        QList<quint32> glyphs = m_font.glyphIndexesForString(text);
+        if (glyphs.contains(0u))
+            return false;
+        const QList<QPointF> advances = m_font.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(advances.size());
+        width = 0;
+        for (const QPointF& advance : advances) {
+            positions.append(QPointF(width, 0));
+            width += advance.x();
+        }
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        return true;
+    }
+
+private:
+    QRawFont m_font;
+};
+
 void drawRow(QPainter& painter, const Layout& l, double y, const QStringList& texts, const PrintSheet& sheet,
-             int row) {
+             int row, CellText* cells = nullptr) {
     const QFontMetricsF fm(painter.font(), painter.device());
     double x = 0;
+    QGlyphRun run;
     for (int c = 0; c < texts.size() && c < l.columns.size(); ++c) {
         const double room = l.columns[c] - 2 * l.pad;
         QString text = texts[c];
-        double advance = fm.horizontalAdvance(text);
-        if (advance > room) {
-            text = fm.elidedText(text, Qt::ElideRight, room);
+        double advance = 0;
+        bool asRun = cells && cells->make(text, run, advance) && advance <= room;
+        if (!asRun) {
             advance = fm.horizontalAdvance(text);
+            if (advance > room) {
+                text = fm.elidedText(text, Qt::ElideRight, room);
+                advance = fm.horizontalAdvance(text);
+            }
         }
         const bool right = row >= 0 && sheet.rightAligned.value(c);
-        const double left = right ? x + l.columns[c] - l.pad - advance : x + l.pad;
+        const QPointF at(right ? x + l.columns[c] - l.pad - advance : x + l.pad, y + l.ascent);
         const bool red = row >= 0 && sheet.red && sheet.red(row, c);
         if (red)
             painter.setPen(kExpenseRed);
-        painter.drawText(QPointF(left, y + l.ascent), text);
+        if (asRun)
+            painter.drawGlyphRun(at, run);
+        else
+            painter.drawText(at, text);
         if (red)
             painter.setPen(Qt::black);
         x += l.columns[c];
@@ -180,18 +226,41 @@ double drawLines(QPainter& painter, const Layout& l, const PrintSheet& sheet, in
         y += l.line;
     }
     QStringList texts;
+    CellText cells(painter.font(), painter.device());
     for (int line = from; line < to; ++line, y += l.line) {
         if (line < sheet.rows) {
             texts.clear();
             for (int c = 0; c < sheet.headers.size(); ++c)
                 texts.append(sheet.cell(line, c));
-            drawRow(painter, l, y, texts, sheet, line);
+            drawRow(painter, l, y, texts, sheet, line, &cells);
         } else if (line > sheet.rows) {
             painter.drawText(QPointF(l.pad, y + l.ascent), sheet.totals[line - sheet.rows - 1]);
         }
     }
     return y;
 }
+
+// The PDF writer makes and frees a compressor's tables for every page, and glibc hands that
+// memory back to the system and faults it in again each time: half the time of a long PDF.
+// While a printout runs freed memory stays with the program; it is handed back at the end.
+class KeepHeapWhilePrinting {
+public:
+#if defined(__GLIBC__)
+    KeepHeapWhilePrinting() {
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    }
+    ~KeepHeapWhilePrinting() {
+        mallopt(M_MMAP_THRESHOLD, 128 << 10); // glibc's starting values
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        malloc_trim(0);
+    }
+#else
+    KeepHeapWhilePrinting() = default;
+#endif
+    KeepHeapWhilePrinting(const KeepHeapWhilePrinting&) = delete;
+    KeepHeapWhilePrinting& operator=(const KeepHeapWhilePrinting&) = delete;
+};
 
 } // namespace
 
@@ -209,6 +278,7 @@ void PreparePrinter(QPrinter& printer) {
 }
 
 bool PaintSheet(QPrinter& printer, const PrintSheet& sheet, const PrintProgress& progress) {
+    const KeepHeapWhilePrinting heap;
     const Layout l = planLayout(printer, sheet);
     QPainter painter;
     if (!painter.begin(&printer))
