@@ -41,7 +41,7 @@ public:
         return kButtonOk;
     }
     std::optional<QString> inputBox(const QString&, const QString&, bool) override { return std::nullopt; }
-    void openWebAddress(const QString&) override {}
+    bool openWebAddress(const QString&) override { return false; }
     QDateTime currentDateTime() override { return QDateTime::currentDateTime(); }
 
 protected:

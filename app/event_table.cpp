@@ -7,6 +7,8 @@
 #include "ui/entry_panel.h"
 #include "ui/filter_dialog.h"
 #include "ui/help_links.h"
+#include "ui/help_windows.h"
+#include "ui/ledger_print.h"
 #include "ui/ledger_list.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 
 namespace {
@@ -65,6 +68,12 @@ void WireEventTable(Program& p) {
     on(p, w.导出菜单项, &QAction::triggered, ExportLedger);
     on(p, w.导入菜单项, &QAction::triggered, ImportBills);
     on(p, w.从备份恢复菜单项, &QAction::triggered, RestoreFromBackup);
+    on(p, w.打印菜单项, &QAction::triggered, PrintLedgerList);
+    on(p, w.导出PDF菜单项, &QAction::triggered, ExportLedgerListPdf);
+    on(p, w.列表删除键, &QShortcut::activated, DeleteCheckedRecords);
+    on(p, w.帮助文档菜单项, &QAction::triggered, ShowHelpDocument);
+    on(p, w.快捷键菜单项, &QAction::triggered, ShowShortcutTable);
+    on(p, w.帮助关于菜单项, &QAction::triggered, ShowAboutBox);
 
     on(p, w.标签6, &ClickableLabel::leftReleased, OpenSupportPage);
     on(p, w.图片框1, &ClickableLabel::leftReleased, OpenSupportPage);

@@ -16,7 +16,7 @@ void wipe(QString& secret) {
 } // namespace
 
 void PasswordSettings(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit) {
-    // 取消 at either box ends the command with nothing changed and nothing said; only an empty
+    // 取消 at any box ends the command with nothing changed and nothing said; only an empty
     // text confirmed with 确定 means "no password".
     std::optional<QString> oldPassword =
         toolkit.inputBox(QString::fromUtf8("请先输入旧密码："), QString::fromUtf8("旧密码"), true);
@@ -26,6 +26,20 @@ void PasswordSettings(AppState& state, RecordFileEngine& engine, WindowToolkit& 
         toolkit.inputBox(QString::fromUtf8("请在输入新密码。"), QString::fromUtf8("新密码"), true);
     if (!newPassword) {
         wipe(*oldPassword);
+        return;
+    }
+    // A typo in a masked box would lock the ledger under a password nobody meant, so the new
+    // one is typed twice and a mismatch changes nothing.
+    std::optional<QString> repeated =
+        toolkit.inputBox(QString::fromUtf8("请再次输入新密码。"), QString::fromUtf8("新密码"), true);
+    const bool confirmed = repeated && *repeated == *newPassword;
+    if (repeated)
+        wipe(*repeated);
+    if (!confirmed) {
+        wipe(*oldPassword);
+        wipe(*newPassword);
+        if (repeated)
+            toolkit.messageBox(QString::fromUtf8("两次输入的新密码不一致，密码没有改变。"), kBoxPlain, QString());
         return;
     }
     BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());

@@ -53,8 +53,8 @@ std::optional<QString> QtToolkit::inputBox(const QString& prompt, const QString&
     return dialog.textValue();
 }
 
-void QtToolkit::openWebAddress(const QString& address) {
-    QDesktopServices::openUrl(QUrl(address));
+bool QtToolkit::openWebAddress(const QString& address) {
+    return QDesktopServices::openUrl(QUrl(address));
 }
 
 QDateTime QtToolkit::currentDateTime() {

@@ -17,7 +17,7 @@ public:
 
     int messageBox(const QString& text, int flags, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) override;
-    void openWebAddress(const QString& address) override;
+    bool openWebAddress(const QString& address) override;
     QDateTime currentDateTime() override;
 
 protected:

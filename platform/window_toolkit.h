@@ -23,8 +23,9 @@ public:
     // Modal input box with no initial text: the text confirmed with OK (possibly empty), or
     // nothing when the box was cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) = 0;
-    // Hands the address to the default browser and returns at once.
-    virtual void openWebAddress(const QString& address) = 0;
+    // Hands the address to the default browser and returns at once: true when the desktop took
+    // it (an opener started), false when it refused at once (no opener installed).
+    virtual bool openWebAddress(const QString& address) = 0;
     virtual QDateTime currentDateTime() = 0;
 
     // Ends the program with the code. Callers return straight after it: nothing past the

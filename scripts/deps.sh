@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libsodium-dev libxlsxwriter-dev
           qt6-charts-dev libqt6opengl6-dev
-          fonts-noto-cjk "$@")
+          fonts-noto-cjk fonts-wqy-microhei poppler-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -203,13 +203,15 @@ void DataMenuTest::menuComesAfterTheFunctionMenu() {
     const QList<QAction*> menus = w.超级菜单1->actions();
     QVERIFY(menus.size() >= 2);
     QCOMPARE(menus[0]->text(), QStringLiteral("功能"));
-    QCOMPARE(menus.last()->text(), QStringLiteral("数据"));
+    QCOMPARE(menus.last()->text(), QStringLiteral("帮助"));
+    QCOMPARE(menus[menus.size() - 2]->text(), QStringLiteral("数据"));
     QStringList items;
     for (QAction* a : w.数据菜单->actions())
         if (!a->isSeparator())
             items.append(a->text());
     QCOMPARE(items,
-             (QStringList{QStringLiteral("导出…"), QStringLiteral("导入…"), QStringLiteral("从备份恢复…")}));
+             (QStringList{QStringLiteral("导出…"), QStringLiteral("导入…"), QStringLiteral("从备份恢复…"),
+                          QStringLiteral("打印…"), QStringLiteral("导出 PDF…")}));
     QCOMPARE(w.导出菜单项->objectName(), QStringLiteral("导出菜单项"));
 
     if (const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR"); !folder.isEmpty()) {

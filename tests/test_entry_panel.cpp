@@ -1,13 +1,16 @@
 #include "platform/conversions.h"
 #include "tests/support/test_program.h"
+#include "ui/clickable_label.h"
 #include "ui/entry_panel.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleFactory>
 #include <QTest>
 #include <memory>
 
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void choosingCategoryRecolours();
     void losingCurrentRowResetsPanel_data();
     void losingCurrentRowResetsPanel();
+    void darkPaletteStaysLegible();
 
 private:
     MainWindow& w() { return program->window; }
@@ -172,6 +176,37 @@ void TestEntryPanel::losingCurrentRowResetsPanel() {
     QCOMPARE(w().发生金额编辑框1->text(), QString());
     QCOMPARE(w().备注编辑框2->toPlainText(), QString("无"));
     QCOMPARE(w().原因编辑框->text(), QString("改过的原因"));
+}
+
+void TestEntryPanel::darkPaletteStaysLegible() {
+    // A dark desktop: its own text colour stands in for black, a lighter red for red.
+    const QPalette light = QApplication::palette();
+    QPalette dark = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(0x2d, 0x2d, 0x30)},
+                                       std::pair{QPalette::Base, QColor(0x1e, 0x1e, 0x1e)},
+                                       std::pair{QPalette::Button, QColor(0x3a, 0x3a, 0x3d)},
+                                       std::pair{QPalette::AlternateBase, QColor(0x26, 0x26, 0x28)}})
+        dark.setColor(role, colour);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xe8, 0xe8, 0xe8));
+    QApplication::setPalette(dark);
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        QVERIFY(t.showWithEntries({{"2026-12-01", "收入", "工资", "8000", "十二月"},
+                                   {"2026-12-02", "支出", "午饭", "25.5", "食堂"}}));
+        t.window.超级列表框1->setCurrentRow(1); // 收入
+        const QColor income = t.window.发生金额编辑框1->palette().color(QPalette::Active, QPalette::Text);
+        QVERIFY2(income.lightness() > 160, qPrintable(income.name()));
+        QVERIFY(t.window.标签6->palette().color(QPalette::Active, QPalette::WindowText).lightness() > 128);
+        t.window.超级列表框1->setCurrentRow(0); // 支出
+        const QColor expense = t.window.发生金额编辑框1->palette().color(QPalette::Active, QPalette::Text);
+        QVERIFY2(expense.red() == 255 && expense.green() < 128 && expense.lightness() > 128,
+                 qPrintable(expense.name()));
+        if (const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR"); !folder.isEmpty())
+            t.window.grab().save(folder + QStringLiteral("/dark-palette.png"));
+    }
+    QApplication::setPalette(light);
 }
 
 QTEST_MAIN(TestEntryPanel)

@@ -68,7 +68,7 @@ void changePassword(const QString& runDir, const QString& startPassword, const Q
     t.toolkit.now = t.toolkit.now.addDays(dayOffset);
     t.toolkit.inputAnswers = {startPassword};
     QVERIFY(t.start());
-    t.toolkit.inputAnswers = {oldPassword, newPassword};
+    t.toolkit.inputAnswers = {oldPassword, newPassword, newPassword}; // the new one typed twice
     t.window.按钮4->click();
     QCOMPARE(t.toolkit.messageTexts().last(), QString::fromUtf8("成功设置。"));
 }

@@ -126,7 +126,7 @@ void TestPackage::controlFields() {
     // Found by dpkg-shlibdeps, plus what Qt loads at run time.
     const QString depends = field("Depends");
     for (const char* package : {"libqt6widgets6", "libsqlite3-0", "libsodium23", "libc6", "qt6-qpa-plugins",
-                                "qt6-translations-l10n"})
+                                "qt6-translations-l10n", "libqt6printsupport6", "fonts-wqy-microhei"})
         QVERIFY2(depends.contains(QString::fromUtf8(package)), qPrintable(depends));
 }
 

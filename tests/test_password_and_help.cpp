@@ -26,6 +26,16 @@ QString configuredSupportPage() {
         .toString();
 }
 
+// Starts the program again on the folder, answering the password prompt with `password`: the
+// ledger's entry count when it opened and asked exactly that one question, else -1.
+int entriesAfterRestartWith(const QString& folder, const QString& password) {
+    TestProgram next(folder);
+    next.toolkit.inputAnswers = {password};
+    if (!next.start() || !next.toolkit.inputAnswers.isEmpty())
+        return -1;
+    return next.engine.recordCount();
+}
+
 } // namespace
 
 class PasswordAndHelpTest : public QObject {
@@ -34,6 +44,10 @@ private Q_SLOTS:
     void passwordSettingsThroughRestart_data();
     void passwordSettingsThroughRestart();
     void wrongOldPasswordKeepsSaving();
+    void newPasswordTypoChangesNothing();
+    void cancelAtAnyBoxChangesNothing_data();
+    void cancelAtAnyBoxChangesNothing();
+    void firstStartAsksNoExtraRepeat();
     void aboutBox();
     void supportPageIsTheConfiguredOne();
     void footerNoticeIsOneLineThatFits();
@@ -68,19 +82,24 @@ void PasswordAndHelpTest::passwordSettingsThroughRestart() {
         const int rowsBefore = t.window.超级列表框1->rowCount();
         const QString passwordBefore = t.state.ledgerPassword;
         t.toolkit.shown.clear();
-        t.toolkit.inputAnswers = {oldPassword, newPassword};
+        t.toolkit.inputAnswers = {oldPassword, newPassword, newPassword};
         t.window.按钮4->click();
 
-        QCOMPARE(t.toolkit.shown.size(), 3);
+        QCOMPARE(t.toolkit.shown.size(), 4);
         QCOMPARE(t.toolkit.shown[0].text, QString::fromUtf8("请先输入旧密码："));
         QCOMPARE(t.toolkit.shown[0].title, QString::fromUtf8("旧密码"));
         QVERIFY(t.toolkit.shown[0].masked);
         QCOMPARE(t.toolkit.shown[1].text, QString::fromUtf8("请在输入新密码。"));
         QCOMPARE(t.toolkit.shown[1].title, QString::fromUtf8("新密码"));
         QVERIFY(t.toolkit.shown[1].masked);
-        QCOMPARE(t.toolkit.shown[2].text, result);
-        QCOMPARE(t.toolkit.shown[2].flags, kBoxPlain);
-        QVERIFY(t.toolkit.shown[2].title.isEmpty());
+        QCOMPARE(t.toolkit.shown[2].kind, ScriptedToolkit::Shown::Input);
+        QCOMPARE(t.toolkit.shown[2].text, QString::fromUtf8("请再次输入新密码。"));
+        QCOMPARE(t.toolkit.shown[2].title, QString::fromUtf8("新密码"));
+        QVERIFY(t.toolkit.shown[2].masked);
+        QCOMPARE(t.toolkit.shown[3].kind, ScriptedToolkit::Shown::Message);
+        QCOMPARE(t.toolkit.shown[3].text, result);
+        QCOMPARE(t.toolkit.shown[3].flags, kBoxPlain);
+        QVERIFY(t.toolkit.shown[3].title.isEmpty());
         QCOMPARE(t.window.超级列表框1->rowCount(), rowsBefore);
         QCOMPARE(t.state.ledgerPassword, passwordBefore);
     }
@@ -96,13 +115,95 @@ void PasswordAndHelpTest::wrongOldPasswordKeepsSaving() {
     TestProgram t;
     t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("pw")};
     QVERIFY(t.start());
-    t.toolkit.inputAnswers = {QStringLiteral("nope"), QStringLiteral("x")};
+    t.toolkit.inputAnswers = {QStringLiteral("nope"), QStringLiteral("x"), QStringLiteral("x")};
     t.window.密码设置菜单项->trigger();
     QCOMPARE(t.toolkit.messageTexts().last(), QString::fromUtf8("旧密码不正确。"));
     fillPanel(t.window, QDateTime(QDate(2026, 12, 13), QTime(0, 0)), 0, "after", "5", "r");
     SaveRecord(t.p);
     QCOMPARE(t.window.超级列表框1->rowCount(), 1);
     QCOMPARE(t.engine.recordCount(), 1);
+}
+
+void PasswordAndHelpTest::newPasswordTypoChangesNothing() {
+    QTemporaryDir dir;
+    {
+        TestProgram t(dir.path());
+        t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("pw")};
+        QVERIFY(t.start());
+        t.engine.appendRecord({"2026-12-13", "a", "b", "1", "c"});
+        t.toolkit.shown.clear();
+        // A slip of the finger at the repeat: nothing changes, the ledger stays open as it was.
+        t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("secret"), QStringLiteral("secrte")};
+        t.window.按钮4->click();
+        QCOMPARE(t.toolkit.shown.size(), 4);
+        QCOMPARE(t.toolkit.shown[3].kind, ScriptedToolkit::Shown::Message);
+        QCOMPARE(t.toolkit.shown[3].text, QString::fromUtf8("两次输入的新密码不一致，密码没有改变。"));
+        QCOMPARE(t.toolkit.shown[3].flags, kBoxPlain);
+        QVERIFY(t.toolkit.shown[3].title.isEmpty());
+        QVERIFY(t.engine.isOpen());
+        QCOMPARE(t.engine.recordCount(), 1);
+        // An empty new password is confirmed by an empty repeat only.
+        t.toolkit.shown.clear();
+        t.toolkit.inputAnswers = {QStringLiteral("pw"), QString(), QStringLiteral(" ")};
+        t.window.按钮4->click();
+        QCOMPARE(t.toolkit.messageTexts(), QStringList{QString::fromUtf8("两次输入的新密码不一致，密码没有改变。")});
+        QVERIFY(t.engine.isOpen());
+        fillPanel(t.window, QDateTime(QDate(2026, 12, 13), QTime(0, 0)), 0, "after", "5", "r");
+        SaveRecord(t.p);
+        QCOMPARE(t.engine.recordCount(), 2);
+        // Then typed right twice: the change goes through.
+        t.toolkit.shown.clear();
+        t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("secret"), QStringLiteral("secret")};
+        t.window.按钮4->click();
+        QCOMPARE(t.toolkit.messageTexts(), QStringList{QString::fromUtf8("成功设置。")});
+    }
+    QCOMPARE(entriesAfterRestartWith(dir.path(), QStringLiteral("secret")), 2);
+}
+
+void PasswordAndHelpTest::cancelAtAnyBoxChangesNothing_data() {
+    QTest::addColumn<int>("cancelAt"); // 0 old, 1 new, 2 repeat
+    QTest::newRow("old password box") << 0;
+    QTest::newRow("new password box") << 1;
+    QTest::newRow("repeat box") << 2;
+}
+
+void PasswordAndHelpTest::cancelAtAnyBoxChangesNothing() {
+    QFETCH(int, cancelAt);
+    QTemporaryDir dir;
+    {
+        TestProgram t(dir.path());
+        t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("pw")};
+        QVERIFY(t.start());
+        t.engine.appendRecord({"2026-12-13", "a", "b", "1", "c"});
+        t.toolkit.shown.clear();
+        QList<std::optional<QString>> answers{QStringLiteral("pw"), QStringLiteral("n3w"), QStringLiteral("n3w")};
+        answers[cancelAt] = std::nullopt;
+        t.toolkit.inputAnswers = answers;
+        t.window.密码设置菜单项->trigger();
+        // The boxes stop at the cancel, and nothing is said.
+        QCOMPARE(t.toolkit.shown.size(), cancelAt + 1);
+        QVERIFY(t.toolkit.messageTexts().isEmpty());
+        QCOMPARE(t.toolkit.inputAnswers.size(), 2 - cancelAt);
+        QVERIFY(t.engine.isOpen());
+        QCOMPARE(t.engine.recordCount(), 1);
+    }
+    QCOMPARE(entriesAfterRestartWith(dir.path(), QStringLiteral("pw")), 1);
+}
+
+void PasswordAndHelpTest::firstStartAsksNoExtraRepeat() {
+    // The start's offer and its own test of the new password stay two boxes; a mismatch there
+    // says 密码错误。 and ends, and the new empty ledger keeps the password the offer gave.
+    QTemporaryDir dir;
+    {
+        TestProgram t(dir.path());
+        t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("pX")};
+        QVERIFY(!t.start());
+        QCOMPARE(t.toolkit.inputPrompts().size(), 2);
+        QVERIFY(!t.toolkit.inputPrompts().contains(QString::fromUtf8("请再次输入新密码。")));
+        QCOMPARE(t.toolkit.messageTexts().last(), QString::fromUtf8("密码错误。"));
+        QVERIFY(t.toolkit.hasEnded());
+    }
+    QCOMPARE(entriesAfterRestartWith(dir.path(), QStringLiteral("pw")), 0);
 }
 
 void PasswordAndHelpTest::aboutBox() {

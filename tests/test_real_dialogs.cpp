@@ -66,15 +66,17 @@ void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
         QCOMPARE(engine.recordCount(), left);
     }
 
-    // The password command's two masked boxes, and its result.
+    // The password command's three masked boxes (old, new, new again), and its result.
     DialogAnswerer answers({DialogAnswerer::typeAndAccept(QStringLiteral("pw")),
-                            DialogAnswerer::typeAndAccept(QString()), DialogAnswerer::press(QMessageBox::Ok)});
+                            DialogAnswerer::typeAndAccept(QString()), DialogAnswerer::typeAndAccept(QString()),
+                            DialogAnswerer::press(QMessageBox::Ok)});
     window.按钮4->click();
     QCOMPARE(answers.unexpected, 0);
-    QCOMPARE(answers.seen.size(), 3);
-    QVERIFY(answers.seen[0].masked && answers.seen[1].masked);
+    QCOMPARE(answers.seen.size(), 4);
+    QVERIFY(answers.seen[0].masked && answers.seen[1].masked && answers.seen[2].masked);
     QCOMPARE(answers.seen[0].title, QString::fromUtf8("旧密码"));
-    QCOMPARE(answers.seen[2].text, QString::fromUtf8("成功设置。"));
+    QCOMPARE(answers.seen[2].title, QString::fromUtf8("新密码"));
+    QCOMPARE(answers.seen[3].text, QString::fromUtf8("成功设置。"));
     engine.closeAllFiles();
     QVERIFY(!engine.isProtected(dir.filePath(QStringLiteral("date/savedat.edb"))));
 }

@@ -6,6 +6,7 @@
 #include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/record_commands.h"
+#include "ui/status_bar_parts.h"
 #include "ui/ui_texts.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 namespace {
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void deleteCheckedRows();
     void deleteCancelThenOk();
     void deleteWithNothingCheckedStillAsks();
+    void deleteKeyOnTheList();
     void menuItemsRunTheSameCommands();
     void failedWriteIsReported();
     void unstorableTextIsRefused();
@@ -92,13 +95,17 @@ void RecordCommandsTest::saveChecksInOrder_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("remark");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("all empty") << -1 << "" << "" << "" << "收支类别组合框1";
-    QTest::newRow("no category") << -1 << "a" << "1" << "b" << "收支类别组合框1";
-    QTest::newRow("no reason") << 1 << "" << "1" << "b" << "原因编辑框";
-    QTest::newRow("no reason, no amount") << 1 << "" << "" << "b" << "原因编辑框";
-    QTest::newRow("no amount, no remark") << 0 << "a" << "" << "" << "发生金额编辑框1";
-    QTest::newRow("no amount") << 0 << "a" << "" << "b" << "发生金额编辑框1";
-    QTest::newRow("no remark") << 0 << "a" << "1" << "" << "备注编辑框2";
+    QTest::addColumn<QString>("note"); // the tooltip beside the field
+    const QString category = QString::fromUtf8("请选择收支类别。");
+    const QString reasonNote = QString::fromUtf8("请填写原因。");
+    const QString amountNote = QString::fromUtf8("请填写金额。");
+    QTest::newRow("all empty") << -1 << "" << "" << "" << "收支类别组合框1" << category;
+    QTest::newRow("no category") << -1 << "a" << "1" << "b" << "收支类别组合框1" << category;
+    QTest::newRow("no reason") << 1 << "" << "1" << "b" << "原因编辑框" << reasonNote;
+    QTest::newRow("no reason, no amount") << 1 << "" << "" << "b" << "原因编辑框" << reasonNote;
+    QTest::newRow("no amount, no remark") << 0 << "a" << "" << "" << "发生金额编辑框1" << amountNote;
+    QTest::newRow("no amount") << 0 << "a" << "" << "b" << "发生金额编辑框1" << amountNote;
+    QTest::newRow("no remark") << 0 << "a" << "1" << "" << "备注编辑框2" << QString::fromUtf8("请填写备注。");
 }
 
 void RecordCommandsTest::saveChecksInOrder() {
@@ -107,15 +114,52 @@ void RecordCommandsTest::saveChecksInOrder() {
     QFETCH(QString, amount);
     QFETCH(QString, remark);
     QFETCH(QString, focus);
+    QFETCH(QString, note);
     fillPanel(w(), kMorning, category, reason, amount, remark);
     // Away from the reason box, where start-up put the focus, so every move is the check's own.
     w().按钮5->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().按钮5));
+    QToolTip::hideText();
     w().按钮1->click();
     QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QCOMPARE(engine().recordCount(), 0);
     QCOMPARE(list().rowCount(), 0);
     QVERIFY(program->toolkit.shown.isEmpty());
+    // Why nothing happened, beside the field, with no box to close; the status bar keeps quiet.
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), note);
+    QVERIFY(w().状态条1->partText(4).isEmpty());
+    QToolTip::hideText();
+}
+
+void RecordCommandsTest::deleteKeyOnTheList() {
+    for (int i = 1; i <= 3; ++i)
+        saveEntry(QStringLiteral("e%1").arg(i));
+    list().setChecked(2, true); // e1
+    list().setCurrentRow(0);    // the selected row does not matter, the checked ones do
+    // In an edit box the key deletes a character and asks nothing.
+    w().原因编辑框->setText(QStringLiteral("abc"));
+    w().原因编辑框->setFocus();
+    w().原因编辑框->setCursorPosition(0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().原因编辑框));
+    QTest::keyClick(w().原因编辑框, Qt::Key_Delete);
+    QCOMPARE(w().原因编辑框->text(), QStringLiteral("bc"));
+    QVERIFY(program->toolkit.shown.isEmpty());
+    QCOMPARE(engine().recordCount(), 3);
+
+    // On the list it runs 删除钩选数据, confirmation included: Cancel keeps everything...
+    list().setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&list()));
+    program->toolkit.buttonAnswers = {1};
+    QTest::keyClick(&list(), Qt::Key_Delete);
+    QCOMPARE(program->toolkit.messageTexts(), QStringList{QString::fromUtf8(kDeleteQuestion)});
+    QCOMPARE(engine().recordCount(), 3);
+    // ...and OK deletes the checked row.
+    program->toolkit.shown.clear();
+    list().setChecked(2, true);
+    QTest::keyClick(&list(), Qt::Key_Delete);
+    QCOMPARE(program->toolkit.messageTexts(), QStringList{QString::fromUtf8(kDeleteQuestion)});
+    QCOMPARE(reasons(engine()), (QStringList{"e2", "e3"}));
 }
 
 void RecordCommandsTest::saveStoresTextsUnchanged_data() {
@@ -363,7 +407,7 @@ void RecordCommandsTest::everyChangingCommandBacksUpFirst() {
     list().setCurrentRow(0);
     list().setChecked(0, true);
     fillPanel(w(), kMorning, 1, "after", "7", "x");
-    program->toolkit.inputAnswers = {QString(), QStringLiteral("new")};
+    program->toolkit.inputAnswers = {QString(), QStringLiteral("new"), QStringLiteral("new")};
     w().findChild<QPushButton*>(button)->click();
     QCOMPARE(reasons(engine()), reasonsAfter);
     QCOMPARE(!engine().verifyPassword(QString()), protectedAfter);

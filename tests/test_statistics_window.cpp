@@ -6,6 +6,7 @@
 #include "ui/ledger_list_routines.h"
 #include "ui/list_filter.h"
 #include "ui/record_commands.h"
+#include "ui/statistics_print.h"
 #include "ui/statistics_window.h"
 #include "ui/status_bar_parts.h"
 
@@ -20,6 +21,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -68,6 +73,8 @@ private Q_SLOTS:
     void exportsPngAndCsv();
     void reportsAnUnwritableFile();
     void keyboardAndNames();
+    void chartsTellTheTruth();
+    void printsTheShownView();
 
 private:
     StatisticsWindow* open() {
@@ -216,7 +223,9 @@ void StatisticsWindowTest::exportsPngAndCsv() {
     QImage image(dir.filePath(QString::fromUtf8("按月统计图.png")));
     QVERIFY(!image.isNull());
     const QChartView* chart = w->chart(StatisticsWindow::ByMonth);
-    QCOMPARE(image.size(), chart->size() * chart->devicePixelRatioF());
+    // Twice the window's pixels at least, with a heading band above the chart.
+    QVERIFY(image.width() >= 2 * chart->width() * chart->devicePixelRatioF());
+    QVERIFY(image.height() > 2 * chart->height() * chart->devicePixelRatioF());
 
     QFile csv(dir.filePath(QString::fromUtf8("按月统计表.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -254,6 +263,58 @@ void StatisticsWindowTest::keyboardAndNames() {
     }
     QTest::keyClick(w, Qt::Key_Escape);
     QTRY_VERIFY(!program->window.findChild<StatisticsWindow*>());
+}
+
+void StatisticsWindowTest::chartsTellTheTruth() {
+    StatisticsWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // 本月: one period. Its balance is a point on the chart, and the month is marked unfinished.
+    QChart* chart = w->chart(StatisticsWindow::ByMonth)->chart();
+    QLineSeries* balance = nullptr;
+    for (QAbstractSeries* series : chart->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            balance = line;
+    QVERIFY(balance);
+    QCOMPARE(balance->count(), 1);
+    QVERIFY(balance->pointsVisible());
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QCOMPARE(axis->categories(), QStringList{QString::fromUtf8("2026-12（本月至今）")});
+    // Earlier months are whole.
+    choose(w, StatPeriod::All);
+    axis = qobject_cast<QBarCategoryAxis*>(w->chart(StatisticsWindow::ByMonth)->chart()->axes(Qt::Horizontal).value(0));
+    QCOMPARE(axis->categories().filter(QString::fromUtf8("本月至今")).size(), 1);
+    QVERIFY(axis->categories().contains(QStringLiteral("2026-11")));
+    // The exported picture carries the period and the totals in its heading.
+    const QImage picture = ChartExportPicture(*w);
+    QVERIFY(picture.width() >= 2 * w->chart(StatisticsWindow::ByMonth)->width());
+}
+
+void StatisticsWindowTest::printsTheShownView() {
+    StatisticsWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    choose(w, StatPeriod::All);
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByYear);
+    const PrintSheet sheet = StatisticsSheet(*w);
+    const QTableWidget* table = w->table(StatisticsWindow::ByYear);
+    QCOMPARE(sheet.rows, table->rowCount());
+    QCOMPARE(sheet.headers.first(), QString::fromUtf8("年份"));
+    QCOMPARE(sheet.cell(sheet.rows - 1, 0), QString::fromUtf8("合计"));
+    QVERIFY(sheet.title.contains(QString::fromUtf8("按年")));
+    QVERIFY(sheet.notes.join(u' ').contains(QString::fromUtf8("期间：全部")));
+    QVERIFY(!sheet.picture.isNull());
+    QVERIFY(sheet.red(0, 2) && !sheet.red(0, 1)); // the 支出 column
+    QCOMPARE(sheet.rightAligned, (QList<bool>{false, true, true, true, true}));
+
+    QTemporaryDir dir;
+    w->askSavePath = [&](const QString& caption, const QString& suggested, const QString&) {
+        return caption == QString::fromUtf8("导出 PDF") ? dir.filePath(QStringLiteral("stats")) : QString();
+    };
+    QTest::mouseClick(w->导出PDF按钮, Qt::LeftButton);
+    QFile pdf(dir.filePath(QStringLiteral("stats.pdf")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF"));
+    QVERIFY(program->toolkit.shown.isEmpty());
 }
 
 QTEST_MAIN(StatisticsWindowTest)

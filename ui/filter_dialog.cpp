@@ -18,8 +18,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace {
 
@@ -228,13 +231,31 @@ void FilterDialog::hideEvent(QHideEvent* event) {
     QTimer::singleShot(0, &m_p.window, [p = m_p]() mutable { ReleaseSnapshotIfUnused(p); });
 }
 
+void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
+    // Beside the window rather than on top of the list it filters: right of it, else left of it,
+    // where the screen has room; otherwise where the desktop puts it.
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect main = window->frameGeometry();
+    const QSize size = dialog->sizeHint().expandedTo(dialog->size());
+    constexpr int gap = 8;
+    const int top = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - size.height()));
+    if (main.right() + gap + size.width() <= room.right())
+        dialog->move(main.right() + gap, top);
+    else if (main.left() - gap - size.width() >= room.left())
+        dialog->move(main.left() - gap - size.width(), top);
+}
+
 void ShowFilterDialog(Program& p) {
     // The entries are read once here, when the window opens, never at a keystroke.
     SharedSnapshot(p);
     auto* dialog = p.window.findChild<FilterDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
+    if (!dialog) {
         dialog = new FilterDialog(p);
-    else if (!dialog->isVisible())
+        PlaceBesideWindow(dialog, &p.window);
+    } else if (!dialog->isVisible())
         dialog->showFilter(p.state.listFilter);
     dialog->show();
     dialog->raise();

@@ -74,3 +74,5 @@ private:
 
 // 查看 → 查找与筛选…: shows the one filter window, making it on first use.
 void ShowFilterDialog(Program& p);
+// Moves a new tool window beside the main window when the screen has room for it there.
+void PlaceBesideWindow(QWidget* dialog, const QWidget* window);

@@ -2,6 +2,7 @@
 
 #include "ledger/ledger_location.h"
 #include "platform/window_toolkit.h"
+#include "ui/help_windows.h"
 #include "ui/program.h"
 
 #include <QCoreApplication>
@@ -34,5 +35,9 @@ void ShowAboutBox(Program& p) {
 }
 
 void OpenSupportPage(Program& p) {
-    p.toolkit.openWebAddress(SupportPageAddress());
+    // A desktop with no opener installed refuses at once; the page shipped inside the program then
+    // shows in a window of its own, so the click is never lost. A browser that starts and fails
+    // later is out of sight.
+    if (!p.toolkit.openWebAddress(SupportPageAddress()))
+        ShowHelpDocument(p);
 }

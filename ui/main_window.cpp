@@ -4,6 +4,7 @@
 #include "ui/control_helpers.h"
 
 #include "ui/clickable_label.h"
+#include "ui/date_typing.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
 #include "ui/ui_texts.h"
@@ -114,6 +115,7 @@ void placeEntryFields(MainWindow& w, TabPage* page) {
         named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
     w.日期框1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     w.日期框1->setCalendarPopup(true);
+    TypeDigitsOverwrite(w.日期框1);
 
     w.标签2 = named(page->place(new QLabel(QString::fromUtf8("原 因：")), 40, 78, 40, 16), "标签2");
     w.原因编辑框 = named(page->place(new QLineEdit, 104, 75, 112, 22), "原因编辑框");
@@ -253,6 +255,11 @@ void MainWindow::buildControls() {
     超级列表框1 = named(new LedgerListView(client), "超级列表框1");
     超级列表框1->setGeometry(8, 8, 776, 272);
     超级列表框1->setAccessibleName(QString::fromUtf8("收支记录列表"));
+    // Delete on the list deletes the checked rows, as 按钮2 does; in the edit boxes it keeps
+    // deleting characters, since the key belongs to the list only while the list has the focus.
+    列表删除键 = new QShortcut(QKeySequence(Qt::Key_Delete), 超级列表框1, nullptr, nullptr,
+                               Qt::WidgetWithChildrenShortcut);
+    列表删除键->setObjectName(QString::fromUtf8("列表删除键"));
 
     选择夹1 = named(new QTabWidget(client), "选择夹1");
     选择夹1->setGeometry(8, 288, 784, 232);
@@ -295,11 +302,26 @@ void MainWindow::buildMenu() {
     导入菜单项 = named(数据菜单->addAction(QString::fromUtf8("导入…")), "导入菜单项");
     数据菜单->addSeparator();
     从备份恢复菜单项 = named(数据菜单->addAction(QString::fromUtf8("从备份恢复…")), "从备份恢复菜单项");
+    数据菜单->addSeparator();
+    打印菜单项 = named(数据菜单->addAction(QString::fromUtf8("打印…")), "打印菜单项");
+    打印菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    导出PDF菜单项 = named(数据菜单->addAction(QString::fromUtf8("导出 PDF…")), "导出PDF菜单项");
+    buildHelpMenu();
 
     // The menu's title carries no mnemonic, so F10 opens it from the keyboard.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
             [this] { 超级菜单1->setActiveAction(功能菜单->menuAction()); });
+}
+
+// 帮助 at the right end of the bar; the 功能 menu keeps its own 关于.
+void MainWindow::buildHelpMenu() {
+    帮助菜单 = named(超级菜单1->addMenu(QString::fromUtf8("帮助")), "帮助菜单");
+    帮助文档菜单项 = named(帮助菜单->addAction(QString::fromUtf8("帮助文档")), "帮助文档菜单项");
+    帮助文档菜单项->setShortcut(QKeySequence(Qt::Key_F1));
+    快捷键菜单项 = named(帮助菜单->addAction(QString::fromUtf8("快捷键")), "快捷键菜单项");
+    帮助菜单->addSeparator();
+    帮助关于菜单项 = named(帮助菜单->addAction(QString::fromUtf8("关于")), "帮助关于菜单项");
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -340,8 +362,18 @@ QColor colourFromBgr(unsigned bgr) {
 }
 
 void setTextColour(QWidget* control, unsigned bgr) {
-    const QColor colour = colourFromBgr(bgr);
+    QColor colour = colourFromBgr(bgr);
     QPalette palette = control->palette();
+    // On a dark desktop black text would vanish into the dark fields: there black means the
+    // desktop's own text colour, and red and the notice's blue take lighter shades.
+    if (palette.color(QPalette::Window).lightness() < 128) {
+        if (bgr == kColourBlack)
+            colour = QApplication::palette().color(QPalette::Text);
+        else if (bgr == kColourRed)
+            colour = QColor(0xff, 0x6b, 0x6b);
+        else if (bgr == kColourBlue)
+            colour = QColor(0x7a, 0xa7, 0xff);
+    }
     // Edits draw with Text, labels with WindowText, the combo box's shown item with ButtonText.
     // Disabled text keeps the style's grey.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})

@@ -14,6 +14,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 class QTabWidget;
 class QTextBrowser;
 class StatusBarParts;
@@ -53,6 +54,7 @@ public:
     StatusBarParts* 状态条1 = nullptr;
     QTextBrowser* 超文本浏览框1 = nullptr;
     QMenuBar* 超级菜单1 = nullptr;
+    QShortcut* 列表删除键 = nullptr; // Delete while the list has the focus
 
     QMenu* 功能菜单 = nullptr;
     QAction* 密码设置菜单项 = nullptr;
@@ -69,6 +71,12 @@ public:
     QAction* 导出菜单项 = nullptr;
     QAction* 导入菜单项 = nullptr;
     QAction* 从备份恢复菜单项 = nullptr;
+    QAction* 打印菜单项 = nullptr;
+    QAction* 导出PDF菜单项 = nullptr;
+    QMenu* 帮助菜单 = nullptr;
+    QAction* 帮助文档菜单项 = nullptr;
+    QAction* 快捷键菜单项 = nullptr;
+    QAction* 帮助关于菜单项 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +86,7 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    void buildHelpMenu();
 };
 
 // Colours as the program writes them, 0x00BBGGRR.

@@ -17,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 namespace {
 
@@ -53,20 +54,32 @@ void reportFailure(Program& p) {
     p.state.changes.reset();
 }
 
-// The first of the emptiness checks that fails moves the focus there; true when all pass.
+// How long the note beside an empty field stays, in milliseconds.
+constexpr int kMissingNoteMs = 4000;
+
+// The first of the emptiness checks that fails moves the focus there and says, in a note beside
+// that field, what is missing: the save is silent otherwise, and a person may not see why
+// nothing happened. True when all pass.
 bool panelIsComplete(MainWindow& w) {
-    QWidget* empty = nullptr;
-    if (categoryText(w.收支类别组合框1).isEmpty())
-        empty = w.收支类别组合框1;
-    else if (w.原因编辑框->text().isEmpty())
-        empty = w.原因编辑框;
-    else if (w.发生金额编辑框1->text().isEmpty())
-        empty = w.发生金额编辑框1;
-    else if (w.备注编辑框2->toPlainText().isEmpty())
-        empty = w.备注编辑框2;
-    if (empty)
-        empty->setFocus(Qt::OtherFocusReason);
-    return empty == nullptr;
+    const struct {
+        QWidget* field;
+        bool empty;
+        const char* missing;
+    } checks[] = {
+        {w.收支类别组合框1, categoryText(w.收支类别组合框1).isEmpty(), "请选择收支类别。"},
+        {w.原因编辑框, w.原因编辑框->text().isEmpty(), "请填写原因。"},
+        {w.发生金额编辑框1, w.发生金额编辑框1->text().isEmpty(), "请填写金额。"},
+        {w.备注编辑框2, w.备注编辑框2->toPlainText().isEmpty(), "请填写备注。"},
+    };
+    for (const auto& check : checks) {
+        if (!check.empty)
+            continue;
+        check.field->setFocus(Qt::OtherFocusReason);
+        const QPoint below = check.field->mapToGlobal(QPoint(0, check.field->height()));
+        QToolTip::showText(below, QString::fromUtf8(check.missing), check.field, QRect(), kMissingNoteMs);
+        return false;
+    }
+    return true;
 }
 
 // Before the run's first change, a copy of the ledger as it stands. Skipped while no ledger is

@@ -6,6 +6,7 @@
 #include "platform/window_toolkit.h"
 #include "ui/main_window.h"
 #include "ui/snapshot_holder.h"
+#include "ui/statistics_print.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -119,6 +120,7 @@ QChart* periodsChart(const QFont& font, const QString& title, const QList<std::p
     auto* balance = new QLineSeries;
     balance->setName(u8("结余"));
     balance->setColor(QColor(0x2b, 0x57, 0xa6));
+    balance->setPointsVisible(true); // a single period's balance is a point, not nothing
     QStringList labels;
     QList<double> values;
     for (qsizetype i = 0; i < periods.size(); ++i) {
@@ -325,12 +327,14 @@ QWidget* StatisticsWindow::viewPage(int v) {
 QHBoxLayout* StatisticsWindow::buildButtonRow() {
     导出图片按钮 = named(new QPushButton(u8("导出图片(&I)…")), "导出图片按钮");
     导出表格按钮 = named(new QPushButton(u8("导出表格(&E)…")), "导出表格按钮");
+    打印按钮 = named(new QPushButton(u8("打印…")), "打印按钮");
+    导出PDF按钮 = named(new QPushButton(u8("导出 PDF…")), "导出PDF按钮");
     关闭按钮 = named(new QPushButton(u8("关闭")), "关闭按钮");
-    for (QPushButton* b : {导出图片按钮, 导出表格按钮, 关闭按钮})
+    for (QPushButton* b : {导出图片按钮, 导出表格按钮, 打印按钮, 导出PDF按钮, 关闭按钮})
         b->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(导出图片按钮);
-    bottom->addWidget(导出表格按钮);
+    for (QPushButton* b : {导出图片按钮, 导出表格按钮, 打印按钮, 导出PDF按钮})
+        bottom->addWidget(b);
     bottom->addStretch(1);
     bottom->addWidget(关闭按钮);
     return bottom;
@@ -345,6 +349,9 @@ void StatisticsWindow::addViewShortcuts() {
             [switchView] { switchView(1); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this), &QShortcut::activated,
             this, [switchView] { switchView(-1); });
+    打印按钮->setToolTip(u8("打印所显示的统计 (Ctrl+P)"));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, 打印按钮,
+            &QPushButton::click);
 }
 
 void StatisticsWindow::connectControls(SnapshotHolder& holder) {
@@ -360,6 +367,8 @@ void StatisticsWindow::connectControls(SnapshotHolder& holder) {
         refreshShownView();
     });
     connect(导出图片按钮, &QPushButton::clicked, this, &StatisticsWindow::exportChart);
+    connect(打印按钮, &QPushButton::clicked, this, [this] { PrintStatistics(*this); });
+    connect(导出PDF按钮, &QPushButton::clicked, this, [this] { ExportStatisticsPdf(*this); });
     connect(导出表格按钮, &QPushButton::clicked, this, &StatisticsWindow::exportTable);
     connect(关闭按钮, &QPushButton::clicked, this, &QDialog::close);
     // Esc as well as 关闭 and the frame's button: the window goes, and is not found again.
@@ -479,10 +488,12 @@ void StatisticsWindow::fillPeriods(View view) {
     int row = 0;
     // Newest first in the table; oldest first along the chart's axis.
     QList<std::pair<QString, StatTotals>> chronological;
+    const QDate today = m_p.toolkit.currentDateTime().date();
+    const int thisMonth = today.year() * 100 + today.month(); // unfinished: the chart says so
     for (auto it = buckets.crbegin(); it != buckets.crend(); ++it) {
         const QString label = months ? MonthLabel(it->first) : QString::number(it->first);
         setRow(table, row++, totalsRow(label, it->second), false);
-        chronological.prepend({label, it->second});
+        chronological.prepend({months && it->first == thisMonth ? label + u8("（本月至今）") : label, it->second});
     }
     if (unreadable.count > 0)
         setRow(table, row++, totalsRow(u8(kUnreadableDateLabel), unreadable), false);
@@ -523,7 +534,7 @@ void StatisticsWindow::fillReasons() {
 }
 
 bool StatisticsWindow::exportChartPng(const QString& path) {
-    const QPixmap image = m_charts[视图选择夹->currentIndex()]->grab();
+    const QImage image = ChartExportPicture(*this);
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }

@@ -28,6 +28,7 @@ public:
     explicit StatisticsWindow(Program& p);
     ~StatisticsWindow() override;
 
+    Program& program() { return m_p; }
     const LedgerStatistics& statistics() const { return m_stats; }
     const DateRange& range() const { return m_range; }
     QTableWidget* table(View view) const;
@@ -50,6 +51,8 @@ public:
     QComboBox* 原因类别组合框 = nullptr; // 支出 or 收入 in the 按原因 view
     QPushButton* 导出图片按钮 = nullptr;
     QPushButton* 导出表格按钮 = nullptr;
+    QPushButton* 打印按钮 = nullptr;
+    QPushButton* 导出PDF按钮 = nullptr;
     QPushButton* 关闭按钮 = nullptr;
 
 private:

@@ -25,6 +25,7 @@ public:
     // out, every box is confirmed empty.
     QList<std::optional<QString>> inputAnswers;
     QStringList openedAddresses;
+    bool desktopOpensAddresses = true; // false: as a desktop with no opener installed
     QDateTime now{QDate(2026, 12, 13), QTime(9, 30, 15)};
 
     int messageBox(const QString& text, int flags, const QString& title) override {
@@ -35,7 +36,10 @@ public:
         shown.append({Shown::Input, prompt, title, 0, masked});
         return inputAnswers.isEmpty() ? std::optional<QString>(QString()) : inputAnswers.takeFirst();
     }
-    void openWebAddress(const QString& address) override { openedAddresses.append(address); }
+    bool openWebAddress(const QString& address) override {
+        openedAddresses.append(address);
+        return desktopOpensAddresses;
+    }
     QDateTime currentDateTime() override { return now; }
 
     QStringList messageTexts() const {

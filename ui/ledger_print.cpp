@@ -1,0 +1,117 @@
+#include "ui/ledger_print.h"
+
+#include "ledger/app_state.h"
+#include "ledger/ledger_filter.h"
+#include "ledger/ledger_store.h"
+#include "ledger/ledger_texts.h"
+#include "platform/window_toolkit.h"
+#include "ui/ledger_list.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
+#include "ui/status_bar_parts.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int kCategoryColumn = 1;
+constexpr int kAmountColumn = 3;
+constexpr int kTotalsParts = 4; // 当前记录数, 收入总金额, 支出总金额, 收支后余额
+
+QString categoryName(CategoryChoice choice) {
+    switch (choice) {
+    case CategoryChoice::Income:
+        return QString::fromUtf8(kIncome);
+    case CategoryChoice::Expense:
+        return QString::fromUtf8(kExpense);
+    case CategoryChoice::Other:
+        return QString::fromUtf8("其他");
+    case CategoryChoice::All:
+        break;
+    }
+    return QString();
+}
+
+// "a 至 b", "a 起" or "至 b" for a range with one or both bounds.
+QString rangeText(const QString& from, const QString& to) {
+    if (!from.isEmpty() && !to.isEmpty())
+        return from + QString::fromUtf8(" 至 ") + to;
+    return from.isEmpty() ? QString::fromUtf8("至 ") + to : from + QString::fromUtf8(" 起");
+}
+
+} // namespace
+
+QString DescribeFilter(const LedgerFilter& filter) {
+    QStringList parts;
+    if (!filter.keyword.isEmpty())
+        parts << QString::fromUtf8("关键字“%1”").arg(filter.keyword);
+    if (filter.category != CategoryChoice::All)
+        parts << QString::fromUtf8("类别：") + categoryName(filter.category);
+    const auto date = [](const std::optional<QDate>& d) {
+        return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    };
+    if (filter.fromDate || filter.toDate)
+        parts << QString::fromUtf8("日期：") + rangeText(date(filter.fromDate), date(filter.toDate));
+    const auto money = [](const std::optional<MoneySum>& m) { return m ? m->exactText() : QString(); };
+    if (filter.minAmount || filter.maxAmount)
+        parts << QString::fromUtf8("金额：") + rangeText(money(filter.minAmount), money(filter.maxAmount));
+    return parts.join(QString::fromUtf8("，"));
+}
+
+QString PrintedLedgerNote(const AppState& state) {
+    return QString::fromUtf8("账本：") + QDir::toNativeSeparators(QDir::cleanPath(ledgerPath(state)));
+}
+
+PrintSheet LedgerListSheet(Program& p) {
+    const LedgerListView& list = *p.window.超级列表框1;
+    PrintSheet sheet;
+    sheet.title = QString::fromUtf8("[Velmora]Orvandel 收支账目");
+    sheet.notes << PrintedLedgerNote(p.state);
+    sheet.notes << (p.state.listFilter.isActive()
+                        ? QString::fromUtf8("筛选：") + DescribeFilter(p.state.listFilter)
+                        : QString::fromUtf8("范围：全部账目"));
+    sheet.notes << QString::fromUtf8("打印日期：") +
+                       p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    for (int c = 0; c < list.columnCount(); ++c) {
+        sheet.headers << list.columnTitle(c);
+        sheet.rightAligned << (c == kAmountColumn);
+    }
+    sheet.rows = list.rowCount();
+    sheet.cell = [&list](int row, int column) { return list.cell(row, column); };
+    const QString expense = QString::fromUtf8(kExpense);
+    sheet.red = [&list, expense](int row, int column) {
+        return column == kAmountColumn && list.cell(row, kCategoryColumn) == expense;
+    };
+    for (int part = 0; part < kTotalsParts; ++part)
+        sheet.totals << p.window.状态条1->partText(part);
+    return sheet;
+}
+
+QString PdfFileName(const QString& chosen) {
+    return chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen
+                                                                        : chosen + QStringLiteral(".pdf");
+}
+
+void PrintLedgerList(Program& p) {
+    PreviewSheet(&p.window, LedgerListSheet(p));
+}
+
+void ExportLedgerListPdf(Program& p) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested =
+        QDir(folder).filePath(QString::fromUtf8("收支账目-%1.pdf")
+                                  .arg(p.toolkit.currentDateTime().toString(QStringLiteral("yyyyMMdd"))));
+    const QString chosen = QFileDialog::getSaveFileName(&p.window, QString::fromUtf8("导出 PDF"), suggested,
+                                                        QString::fromUtf8("PDF 文件 (*.pdf)"));
+    if (!chosen.isEmpty())
+        ExportLedgerListPdf(p, PdfFileName(chosen));
+}
+
+PdfResult ExportLedgerListPdf(Program& p, const QString& path) {
+    const PdfResult result = ExportSheetPdfWithProgress(&p.window, LedgerListSheet(p), path);
+    if (result == PdfResult::Failed)
+        p.toolkit.messageBox(PdfWriteFailureText(path), kBoxPlain, QString());
+    return result;
+}
