@@ -37,6 +37,9 @@ public:
     }
     void openWebAddress(const QString& address) override { openedAddresses.append(address); }
     QDateTime currentDateTime() override { return now; }
+    // Every progress step shown: (done, total).
+    QList<QPair<qint64, qint64>> progressSteps;
+    void showProgress(const QString&, qint64 done, qint64 total) override { progressSteps.append({done, total}); }
 
     QStringList messageTexts() const {
         QStringList out;
