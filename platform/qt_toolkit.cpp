@@ -76,6 +76,7 @@ void QtToolkit::showProgress(const QString& text, qint64 done, qint64 total) {
         m_progress->setAutoReset(false);
         m_progress->setAutoClose(false);
         m_progress->setMinimumDuration(400);
+        m_progress->setMinimumWidth(m_progress->fontMetrics().horizontalAdvance(text) + 80);
     }
     m_progress->setLabelText(text);
     m_progress->setValue(int(std::clamp<qint64>(done * 1000 / std::max<qint64>(total, 1), 0, 999)));
