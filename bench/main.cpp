@@ -264,6 +264,24 @@ void benchOpenProtected(const QString& runDirectory, int records, int runs) {
     printFigure("open_protected", records, ms);
 }
 
+// A protected ledger of the format before today's moves on: every record sealed anew, in one
+// transaction (the engine writes the older format for this through its test setting).
+void benchFormatMove(const QString& work, const QString& seed, int records, int runs) {
+    RecordFileEngine engine(KeyDerivationCost::shippedDefault());
+    const double ms = timeRuns(
+        runs,
+        [&] {
+            engine.closeAllFiles();
+            const QString path = LedgerFileIn(MakeRunDirectory(work, seed));
+            RecordFileEngine older(KeyDerivationCost::shippedDefault());
+            older.setWriteFormatForTests(kLedgerFormatVersion - 1);
+            return older.openFile(path, QString()) && older.setPassword(kBenchPassword) &&
+                   engine.openFile(path, kBenchPassword) && engine.formatUpgradeDue();
+        },
+        [&] { return engine.upgradeFormat() && engine.recordCount() == records; });
+    printFigure("format_move", records, ms);
+}
+
 // Runs in a child process of its own, so the sizes measured before do not count: start-up, the
 // window shown and painted, and one more refill.
 int peakRssChild(const QString& seed, int records) {
@@ -505,6 +523,7 @@ int main(int argc, char** argv) {
         benchViews(work.path(), seed, records, 5);
         const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
         benchOpenProtected(protectedRun, records, large ? 3 : 5);
+        benchFormatMove(work.path(), seed, records, large ? 3 : 5);
         measurePeakRss(seed, records);
         BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
         measurePeakRss(seed, records, kDataPeakRssOption);

@@ -14,6 +14,7 @@ const char kOfferPrompt[] = "请输入数据库密码，不设置为空";
 const char kOfferTitle[] = "是否需要设置密码？";
 const char kPasswordPrompt[] = "[Tazrin]提醒您：数据库已加密，请输入正确密码。";
 const char kPasswordTitle[] = "请输入密码：";
+const char kFormatMoveText[] = "正在将账本升级到新的文件格式，请稍候…";
 
 QString displayPath(const QString& path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
@@ -28,6 +29,14 @@ bool failStart(WindowToolkit& toolkit, const QString& text) {
     tell(toolkit, text);
     toolkit.endProgram(0);
     return false;
+}
+
+// A protected ledger's move seals every record anew, seconds for a large one: the window shows how
+// far it has come. Should it fail, the old format keeps working and the move is tried next start.
+void moveFormatOn(RecordFileEngine& engine, WindowToolkit& toolkit) {
+    const QString text = QString::fromUtf8(kFormatMoveText);
+    engine.upgradeFormat([&](qint64 done, qint64 total) { toolkit.showProgress(text, done, total); });
+    toolkit.showProgress(text, 0, 0);
 }
 
 } // namespace
@@ -73,11 +82,10 @@ bool OpenLedger(AppState& state, RecordFileEngine& engine, WindowToolkit& toolki
 
     if (!engine.openFile(path, state.ledgerPassword))
         return failStart(toolkit, EngineFailureMessage(engine, path));
-    // A ledger of an older format moves to today's once, after a copy as it was. Should that
-    // fail, it keeps working in its old format and the move is tried at the next start.
+    // A ledger of an older format moves to today's once, after a copy as it was.
     if (engine.formatUpgradeDue()) {
         BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());
-        engine.upgradeFormat(); // on failure the old format keeps working; tried again next start
+        moveFormatOn(engine, toolkit);
     }
     // A run killed during a restore, a backup or a protection change finishes here.
     TidyLedgerFolder(engine);

@@ -9,9 +9,12 @@ namespace {
 constexpr char kKeyCheckText[] = "Orvandel key check";
 constexpr char kKeyCheckDomainV1[] = "orvandel/key-check/1";
 constexpr char kKeyCheckDomain[] = "orvandel/key-check/format"; // then the format version
-constexpr char kRecordDomain[] = "orvandel/record/1";
+constexpr char kRecordDomainV1[] = "orvandel/record/1";
+constexpr char kRecordDomain[] = "orvandel/record/3"; // formats 3 on: same length as the old one
 constexpr char kMacKeyDomain[] = "orvandel/ledger-mac-key/2";
-constexpr char kLedgerMacDomain[] = "orvandel/ledger-mac/2";
+constexpr char kLedgerMacDomainV2[] = "orvandel/ledger-mac/2";
+constexpr char kLedgerMacDomain[] = "orvandel/ledger-mac/3"; // then the format version
+static_assert(sizeof kRecordDomain == sizeof kRecordDomainV1 && sizeof kLedgerMacDomain == sizeof kLedgerMacDomainV2);
 
 // Costs a file may ask for, checked before any password is asked for. A hostile file must not
 // make a wrong-password try allocate gigabytes or spin for a minute; our own files stay far
@@ -44,9 +47,10 @@ bool deriveKey(const QString& password, const Protection& p, unsigned char* key)
 
 using RecordAd = std::array<unsigned char, sizeof kRecordDomain + 8>;
 
-RecordAd recordAd(std::int64_t id) {
+// A record is bound to its id and to whether its ledger was moved to format 3 or later.
+RecordAd recordAd(std::int64_t id, std::int64_t formatVersion) {
     RecordAd ad;
-    std::memcpy(ad.data(), kRecordDomain, sizeof kRecordDomain);
+    std::memcpy(ad.data(), formatVersion >= kResealedFormat ? kRecordDomain : kRecordDomainV1, sizeof kRecordDomain);
     for (std::size_t i = 0; i < 8; ++i)
         ad[sizeof kRecordDomain + i] = static_cast<unsigned char>(std::uint64_t(id) >> (8 * i));
     return ad;
@@ -140,25 +144,33 @@ const unsigned char* tagOf(const QByteArray& stored) {
     return reinterpret_cast<const unsigned char*>(stored.constData()) + stored.size() - kTagBytes;
 }
 
-Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest& acc, std::int64_t counter) {
-    unsigned char msg[sizeof kLedgerMacDomain + 2 * kMacBytes + 8];
-    std::memcpy(msg, kLedgerMacDomain, sizeof kLedgerMacDomain);
-    std::memcpy(msg + sizeof kLedgerMacDomain, fields.data(), kMacBytes);
-    std::memcpy(msg + sizeof kLedgerMacDomain + kMacBytes, acc.data(), kMacBytes);
-    putInt64(msg + sizeof kLedgerMacDomain + 2 * kMacBytes, counter);
+Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest& acc, std::int64_t counter,
+                 std::int64_t formatVersion) {
+    // From format 3 on the version is part of the message: a ledger set back to an older version
+    // (its newer tables dropped) no longer matches its MAC.
+    constexpr std::size_t domain = sizeof kLedgerMacDomain;
+    unsigned char msg[domain + 2 * kMacBytes + 16];
+    const bool bound = formatVersion >= kResealedFormat;
+    std::memcpy(msg, bound ? kLedgerMacDomain : kLedgerMacDomainV2, domain);
+    std::memcpy(msg + domain, fields.data(), kMacBytes);
+    std::memcpy(msg + domain + kMacBytes, acc.data(), kMacBytes);
+    putInt64(msg + domain + 2 * kMacBytes, counter);
+    putInt64(msg + domain + 2 * kMacBytes + 8, formatVersion);
     Digest mac;
-    crypto_generichash(mac.data(), mac.size(), msg, sizeof msg, macKey + kMacBytes / 2, kMacBytes / 2);
+    crypto_generichash(mac.data(), mac.size(), msg, bound ? sizeof msg : sizeof msg - 8, macKey + kMacBytes / 2,
+                       kMacBytes / 2);
     return mac;
 }
 
-QByteArray sealRecord(const unsigned char* key, std::int64_t id, const unsigned char* plain, std::size_t size) {
-    const RecordAd ad = recordAd(id);
+QByteArray sealRecord(const unsigned char* key, std::int64_t id, const unsigned char* plain, std::size_t size,
+                      std::int64_t formatVersion) {
+    const RecordAd ad = recordAd(id, formatVersion);
     return seal(key, plain, size, ad.data(), ad.size());
 }
 
 bool unsealRecord(const unsigned char* key, std::int64_t id, const unsigned char* sealed, std::size_t size,
-                  unsigned char* out) {
-    const RecordAd ad = recordAd(id);
+                  unsigned char* out, std::int64_t formatVersion) {
+    const RecordAd ad = recordAd(id, formatVersion);
     return unseal(key, sealed, size, ad.data(), ad.size(), out);
 }
 

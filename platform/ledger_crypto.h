@@ -49,11 +49,16 @@ bool deriveKey(const QString& password, const Protection& p, unsigned char* key)
 // Whether a file may ask for this cost; checked before any password is asked for.
 bool costAcceptable(std::int64_t ops, std::int64_t mem);
 
-// nonce || ciphertext of a record's serialized values, bound to its id.
-QByteArray sealRecord(const unsigned char* key, std::int64_t id, const unsigned char* plain, std::size_t size);
+// The first format whose records are sealed under associated data formats 1 and 2 never used,
+// and whose ledger MAC covers the format version. Later formats keep both as they are.
+inline constexpr std::int64_t kResealedFormat = 3;
+
+// nonce || ciphertext of a record's serialized values, bound to its id and its ledger's format.
+QByteArray sealRecord(const unsigned char* key, std::int64_t id, const unsigned char* plain, std::size_t size,
+                      std::int64_t formatVersion);
 // Decrypts into out (exactly size - nonce - tag bytes); false when it does not authenticate.
 bool unsealRecord(const unsigned char* key, std::int64_t id, const unsigned char* sealed, std::size_t size,
-                  unsigned char* out);
+                  unsigned char* out, std::int64_t formatVersion);
 
 QByteArray makeKeyCheck(const unsigned char* key, std::int64_t formatVersion);
 bool keyCheckPasses(const unsigned char* key, const QByteArray& keyCheck, std::int64_t formatVersion);
@@ -68,6 +73,7 @@ void putInt64(unsigned char* out, std::int64_t v);
 void toggleTerm(Digest& acc, const unsigned char* macKey, std::int64_t id, const unsigned char* tag);
 // The AEAD tag that ends a protected record's stored data.
 const unsigned char* tagOf(const QByteArray& stored);
-Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest& acc, std::int64_t counter);
+Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest& acc, std::int64_t counter,
+                 std::int64_t formatVersion);
 
 } // namespace ledgerfile

@@ -30,7 +30,7 @@ constexpr qint64 kOpenTimeLimitMs = 2000;
 constexpr qint64 kOpenTimeLimitMs = 30000;
 #endif
 
-// What this program creates, for format versions 1 and 2, built once in a memory database.
+// The tables this program creates, of versions 1 and 2, built once in a memory database.
 const SchemaRows& expectedSchema(int version) {
     static const std::array<SchemaRows, 2> schemas = [] {
         std::array<SchemaRows, 2> out;
@@ -94,7 +94,7 @@ int readSchema(sqlite3* db, SchemaRows& rows) {
 }
 
 int schemaVersion(const SchemaRows& rows) {
-    for (int version = 1; version <= LedgerFormat::kCurrent; ++version)
+    for (int version = 1; version <= LedgerFormat::kNewestTables; ++version)
         if (!rows.empty() && rows == expectedSchema(version))
             return version;
     return 0;

@@ -25,9 +25,12 @@ struct LedgerFormat {
     static constexpr std::int64_t kCurrent = kLedgerFormatVersion;
     static constexpr std::int64_t kOldestReadable = 1;
     static constexpr std::int32_t kApplicationId = 0x4F52564C; // "ORVL"
-    // The tables of format 1, and what format 2 adds.
+    // The tables of format 1, and what format 2 adds. Format 3 has the tables of format 2 (it
+    // seals the records anew), so a file's tables name the version of its tables only.
     static const char* const kSchemaV1;
     static const char* const kSchemaV2Addition;
+    static constexpr int kNewestTables = 2;
+    static constexpr int tablesOf(std::int64_t formatVersion) { return formatVersion >= 2 ? 2 : 1; }
 };
 
 // A connection, closed with the object. Opened with everything a hostile file could use
@@ -55,7 +58,7 @@ QByteArray sqlitePath(const QString& path);
 // Sorted (type, name, table, sql) of every schema object.
 using SchemaRows = std::vector<std::array<QByteArray, 4>>;
 int readSchema(sqlite3* db, SchemaRows& rows);
-// The format version whose schema the file has, or 0 when it is no schema of ours.
+// The version of the tables the file has (LedgerFormat::tablesOf), or 0 when they are not ours.
 int schemaVersion(const SchemaRows& rows);
 
 // Ends any query of an open that runs past the time limit, so no file can hang start-up.

@@ -5,10 +5,13 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QUrl>
+
+#include <algorithm>
 
 bool InstallChineseUiTexts() {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
@@ -55,6 +58,28 @@ std::optional<QString> QtToolkit::inputBox(const QString& prompt, const QString&
 
 bool QtToolkit::openWebAddress(const QString& address) {
     return QDesktopServices::openUrl(QUrl(address));
+}
+
+void QtToolkit::showProgress(const QString& text, qint64 done, qint64 total) {
+    if (done >= total) {
+        delete m_progress.data();
+        return;
+    }
+    if (!m_progress) {
+        // No cancel: the job is one transaction that must run to its end. Modal, so nothing else
+        // can be started meanwhile; each step lets the window repaint.
+        m_progress = new QProgressDialog(text, QString(), 0, 1000, m_parent);
+        m_progress->setWindowTitle(m_defaultTitle);
+        m_progress->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setCancelButton(nullptr);
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
+        m_progress->setMinimumDuration(400);
+        m_progress->setMinimumWidth(m_progress->fontMetrics().horizontalAdvance(text) + 80);
+    }
+    m_progress->setLabelText(text);
+    m_progress->setValue(int(std::clamp<qint64>(done * 1000 / std::max<qint64>(total, 1), 0, 999)));
 }
 
 QDateTime QtToolkit::currentDateTime() {

@@ -3,13 +3,14 @@
 #include "platform/window_toolkit.h"
 
 #include <QPointer>
+#include <QProgressDialog>
 #include <QWidget>
 
 // Chinese locale and Qt's own dialog texts in Chinese (确定/取消). Call once, after the
 // application object exists. Returns false when the translations are not installed.
 bool InstallChineseUiTexts();
 
-// The desktop implementation: QMessageBox, QInputDialog, QDesktopServices.
+// The desktop implementation: QMessageBox, QInputDialog, QProgressDialog, QDesktopServices.
 class QtToolkit final : public WindowToolkit {
 public:
     void setDialogParent(QWidget* parent) { m_parent = parent; }
@@ -19,6 +20,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) override;
     bool openWebAddress(const QString& address) override;
     QDateTime currentDateTime() override;
+    void showProgress(const QString& text, qint64 done, qint64 total) override;
 
 protected:
     void doEndProgram(int code) override;
@@ -26,4 +28,5 @@ protected:
 private:
     QPointer<QWidget> m_parent;
     QString m_defaultTitle;
+    QPointer<QProgressDialog> m_progress;
 };

@@ -31,6 +31,18 @@ void RecordFileEngine::setStorageForTests(const QByteArray& vfsName, const QByte
     d->synchronous = levels.contains(synchronous) ? synchronous : QByteArray("EXTRA");
 }
 
+void RecordFileEngine::setWriteFormatForTests(int version) {
+    d->writeFormat = std::clamp<std::int64_t>(version, LedgerFormat::kOldestReadable, kFormatVersion);
+}
+
+QByteArray RecordFileEngine::connectionSettingForTests(const QByteArray& pragma) const {
+    static const QList<QByteArray> readable = {"synchronous", "journal_mode", "locking_mode", "secure_delete"};
+    if (!d->db || !readable.contains(pragma))
+        return QByteArray();
+    SqliteStatement read(d->db, QByteArray("PRAGMA " + pragma).constData());
+    return read.step() ? read.columnBytes(0) : QByteArray();
+}
+
 QString RecordFileEngine::findFile(const QString& path) const {
     const QFileInfo info(path);
     return info.exists() && info.isFile() ? info.fileName() : QString();
@@ -145,7 +157,7 @@ bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype co
     for (qsizetype i = 0; i < count; ++i) {
         const std::int64_t id = nextId + i;
         serialize(records[i], plain);
-        const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get());
+        const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get(), formatVersion);
         insert.reset();
         insert.bindInt(1, id);
         insert.bindBlob(2, stored);
@@ -184,7 +196,7 @@ bool RecordFileEngine::Impl::rewriteRecord(std::int64_t id, const ClearBytes& pl
             return false;
         toggleTerm(acc, macKey->data(), id, oldTag);
     }
-    const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get());
+    const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get(), formatVersion);
     SqliteStatement update(db, "UPDATE records SET data = ? WHERE id = ?");
     update.bindBlob(1, stored);
     update.bindInt(2, id);

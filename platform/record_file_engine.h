@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 // Why an engine request failed. The ledger layer turns these into messages for the user.
@@ -34,7 +35,10 @@ struct KeyDerivationCost {
 };
 
 // The file format this program writes. Older formats still open; upgradeFormat() moves one on.
-inline constexpr int kLedgerFormatVersion = 2;
+inline constexpr int kLedgerFormatVersion = 3;
+
+// Told now and then during a long job (records done so far, of total); for a progress bar.
+using EngineProgress = std::function<void(qint64 done, qint64 total)>;
 
 // The record-file database: one SQLite file per ledger, a current file and in it a current record.
 // Records are numbered 1..N with no gaps; each also has a stable internal id that never changes.
@@ -71,9 +75,10 @@ public:
     bool isOpen() const;
     QString currentPath() const;
     // True when the current file still has an older format. The caller backs the file up and
-    // then calls upgradeFormat(), which moves it to today's format in one transaction.
+    // then calls upgradeFormat(), which moves it to today's format in one transaction (in a
+    // protected file every record is sealed again, about as long as a password change).
     bool formatUpgradeDue() const;
-    bool upgradeFormat();
+    bool upgradeFormat(const EngineProgress& progress = {});
     // True when the current file carries a password.
     bool isCurrentProtected() const;
 
@@ -126,6 +131,11 @@ public:
     // For tests only: the SQLite VFS every connection goes through (empty: SQLite's default)
     // and the synchronous level the current file is written with (the program uses EXTRA).
     void setStorageForTests(const QByteArray& vfsName, const QByteArray& synchronous = "EXTRA");
+    // For tests only: files this engine creates or protects get this older format version, as an
+    // older program wrote them. And a setting of the open connection as SQLite reports it, read
+    // only: synchronous, journal_mode, locking_mode or secure_delete (empty for anything else).
+    void setWriteFormatForTests(int version);
+    QByteArray connectionSettingForTests(const QByteArray& pragma) const;
 
     EngineError lastError() const;
     QString lastErrorDetail() const; // technical detail (SQLite's message), for diagnostics

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-// File layout (format version 2), one SQLite file in rollback-journal mode:
+// File layout (format version 3), one SQLite file in rollback-journal mode:
 //   meta       one row: magic text, format version, and when protected the Argon2id salt and
 //              cost and the key check (NULL when the file is stored in the clear)
 //   fields     position from 1, name as GB18030 bytes, type code, maximum length (recorded only)
@@ -35,7 +35,10 @@
 // A record's data is its values serialized: a varint count, then per value a varint length and
 // the bytes. Values past the count are absent. In a protected file the data is one
 // XChaCha20-Poly1305 message, nonce first, bound to the record's id, so a record can be neither
-// altered nor swapped with another without the open noticing.
+// altered nor swapped with another without the open noticing. Format 3 differs from 2 in what
+// only the key can make: its records are sealed under associated data formats 1 and 2 never used,
+// and its ledger MAC covers the format version, so a ledger moved on cannot be set back to an
+// older version (and its newer checks dropped) with rows removed.
 // The SQLite header also carries our application id, so a damaged ledger is told apart from a
 // file that was never ours. Before anything is read, the file's schema must be exactly the one
 // this program creates for its format version: a file's own triggers or views never run.
@@ -52,6 +55,12 @@ const char* const kSchemaV2Addition = LedgerFormat::kSchemaV2Addition;
 
 // Far below 2^63, so no id arithmetic can overflow; a file asking for more is damaged.
 constexpr std::int64_t kMaxRecordId = std::int64_t(1) << 62;
+// A ledger opens only with ids left for this many more entries, so it never opens to fail every
+// save; ids grow by one per entry, so only a file changed outside the program has fewer. The id
+// sequence is a hint only (the MAC does not cover it): beyond kMaxTrustedSequence, which no real
+// ledger reaches, it is ignored and the next id comes from the records themselves.
+constexpr std::int64_t kIdsKeptFree = std::int64_t(1) << 32;
+constexpr std::int64_t kMaxTrustedSequence = std::int64_t(1) << 60;
 
 inline EngineError errorForSqlite(int rc, EngineError otherwise) {
     switch (rc & 0xff) {
@@ -85,6 +94,7 @@ struct RecordFileEngine::Impl {
     KeyDerivationCost cost;
     QByteArray vfs;                    // empty: SQLite's default
     QByteArray synchronous = "EXTRA";  // tests may choose another level
+    std::int64_t writeFormat = kFormatVersion; // tests may build files of an older format
     LedgerDatabase db;
     QString path;
     bool readOnly = false;
@@ -173,12 +183,12 @@ struct RecordFileEngine::Impl {
         current = 0;
     }
 
-    // The stored form of a record's serialized values.
+    // The stored form of a record's serialized values in a file of this format version.
     QByteArray storedData(std::int64_t id, const unsigned char* plain, std::size_t size,
-                          const SecretKey* withKey) const {
+                          const SecretKey* withKey, std::int64_t version) const {
         if (!withKey)
             return QByteArray(reinterpret_cast<const char*>(plain), qsizetype(size));
-        return sealRecord(withKey->data(), id, plain, size);
+        return sealRecord(withKey->data(), id, plain, size, version);
     }
 
     // Adds the record's clear values to the mirror; false when it is damaged.
@@ -192,7 +202,7 @@ struct RecordFileEngine::Impl {
         if (size < kNonceBytes + kTagBytes)
             return false;
         const std::size_t plainSize = size - kNonceBytes - kTagBytes;
-        if (!unsealRecord(key->data(), id, data, size, mirror.room(plainSize)))
+        if (!unsealRecord(key->data(), id, data, size, mirror.room(plainSize), formatVersion))
             return mirror.keepRoom(id, 0);
         if (macKey)
             toggleTerm(macAcc, macKey->data(), id, data + size - kTagBytes);
@@ -217,7 +227,7 @@ struct RecordFileEngine::Impl {
     // Stores the ledger MAC for acc and the next write counter, inside the caller's transaction.
     bool storeMac(const Digest& acc) const {
         SqliteStatement update(db, "UPDATE ledger_mac SET write_counter = ?, mac = ?");
-        const Digest mac = ledgerMac(macKey->data(), fieldsDigest, acc, writeCounter + 1);
+        const Digest mac = ledgerMac(macKey->data(), fieldsDigest, acc, writeCounter + 1, formatVersion);
         update.bindInt(1, writeCounter + 1);
         update.bindBlob(2, mac.data(), mac.size());
         if (!update.run())
@@ -227,26 +237,30 @@ struct RecordFileEngine::Impl {
         return true;
     }
 
-    // Rewrites the current format's protection, records and MAC for newKey (none: in the clear),
-    // inside the caller's transaction. acc receives the new accumulator.
-    bool rewriteProtection(const Protection& p, const SecretKey* newKey, const SecretKey* newMacKey,
-                           Digest& acc) const;
-
-    // The records' values take at most about the file's size, so the mirror is reserved once
-    // rather than grown (and copied) step by step; pages not used are never touched.
-    void reserveArenaForFile() {
-        SqliteStatement pages(db, "PRAGMA page_count");
-        SqliteStatement pageSize(db, "PRAGMA page_size");
-        if (pages.step() && pageSize.step())
-            mirror.reserveBytes(std::size_t(std::max<std::int64_t>(0, pages.columnInt(0) * pageSize.columnInt(0))));
-    }
+    // What a file moving to a format is written with: new protection (newKey none: in the
+    // clear), or the same key for a format move.
+    struct Target {
+        const Protection& protection;
+        const SecretKey* key;
+        const SecretKey* macKey;
+        std::int64_t version;
+    };
+    // Rewrites meta, records and MAC for the target, inside the caller's transaction, telling
+    // progress as records are sealed. acc receives the new accumulator.
+    bool rewriteProtection(const Target& target, const EngineProgress& progress, Digest& acc) const;
+    // Inside a transaction of its own; on success the engine holds the target's state.
+    bool moveTo(const Target& target, const EngineProgress& progress);
+    // A record that fails its check: does it open under another format's associated data?
+    bool sealedForOtherFormat(std::int64_t id, const unsigned char* data, std::size_t size) const;
 
     bool openAndLoad(const QString& filePath, const QString& password);
+    // openAndLoad, with an allocation failure (a hostile size or count) reported as damage.
+    bool openGuarded(const QString& filePath, const QString& password);
     // After an open: on success the engine is ready, on failure nothing stays open or loaded.
     bool finishOpen(bool opened);
     bool loadContents(const QString& password);
     bool checkSchema(int& version);
-    bool checkWholePages();
+    bool checkFileSize();
     bool loadMeta(int schemaVersion);
     bool loadFields();
     bool unlock(const QString& password);

@@ -10,18 +10,18 @@
 namespace {
 
 // Writes a new ledger's tables, meta row and fields in one transaction.
-int writeNewLedger(sqlite3* db, const QList<FieldDescriptor>& fields) {
+int writeNewLedger(sqlite3* db, const QList<FieldDescriptor>& fields, std::int64_t version) {
     ScopedTransaction tx(db, ScopedTransaction::Immediate);
     if (!tx.begun())
         return tx.resultCode();
     int rc = sqliteExec(db, kSchemaV1);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 2)
         rc = sqliteExec(db, kSchemaV2Addition);
     if (rc != SQLITE_OK)
         return rc;
     SqliteStatement meta(db, "INSERT INTO meta(magic, format_version) VALUES(?, ?)");
     meta.bindText(1, kMagic);
-    meta.bindInt(2, kFormatVersion);
+    meta.bindInt(2, version);
     if (!meta.run())
         return meta.resultCode();
     SqliteStatement field(db, "INSERT INTO fields(position, name, type, max_length) VALUES(?, ?, ?, ?)");
@@ -72,7 +72,7 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
         rc = sqliteExec(db, "PRAGMA application_id=1330796108");
     static_assert(LedgerFormat::kApplicationId == 1330796108);
     if (rc == SQLITE_OK)
-        rc = writeNewLedger(db, fields);
+        rc = writeNewLedger(db, fields, d->writeFormat);
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     const int closed = db.close();
     if (rc == SQLITE_OK)
@@ -97,7 +97,7 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
 
 bool RecordFileEngine::openFile(const QString& path, const QString& password) {
     d->close();
-    return d->finishOpen(d->openAndLoad(path, password));
+    return d->finishOpen(d->openGuarded(path, password));
 }
 
 bool RecordFileEngine::reopenFile() {
@@ -113,7 +113,7 @@ bool RecordFileEngine::reopenFile() {
     }
     d->close();
     d->knownKey = kept.get();
-    const bool opened = d->openAndLoad(path, QString());
+    const bool opened = d->openGuarded(path, QString());
     d->knownKey = nullptr;
     return d->finishOpen(opened);
 }
@@ -130,6 +130,17 @@ bool RecordFileEngine::Impl::finishOpen(bool opened) {
     error = e;
     detail = savedDetail;
     return false;
+}
+
+bool RecordFileEngine::Impl::openGuarded(const QString& filePath, const QString& password) {
+    // Nothing of the open reserves memory from a size or count the file states, but a hostile
+    // file can still make a value or the list of records too large for memory: such a file is
+    // damaged, and the program goes on.
+    try {
+        return openAndLoad(filePath, password);
+    } catch (const std::bad_alloc&) {
+        return fail(EngineError::Damaged, QStringLiteral("the file needs more memory than there is"));
+    }
 }
 
 bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString& password) {
@@ -208,7 +219,7 @@ bool RecordFileEngine::Impl::loadMeta(int schemaVersion) {
                     QStringLiteral("format version %1, this program knows %2").arg(version).arg(kFormatVersion));
     if (version < 1)
         return fail(EngineError::Damaged, QStringLiteral("bad format version %1").arg(version));
-    if (version != schemaVersion)
+    if (LedgerFormat::tablesOf(version) != schemaVersion)
         return fail(EngineError::Damaged, QStringLiteral("format version %1 with the tables of %2")
                                               .arg(version)
                                               .arg(schemaVersion));
@@ -279,13 +290,10 @@ bool RecordFileEngine::Impl::unlock(const QString& password) {
 }
 
 bool RecordFileEngine::Impl::loadRecords() {
-    SqliteStatement count(db, "SELECT count(*) FROM records");
-    if (!count.step())
-        return failOpen(count.resultCode());
+    // The mirror grows as records come; nothing is reserved from a count or size the file states
+    // (a sparse file can claim gigabytes in a few kilobytes of disk).
     mirror.clear();
     mirrorFieldCount = int(fieldNames.size());
-    mirror.reserve(std::size_t(std::clamp<std::int64_t>(count.columnInt(0), 0, 1 << 24)));
-    reserveArenaForFile();
     SqliteStatement records(db, "SELECT id, deleted, data FROM records ORDER BY id");
     while (records.step()) {
         const std::int64_t id = records.columnInt(0);
@@ -295,22 +303,41 @@ bool RecordFileEngine::Impl::loadRecords() {
         if (id <= 0 || id > kMaxRecordId || (deleted != 0 && deleted != 1) || (!data && size != 0))
             return fail(EngineError::Damaged, QStringLiteral("record %1 is malformed").arg(id));
         // A deleted flag left by an older program is no mark: nothing unconfirmed is deleted.
-        if (!loadRecord(id, data, std::size_t(size)))
+        if (!loadRecord(id, data, std::size_t(size))) {
+            if (sealedForOtherFormat(id, data, std::size_t(size)))
+                return fail(EngineError::Tampered, QStringLiteral("record %1 belongs to another format version; "
+                                                                  "the version was changed").arg(id));
             return fail(EngineError::Damaged, QStringLiteral("record %1 fails its check").arg(id));
+        }
     }
     if (!records.done())
         return failOpen(records.resultCode());
     if (mirror.size() > std::size_t(std::numeric_limits<int>::max()))
         return fail(EngineError::Damaged, QStringLiteral("too many records"));
     nextId = mirror.empty() ? 1 : mirror.lastId() + 1;
+    // The sequence keeps ids of deleted records from coming back, where it can be believed.
     SqliteStatement seq(db, "SELECT seq FROM sqlite_sequence WHERE name = 'records'");
     while (seq.step()) {
         const std::int64_t last = seq.columnInt(0);
-        if (last < 0 || last >= kMaxRecordId)
-            return fail(EngineError::Damaged, QStringLiteral("the id sequence is out of range"));
-        nextId = std::max(nextId, last + 1);
+        if (last > 0 && last < kMaxTrustedSequence)
+            nextId = std::max(nextId, last + 1);
     }
-    return seq.done() ? true : failOpen(seq.resultCode());
+    if (!seq.done())
+        return failOpen(seq.resultCode());
+    if (nextId > kMaxRecordId - kIdsKeptFree)
+        return fail(EngineError::Damaged, QStringLiteral("record ids near the limit: %1").arg(nextId - 1));
+    return true;
+}
+
+bool RecordFileEngine::Impl::sealedForOtherFormat(std::int64_t id, const unsigned char* data,
+                                                  std::size_t size) const {
+    if (!key || size < kNonceBytes + kTagBytes)
+        return false;
+    // Both kinds of seal are tried: records sealed anew in a file that says it is older, or
+    // records of an older copy put into a file moved on.
+    ClearBytes scratch(size - kNonceBytes - kTagBytes);
+    const std::int64_t other = formatVersion >= kResealedFormat ? kResealedFormat - 1 : kResealedFormat;
+    return unsealRecord(key->data(), id, data, size, scratch.data(), other); // wiped when freed
 }
 
 bool RecordFileEngine::Impl::checkLedgerMac() {
@@ -322,7 +349,7 @@ bool RecordFileEngine::Impl::checkLedgerMac() {
                           : failOpen(row.resultCode());
     writeCounter = row.columnInt(0);
     const QByteArray stored = row.columnBytes(1);
-    const Digest expected = ledgerMac(macKey->data(), fieldsDigest, macAcc, writeCounter);
+    const Digest expected = ledgerMac(macKey->data(), fieldsDigest, macAcc, writeCounter, formatVersion);
     if (writeCounter < 0 || writeCounter >= kMaxRecordId || std::size_t(stored.size()) != kMacBytes ||
         sodium_memcmp(stored.constData(), expected.data(), kMacBytes) != 0)
         return fail(EngineError::Tampered, QStringLiteral("the ledger MAC does not match"));
@@ -336,7 +363,7 @@ bool RecordFileEngine::Impl::loadContents(const QString& password) {
     if (!tx.begun())
         return failOpen(tx.resultCode());
     int version = 0;
-    if (!checkSchema(version) || !checkWholePages() || !loadMeta(version) || !loadFields() || !unlock(password) || !loadRecords() ||
+    if (!checkSchema(version) || !checkFileSize() || !loadMeta(version) || !loadFields() || !unlock(password) || !loadRecords() ||
         !checkLedgerMac())
         return false;
     if (!tx.commit())
@@ -347,15 +374,38 @@ bool RecordFileEngine::Impl::loadContents(const QString& password) {
 // SQLite rounds a short last page up and reads the missing bytes as zeros, so a file cut a few
 // bytes short opens without complaint when the bytes lost happened to be zeros. The ledger never
 // writes part of a page, so a size that is not whole pages is damage, whatever the bytes were.
-// Checked inside the open transaction: a hot journal has been rolled back by then.
-bool RecordFileEngine::Impl::checkWholePages() {
+// Nor is a file longer than its header says (or with a header that leaves SQLite to go by the
+// size): a sparse file can claim gigabytes in a few kilobytes of disk. Checked inside the open
+// transaction: a hot journal has been rolled back by then.
+bool RecordFileEngine::Impl::checkFileSize() {
     SqliteStatement pageSize(db, "PRAGMA page_size");
     if (!pageSize.step())
         return failOpen(pageSize.resultCode());
     const std::int64_t page = pageSize.columnInt(0);
-    const qint64 size = QFileInfo(path).size();
+    // Read through the connection's own file: opening the file a second time and closing it
+    // would drop the locks the connection holds (POSIX locks belong to the process).
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    unsigned char head[100];
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return fail(EngineError::CannotAccess, QStringLiteral("cannot read the size of ") + path);
     if (page > 0 && size % page != 0)
         return fail(EngineError::Damaged, QStringLiteral("the file is %1 bytes, not whole pages of %2").arg(size).arg(page));
+    if (file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK)
+        return fail(EngineError::Damaged, QStringLiteral("the header is cut short"));
+    const auto word = [&head](int at) {
+        const unsigned char* h = head + at;
+        return std::uint32_t(h[0]) << 24 | std::uint32_t(h[1]) << 16 | std::uint32_t(h[2]) << 8 | std::uint32_t(h[3]);
+    };
+    // In WAL mode (only another tool switches to it) the file alone may lag behind its log.
+    const bool wal = head[18] == 2 && head[19] == 2;
+    const bool headerSizeValid = word(28) != 0 && word(24) == word(92);
+    if (!wal && (!headerSizeValid || qint64(word(28)) * page != size))
+        return fail(EngineError::Damaged, QStringLiteral("the file is %1 bytes, its header says %2 pages of %3")
+                                              .arg(size)
+                                              .arg(headerSizeValid ? qint64(word(28)) : -1)
+                                              .arg(page));
     return true;
 }
 

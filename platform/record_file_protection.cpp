@@ -2,21 +2,20 @@
 
 // Protection: setting, changing and removing the password, the key check, the format upgrade.
 
-bool RecordFileEngine::Impl::rewriteProtection(const Protection& p, const SecretKey* newKey,
-                                               const SecretKey* newMacKey, Digest& acc) const {
-    if (formatVersion < 2) {
+bool RecordFileEngine::Impl::rewriteProtection(const Target& t, const EngineProgress& progress, Digest& acc) const {
+    if (LedgerFormat::tablesOf(formatVersion) < 2 && LedgerFormat::tablesOf(t.version) >= 2) {
         const int rc = sqliteExec(db, kSchemaV2Addition);
         if (rc != SQLITE_OK)
             return failSqlite(rc, EngineError::WriteFailed);
     }
     SqliteStatement meta(db, "UPDATE meta SET format_version = ?, salt = ?, opslimit = ?, memlimit = ?,"
                              " key_check = ?");
-    meta.bindInt(1, kFormatVersion);
-    if (newKey) {
-        meta.bindBlob(2, p.salt);
-        meta.bindInt(3, std::int64_t(p.opsLimit));
-        meta.bindInt(4, std::int64_t(p.memLimit));
-        meta.bindBlob(5, p.keyCheck);
+    meta.bindInt(1, t.version);
+    if (t.key) {
+        meta.bindBlob(2, t.protection.salt);
+        meta.bindInt(3, std::int64_t(t.protection.opsLimit));
+        meta.bindInt(4, std::int64_t(t.protection.memLimit));
+        meta.bindBlob(5, t.protection.keyCheck);
     } else {
         for (int i = 2; i <= 5; ++i)
             meta.bindNull(i);
@@ -24,33 +23,57 @@ bool RecordFileEngine::Impl::rewriteProtection(const Protection& p, const Secret
     if (!meta.run())
         return failSqlite(meta.resultCode(), EngineError::WriteFailed);
     acc = Digest{};
-    // Stored again only when the stored form changes; a format upgrade keeps every record.
-    if (newKey != key.get()) {
+    // Stored again when the stored form changes: another key, or a move to sealed-anew records.
+    const bool resealed = t.key && (formatVersion >= kResealedFormat) != (t.version >= kResealedFormat);
+    if (t.key != key.get() || resealed) {
         SqliteStatement update(db, "UPDATE records SET data = ?, deleted = 0 WHERE id = ?");
-        for (std::size_t i = 0; i < mirror.size(); ++i) {
+        const std::size_t total = mirror.size();
+        for (std::size_t i = 0; i < total; ++i) {
+            if (progress && i % 4096 == 0)
+                progress(qint64(i), qint64(total));
             const std::int64_t id = mirror.idAt(i);
             update.reset();
-            const QByteArray stored = storedData(id, mirror.data(i), mirror.length(i), newKey);
+            const QByteArray stored = storedData(id, mirror.data(i), mirror.length(i), t.key, t.version);
             update.bindBlob(1, stored);
             update.bindInt(2, id);
             if (!update.run())
                 return failSqlite(update.resultCode(), EngineError::WriteFailed);
-            if (newMacKey)
-                toggleTerm(acc, newMacKey->data(), id, tagOf(stored));
+            if (t.macKey)
+                toggleTerm(acc, t.macKey->data(), id, tagOf(stored));
         }
     } else {
         acc = macAcc;
     }
     if (sqliteExec(db, "DELETE FROM ledger_mac") != SQLITE_OK)
         return failSqlite(sqlite3_extended_errcode(db), EngineError::WriteFailed);
-    if (newMacKey) {
+    if (t.macKey) {
         SqliteStatement insert(db, "INSERT INTO ledger_mac(write_counter, mac) VALUES(?, ?)");
-        const Digest mac = ledgerMac(newMacKey->data(), fieldsDigest, acc, writeCounter + 1);
+        const Digest mac = ledgerMac(t.macKey->data(), fieldsDigest, acc, writeCounter + 1, t.version);
         insert.bindInt(1, writeCounter + 1);
         insert.bindBlob(2, mac.data(), mac.size());
         if (!insert.run())
             return failSqlite(insert.resultCode(), EngineError::WriteFailed);
     }
+    return true;
+}
+
+bool RecordFileEngine::Impl::moveTo(const Target& target, const EngineProgress& progress) {
+    Digest acc{};
+    {
+        ScopedTransaction tx(db, ScopedTransaction::Immediate);
+        if (!tx.begun())
+            return failSqlite(tx.resultCode(), EngineError::WriteFailed);
+        if (!rewriteProtection(target, progress, acc))
+            return false;
+        if (!tx.commit())
+            return failSqlite(tx.resultCode(), EngineError::WriteFailed);
+    }
+    protection = target.protection;
+    macAcc = acc;
+    writeCounter += 1;
+    formatVersion = target.version;
+    if (progress)
+        progress(qint64(mirror.size()), qint64(mirror.size()));
     return true;
 }
 
@@ -71,7 +94,7 @@ bool RecordFileEngine::setPassword(const QString& password) {
         p.memLimit = d->cost.memLimitBytes;
         if (!deriveKey(password, p, newKey->data()))
             return d->fail(EngineError::WriteFailed, QStringLiteral("key derivation failed (memory)"));
-        p.keyCheck = makeKeyCheck(newKey->data(), kFormatVersion);
+        p.keyCheck = makeKeyCheck(newKey->data(), d->writeFormat);
         deriveMacKey(newKey->data(), newMacKey->data());
     }
     // In exclusive locking mode SQLite keeps the rollback journal, header zeroed, until the file
@@ -84,22 +107,10 @@ bool RecordFileEngine::setPassword(const QString& password) {
         explicit JournalTruncated(sqlite3* db) : db(db) { sqliteExec(db, "PRAGMA journal_mode=TRUNCATE"); }
         ~JournalTruncated() { sqliteExec(db, "PRAGMA journal_mode=DELETE"); }
     } journalTruncated(d->db);
-    Digest acc{};
-    {
-        ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
-        if (!tx.begun())
-            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-        if (!d->rewriteProtection(p, newKey.get(), newMacKey.get(), acc))
-            return false;
-        if (!tx.commit())
-            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-    }
-    d->protection = p;
+    if (!d->moveTo({p, newKey.get(), newMacKey.get(), d->writeFormat}, {}))
+        return false;
     d->key = std::move(newKey);
     d->macKey = std::move(newMacKey);
-    d->macAcc = acc;
-    d->writeCounter += 1;
-    d->formatVersion = kFormatVersion;
     d->succeed();
     return true;
 }
@@ -108,30 +119,20 @@ bool RecordFileEngine::formatUpgradeDue() const {
     return d->db && !d->readOnly && d->formatVersion < kFormatVersion;
 }
 
-bool RecordFileEngine::upgradeFormat() {
+bool RecordFileEngine::upgradeFormat(const EngineProgress& progress) {
     if (!d->requireWritable())
         return false;
     if (d->formatVersion >= kFormatVersion) {
         d->succeed();
         return true;
     }
+    // The salt stays, and with it the key of the password: only the key check, the records'
+    // seals and the MAC change, all bound to the new version.
     Protection p = d->protection;
     if (d->key)
         p.keyCheck = makeKeyCheck(d->key->data(), kFormatVersion);
-    Digest acc{};
-    {
-        ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
-        if (!tx.begun())
-            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-        if (!d->rewriteProtection(p, d->key.get(), d->macKey.get(), acc))
-            return false;
-        if (!tx.commit())
-            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-    }
-    d->protection = p;
-    d->macAcc = acc;
-    d->writeCounter += 1;
-    d->formatVersion = kFormatVersion;
+    if (!d->moveTo({p, d->key.get(), d->macKey.get(), kFormatVersion}, progress))
+        return false;
     d->succeed();
     return true;
 }

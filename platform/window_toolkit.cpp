@@ -9,3 +9,5 @@ void WindowToolkit::endProgram(int code) {
     m_exitCode = code;
     doEndProgram(code);
 }
+
+void WindowToolkit::showProgress(const QString&, qint64, qint64) {}

@@ -12,7 +12,7 @@ inline constexpr int kBoxInformation = 64;       // OK only, information icon
 inline constexpr int kButtonOk = 0;
 
 // Everything the program needs from the desktop that a test must script or observe:
-// modal dialogs, the browser, ending the program and the clock.
+// modal dialogs, progress, the browser, ending the program and the clock.
 class WindowToolkit {
 public:
     virtual ~WindowToolkit();
@@ -27,6 +27,10 @@ public:
     // it (an opener started), false when it refused at once (no opener installed).
     virtual bool openWebAddress(const QString& address) = 0;
     virtual QDateTime currentDateTime() = 0;
+    // How far a long job has come (done of total), shown so the window does not seem frozen;
+    // done == total (0 of 0 too) ends the display, whatever became of the job. Shows nothing
+    // unless a toolkit has a way to.
+    virtual void showProgress(const QString& text, qint64 done, qint64 total);
 
     // Ends the program with the code. Callers return straight after it: nothing past the
     // point of ending may run.

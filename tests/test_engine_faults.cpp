@@ -418,7 +418,7 @@ private Q_SLOTS:
         QTest::newRow("key cost over the ceiling") << "costly" << damaged;
         QTest::newRow("trigger planted") << "trigger" << damaged;
         QTest::newRow("meta a recursive view") << "view" << damaged;
-        QTest::newRow("id sequence near the limit") << "sequence" << damaged;
+        QTest::newRow("record id past the limit") << "id past limit" << damaged;
         QTest::newRow("record row removed") << "row removed" << int(EngineError::Tampered);
         QTest::newRow("fields table dropped") << "no fields" << damaged;
         QTest::newRow("meta row duplicated") << "two meta rows" << damaged;
@@ -473,8 +473,9 @@ private Q_SLOTS:
             path = protectedLedger(folder, 5);
             QVERIFY(!path.isEmpty());
             const char* sql = nullptr;
+            const QByteArray newer = "UPDATE meta SET format_version = " + QByteArray::number(kLedgerFormatVersion + 1);
             if (kind == QLatin1String("newer"))
-                sql = "UPDATE meta SET format_version = 3";
+                sql = newer.constData();
             else if (kind == QLatin1String("version zero"))
                 sql = "UPDATE meta SET format_version = 0";
             else if (kind == QLatin1String("no key check"))
@@ -491,8 +492,8 @@ private Q_SLOTS:
                 sql = "DROP TABLE meta; CREATE VIEW meta AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
                       "SELECT x + 1 FROM c) SELECT 'Orvandel ledger' AS magic, 2 AS format_version, NULL AS salt,"
                       " NULL AS opslimit, NULL AS memlimit, NULL AS key_check FROM c";
-            else if (kind == QLatin1String("sequence"))
-                sql = "UPDATE sqlite_sequence SET seq = 9223372036854775806";
+            else if (kind == QLatin1String("id past limit"))
+                sql = "UPDATE records SET id = 4611686018427387904 WHERE id = 5";
             else if (kind == QLatin1String("row removed"))
                 sql = "DELETE FROM records WHERE id = 3";
             else if (kind == QLatin1String("no fields"))

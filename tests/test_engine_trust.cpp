@@ -108,8 +108,10 @@ private Q_SLOTS:
     void olderFormatStillOpensAndMovesOn_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("password");
-        QTest::newRow("in the clear") << "format1-clear.edb" << "";
-        QTest::newRow("protected") << "format1-protected.edb" << QString::fromUtf8("旧密码");
+        QTest::newRow("format 1 in the clear") << "format1-clear.edb" << "";
+        QTest::newRow("format 1 protected") << "format1-protected.edb" << QString::fromUtf8("旧密码");
+        QTest::newRow("format 2 in the clear") << "format2-clear.edb" << "";
+        QTest::newRow("format 2 protected") << "format2-protected.edb" << QString::fromUtf8("旧密码");
     }
     void olderFormatStillOpensAndMovesOn() {
         QFETCH(QString, fixture);
@@ -118,6 +120,7 @@ private Q_SLOTS:
         QVERIFY(!path.isEmpty());
         const QStringList expected = {QStringLiteral("旧格式1"), QStringLiteral("旧格式2"), QStringLiteral("旧格式3"),
                                       QStringLiteral("旧格式4")};
+        const QByteArray salt = metaValue(path, "salt");
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         QCOMPARE(engine.isProtected(path), !password.isEmpty());
         QVERIFY2(engine.openFile(path, password), qPrintable(engine.lastErrorDetail()));
@@ -130,8 +133,20 @@ private Q_SLOTS:
         }
         QCOMPARE(got, expected);
         QVERIFY(engine.formatUpgradeDue());
-        QVERIFY(engine.upgradeFormat());
+        QList<qint64> told;
+        QVERIFY(engine.upgradeFormat([&](qint64 done, qint64 total) {
+            QCOMPARE(total, 4);
+            told << done;
+        }));
         QVERIFY(!engine.formatUpgradeDue());
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last(), 4); // the move ends by telling it is done
+        engine.closeCurrentFile();
+        // The same password keeps its key: the salt stays.
+        QCOMPARE(metaValue(path, "salt"), salt);
+        QCOMPARE(salt.isEmpty(), password.isEmpty());
+        QCOMPARE(metaValue(path, "format_version").toInt(), kLedgerFormatVersion);
+        QVERIFY(engine.openFile(path, password));
         QVERIFY(engine.appendRecord(row(5)));
         engine.goToRecord(4);
         engine.markDeleted();
@@ -416,26 +431,93 @@ private Q_SLOTS:
         QCOMPARE(engine.readField(3).bytes, QByteArray("r500"));
     }
 
-    void idsNearTheLimitAreRefused_data() {
+    // The id sequence is not covered by the MAC: whatever it says, the ledger opens and saves.
+    void idSequenceCannotBlockSaves_data() {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("sequence near 2^63") << "UPDATE sqlite_sequence SET seq = 9223372036854775806";
-        QTest::newRow("sequence at 2^62") << "UPDATE sqlite_sequence SET seq = 4611686018427387904";
-        QTest::newRow("sequence negative") << "UPDATE sqlite_sequence SET seq = -5";
+        QTest::addColumn<bool>("isProtected");
+        const QList<QPair<const char*, const char*>> sequences = {
+            {"sequence near 2^63", "UPDATE sqlite_sequence SET seq = 9223372036854775806"},
+            {"sequence just below 2^62", "UPDATE sqlite_sequence SET seq = 4611686018427387903"},
+            {"sequence at 2^62", "UPDATE sqlite_sequence SET seq = 4611686018427387904"},
+            {"sequence negative", "UPDATE sqlite_sequence SET seq = -5"},
+            {"sequence a text", "UPDATE sqlite_sequence SET seq = 'x'"},
+            {"sequence gone", "DELETE FROM sqlite_sequence"}};
+        for (bool p : {true, false})
+            for (const auto& [name, sql] : sequences)
+                QTest::newRow(qPrintable(QString::fromLatin1(name) + (p ? ", protected" : ", clear"))) << sql << p;
     }
-    void idsNearTheLimitAreRefused() {
+    void idSequenceCannotBlockSaves() {
         QFETCH(QString, sql);
-        const QString path = makeLedger(2);
+        QFETCH(bool, isProtected);
+        const QString password = isProtected ? QStringLiteral("pw") : QString();
+        const QString path = makeLedger(2, password);
         QVERIFY(execSql(path, sql.toUtf8().constData()));
-        const QByteArray before = fileBytes(path);
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
-        if (engine.openFile(path, QStringLiteral("pw"))) {
-            // What an unguarded engine would go on to do: ids past the limit.
-            engine.appendRecord(row(3));
-            engine.appendRecord(row(4));
-            QFAIL("a sequence near the limit was accepted");
-        }
+        QVERIFY2(engine.openFile(path, password), qPrintable(engine.lastErrorDetail()));
+        QVERIFY2(engine.appendRecord(row(3)), qPrintable(engine.lastErrorDetail()));
+        QVERIFY(engine.appendRecords({row(4), row(5)}));
+        engine.goToRecord(1);
+        engine.markDeleted();
+        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.openFile(path, password));
+        QCOMPARE(fieldTexts(engine), (QStringList{"r2", "r3", "r4", "r5"}));
+        QVERIFY(engine.appendRecord(row(6)));
+        engine.closeCurrentFile();
+        // The ids went on from the records, nowhere near the limit.
+        QVERIFY(!storedBlob(path, 6).isEmpty());
+        QVERIFY(storedBlob(path, 7).isEmpty());
+    }
+
+    // A record id so high that few ids would be left: only a file changed outside the program
+    // has one, and it must not open to fail every save.
+    void recordIdsNearTheLimitAreRefused() {
+        const QString path = makeLedger(3, QString());
+        // 2^62 - 2^32: ids would be left for 2^32 - 1 more entries only.
+        QVERIFY(execSql(path, "UPDATE records SET id = 4611686014132420608 WHERE id = 3"));
+        expectRefused(path, QString(), EngineError::Damaged);
+        // Lower it opens, with ids enough left for any ledger.
+        QVERIFY(execSql(path, "UPDATE records SET id = id - 1000 WHERE id > 3"));
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY2(engine.openFile(path, QString()), qPrintable(engine.lastErrorDetail()));
+        QVERIFY(engine.appendRecords({row(4), row(5)}));
+        QVERIFY(engine.openFile(path, QString()));
+        QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3", "r4", "r5"}));
+    }
+
+    // A file whose header leaves SQLite to go by the file's size, or that is longer than its
+    // header says, made 64 GB long without using the disk: damaged, refused without reserving
+    // memory for it, and left as it was.
+    void sparseFileClaimingGigabytesIsDamaged_data() {
+        QTest::addColumn<bool>("headerSizeInvalid");
+        QTest::newRow("header says: go by the file size") << true;
+        QTest::newRow("header says fewer pages") << false;
+    }
+    void sparseFileClaimingGigabytesIsDamaged() {
+        QFETCH(bool, headerSizeInvalid);
+        const QString path = makeLedger(3, QString());
+        QByteArray bytes = fileBytes(path);
+        if (headerSizeInvalid)
+            bytes[95] = char(bytes[27] + 1); // version-valid-for no longer the change counter
+        QVERIFY(writeFileBytes(path, bytes));
+        const qint64 sparseSize = qint64(64) << 30;
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), sparseSize) == 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(!engine.isProtected(path));
+        QVERIFY(!engine.openFile(path, QString()));
         QCOMPARE(engine.lastError(), EngineError::Damaged);
-        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!engine.isOpen());
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+        QCOMPARE(qint64(after.st_size), sparseSize);
+        QCOMPARE(after.st_blocks, before.st_blocks);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QFile head(path);
+        QVERIFY(head.open(QIODevice::ReadOnly));
+        QCOMPARE(head.read(bytes.size()), bytes);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
     }
 
     void hostileKeyCostIsRefusedUnasked_data() {

@@ -3,6 +3,7 @@
 // a hidden deletion later, the folders and files are the owner's only, and an older ledger is
 // backed up before it moves to today's format.
 
+#include "ledger/ledger_restore.h"
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "tests/support/engine_test_helpers.h"
@@ -257,20 +258,65 @@ private Q_SLOTS:
         QCOMPARE(again.engine.recordCount(), 2);
     }
 
+    void olderLedgerIsBackedUpThenMoved_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("format 1") << "format1-protected.edb";
+        QTest::newRow("format 2") << "format2-protected.edb";
+    }
     void olderLedgerIsBackedUpThenMoved() {
+        QFETCH(QString, fixture);
         TestProgram t;
         QVERIFY(QDir().mkpath(QFileInfo(t.ledgerFile()).absolutePath()));
-        QVERIFY(QFile::copy(QStringLiteral(ORVANDEL_TEST_DATA "/format1-protected.edb"), t.ledgerFile()));
+        QVERIFY(QFile::copy(QStringLiteral(ORVANDEL_TEST_DATA "/") + fixture, t.ledgerFile()));
+        QVERIFY(QFile::setPermissions(t.ledgerFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         t.toolkit.inputAnswers = {QString::fromUtf8("旧密码")};
         QVERIFY(t.start());
         QCOMPARE(t.engine.recordCount(), 4);
         QVERIFY(!t.engine.formatUpgradeDue());
+        // The window was told how far the move came, and that it ended.
+        QVERIFY(t.toolkit.progressSteps.size() >= 2);
+        QCOMPARE(t.toolkit.progressSteps.first(), (QPair<qint64, qint64>(0, 4)));
+        QCOMPARE(t.toolkit.progressSteps.last(), (QPair<qint64, qint64>(0, 0)));
         const QStringList copies = QDir(BackupFolder(t.ledgerFile())).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
-        RecordFileEngine copy(KeyDerivationCost::fastForTests());
-        QVERIFY(copy.openFile(BackupFolder(t.ledgerFile()) + QLatin1Char('/') + copies.first(), QString::fromUtf8("旧密码")));
-        QVERIFY(copy.formatUpgradeDue()); // the copy is the ledger as it was
-        QCOMPARE(copy.recordCount(), 4);
+        const QString copyPath = BackupFolder(t.ledgerFile()) + QLatin1Char('/') + copies.first();
+        {
+            RecordFileEngine copy(KeyDerivationCost::fastForTests());
+            QVERIFY(copy.openFile(copyPath, QString::fromUtf8("旧密码")));
+            QVERIFY(copy.formatUpgradeDue()); // the copy is the ledger as it was
+            QCOMPARE(copy.recordCount(), 4);
+        }
+        // Set back to the copy's format with the copy's meta and MAC, a row deleted: refused
+        // with the message for a ledger changed outside the program, and left as it was.
+        saveEntry(t, QStringLiteral("new"));
+        t.engine.closeAllFiles();
+        QVERIFY(setBackToOlderCopy(t.ledgerFile(), copyPath, 1));
+        const QByteArray before = fileBytes(t.ledgerFile());
+        TestProgram again(t.runDirectory);
+        again.toolkit.inputAnswers = {QString::fromUtf8("旧密码")};
+        QVERIFY(!again.start());
+        QCOMPARE(again.toolkit.messageTexts().size(), 1);
+        QVERIFY(again.toolkit.messageTexts().first().contains(QString::fromUtf8("在本程序之外被改动过")));
+        QCOMPARE(fileBytes(t.ledgerFile()), before);
+    }
+
+    // A backup made 64 GB long without using the disk: the restore list shows it as unreadable
+    // and the program goes on.
+    void sparseBackupIsListedAsUnreadable() {
+        TestProgram t;
+        QVERIFY(t.start());
+        saveEntry(t, QStringLiteral("x"));
+        const QStringList copies = QDir(BackupFolder(t.ledgerFile())).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        const QString copy = BackupFolder(t.ledgerFile()) + QLatin1Char('/') + copies.first();
+        QByteArray bytes = fileBytes(copy);
+        bytes[95] = char(bytes[27] + 1); // the header leaves SQLite to go by the file's size
+        QVERIFY(writeFileBytes(copy, bytes));
+        QVERIFY(::truncate(QFile::encodeName(copy).constData(), qint64(64) << 30) == 0);
+        const QList<BackupCopy> listed = ListBackups(t.ledgerFile());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(!listed.first().readable);
+        QCOMPARE(QFileInfo(copy).size(), qint64(64) << 30);
     }
 
     void hostileKeyCostIsRefusedBeforeAnyPassword() {

@@ -107,6 +107,35 @@ inline QStringList fieldTexts(RecordFileEngine& engine, int field = 3) {
     return out;
 }
 
+// What someone with an older copy (backup) of a ledger but without its password can do to undo
+// a format move: copy every meta value and the ledger MAC row of the copy into the ledger, set
+// the copy's format, drop the tables the copy lacks, and delete the record with deleteId.
+inline bool setBackToOlderCopy(const QString& path, const QString& olderCopy, qint64 deleteId) {
+    const bool olderHasMac = execSql(olderCopy, "SELECT 1 FROM ledger_mac LIMIT 0");
+    QByteArray sql = "ATTACH '" + QFile::encodeName(olderCopy).replace('\'', "''") + "' AS old;"
+                     "DELETE FROM meta; INSERT INTO meta SELECT * FROM old.meta;";
+    sql += olderHasMac ? "DELETE FROM ledger_mac; INSERT INTO ledger_mac SELECT * FROM old.ledger_mac;"
+                       : "DROP TABLE ledger_mac;";
+    sql += "DELETE FROM records WHERE id = " + QByteArray::number(deleteId) + ";";
+    return execSql(path, sql.constData());
+}
+
+// One column of the meta row as stored.
+inline QByteArray metaValue(const QString& path, const char* column) {
+    sqlite3* db = nullptr;
+    QByteArray out;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QByteArray("SELECT ") + column + " FROM meta";
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            out = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 // The permission bits of a file or folder (0 when it cannot be read).
 inline mode_t modeOf(const QString& path) {
     struct stat st {};

@@ -41,6 +41,9 @@ public:
         return desktopOpensAddresses;
     }
     QDateTime currentDateTime() override { return now; }
+    // Every progress step shown: (done, total).
+    QList<QPair<qint64, qint64>> progressSteps;
+    void showProgress(const QString&, qint64 done, qint64 total) override { progressSteps.append({done, total}); }
 
     QStringList messageTexts() const {
         QStringList out;
