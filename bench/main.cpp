@@ -8,11 +8,13 @@
 //   been painted: wall time and peak memory of the whole process)
 // Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
-// --process-only gives just the launch figures; ORVANDEL_PROGRAM_BEFORE=<program> also launches
+// --process-only gives just the launch figures; --long-amount gives just the figures of a ledger
+// holding one very long amount, which the 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_data.h"
+#include "bench/bench_long_amount.h"
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_store.h"
@@ -146,18 +148,7 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
         });
     printFigure("modify", records, ms);
 
-    ms = timeRuns(
-        runs,
-        [&] {
-            list.setChecked(list.rowCount() / 2, true);
-            bp.toolkit.buttonAnswers = {kButtonOk};
-            return true;
-        },
-        [&] {
-            DeleteCheckedRecords(bp.p);
-            return list.rowCount() == --expected;
-        });
-    printFigure("delete", records, ms);
+    printFigure("delete", records, TimeDeleteMiddleRow(bp, expected, runs));
 }
 
 // The list refiltered after a keystroke (the snapshot is there once the filter window is open),
@@ -446,14 +437,19 @@ int main(int argc, char** argv) {
     QList<int> sizes;
     bool hugeRemark = false;
     bool processOnly = false;
+    bool longAmountOnly = false;
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--huge-remark"))
             hugeRemark = true;
         else if (arg == QLatin1String("--process-only"))
             processOnly = true;
+        else if (arg == QLatin1String(kLongAmountOption))
+            longAmountOnly = true;
         else if (const int n = arg.toInt(); n > 0)
             sizes.append(n);
     }
+    if (sizes.isEmpty() && longAmountOnly)
+        sizes = {100000};
     if (sizes.isEmpty() && !hugeRemark)
         sizes = {1000, 10000, 100000};
     std::sort(sizes.begin(), sizes.end());
@@ -484,6 +480,10 @@ int main(int argc, char** argv) {
         const int records = sizes[i];
         const QString& seed = seeds[i];
         const bool large = records >= 50000;
+        if (longAmountOnly) {
+            BenchLongAmount(work.path(), seedFolder.path(), seed, records);
+            continue;
+        }
         // An earlier build of the program, launched the same way, for before-and-after figures.
         if (const QString before = qEnvironmentVariable("ORVANDEL_PROGRAM_BEFORE"); !before.isEmpty())
             benchProcess(work.path(), seed, records, 5, "process_before", before);
@@ -499,6 +499,8 @@ int main(int argc, char** argv) {
         measurePeakRss(seed, records);
         BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
         measurePeakRss(seed, records, kDataPeakRssOption);
+        if (records == 100000)
+            BenchLongAmount(work.path(), seedFolder.path(), seed, records);
     }
     return 0;
 }
