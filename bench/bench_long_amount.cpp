@@ -52,7 +52,7 @@ void benchOne(const QString& work, const QString& seed, int records, const QStri
     w.show();
     settle();
     const auto fill = [&] {
-        fillPanel(w, bp.toolkit.now, 1, QStringLiteral("午饭"), QStringLiteral("23.50"), QString());
+        fillPanel(w, bp.toolkit.now, 1, QStringLiteral("午饭"), QStringLiteral("23.50"), QStringLiteral("公司楼下"));
         return true;
     };
     fill();
