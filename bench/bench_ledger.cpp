@@ -2,6 +2,8 @@
 
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
+#include "ui/ledger_list.h"
+#include "ui/record_commands.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -167,4 +169,19 @@ double timeRuns(int runs, const std::function<bool()>& prepare, const std::funct
         settle();
     }
     return Median(times);
+}
+
+double TimeDeleteMiddleRow(BenchProgram& bp, int& rows, int runs) {
+    LedgerListView& list = *bp.window.超级列表框1;
+    return timeRuns(
+        runs,
+        [&] {
+            list.setChecked(list.rowCount() / 2, true);
+            bp.toolkit.buttonAnswers = {kButtonOk};
+            return true;
+        },
+        [&] {
+            DeleteCheckedRecords(bp.p);
+            return list.rowCount() == --rows;
+        });
 }

@@ -41,3 +41,6 @@ void settle();
 // Times `step` `runs` times; `prepare` runs untimed before each. A step that reports failure
 // makes the whole figure fail (-1).
 double timeRuns(int runs, const std::function<bool()>& prepare, const std::function<bool()>& step);
+// Times deleting the checked middle row of the list (purge and refill), confirmed; `rows` is the
+// list's row count before and is counted down.
+double TimeDeleteMiddleRow(BenchProgram& bp, int& rows, int runs);

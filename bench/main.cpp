@@ -8,12 +8,15 @@
 //   been painted: wall time and peak memory of the whole process)
 // Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
-// --process-only gives just the launch figures, --data-only just the import and export ones; ORVANDEL_PROGRAM_BEFORE=<program> also launches
+// --process-only gives just the launch figures, --data-only just the import and export ones;
+// --long-amount gives just the figures of a ledger holding one very long amount, which the
+// 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_data.h"
 #include "bench/bench_print.h"
+#include "bench/bench_long_amount.h"
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_store.h"
@@ -147,18 +150,7 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
         });
     printFigure("modify", records, ms);
 
-    ms = timeRuns(
-        runs,
-        [&] {
-            list.setChecked(list.rowCount() / 2, true);
-            bp.toolkit.buttonAnswers = {kButtonOk};
-            return true;
-        },
-        [&] {
-            DeleteCheckedRecords(bp.p);
-            return list.rowCount() == --expected;
-        });
-    printFigure("delete", records, ms);
+    printFigure("delete", records, TimeDeleteMiddleRow(bp, expected, runs));
 }
 
 // The list refiltered after a keystroke (the snapshot is there once the filter window is open),
@@ -466,6 +458,7 @@ int main(int argc, char** argv) {
     bool hugeRemark = false;
     bool processOnly = false;
     bool dataOnly = false;
+    bool longAmountOnly = false;
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--huge-remark"))
             hugeRemark = true;
@@ -473,9 +466,13 @@ int main(int argc, char** argv) {
             processOnly = true;
         else if (arg == QLatin1String("--data-only"))
             dataOnly = true;
+        else if (arg == QLatin1String(kLongAmountOption))
+            longAmountOnly = true;
         else if (const int n = arg.toInt(); n > 0)
             sizes.append(n);
     }
+    if (sizes.isEmpty() && longAmountOnly)
+        sizes = {100000};
     if (sizes.isEmpty() && !hugeRemark)
         sizes = {1000, 10000, 100000};
     std::sort(sizes.begin(), sizes.end());
@@ -511,6 +508,10 @@ int main(int argc, char** argv) {
             measurePeakRss(seed, records, kDataPeakRssOption);
             continue;
         }
+        if (longAmountOnly) {
+            BenchLongAmount(work.path(), seedFolder.path(), seed, records);
+            continue;
+        }
         // An earlier build of the program, launched the same way, for before-and-after figures.
         if (const QString before = qEnvironmentVariable("ORVANDEL_PROGRAM_BEFORE"); !before.isEmpty())
             benchProcess(work.path(), seed, records, 5, "process_before", before);
@@ -528,6 +529,8 @@ int main(int argc, char** argv) {
         BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
         measurePeakRss(seed, records, kDataPeakRssOption);
         BenchPrintPdf(work.path(), seed, records, 3);
+        if (records == 100000)
+            BenchLongAmount(work.path(), seedFolder.path(), seed, records);
     }
     return 0;
 }

@@ -34,8 +34,8 @@ public:
     friend MoneySum operator+(MoneySum a, const MoneySum& b) { return a += b; }
     friend MoneySum operator-(MoneySum a, const MoneySum& b) { return a -= b; }
 
-    bool isZero() const { return m_limbs.empty(); }
-    bool isNegative() const { return m_negative; }
+    bool isZero() const { return sign() == 0; }
+    bool isNegative() const { return sign() < 0; }
     // -1, 0 or 1.
     int compare(const MoneySum& other) const;
     friend bool operator==(const MoneySum& a, const MoneySum& b) { return a.compare(b) == 0; }
@@ -53,11 +53,25 @@ public:
     static bool isPlainNumber(QStringView text);
 
 private:
-    void addSigned(bool negative, const std::vector<std::uint32_t>& limbs, int scale);
-    void rescale(int scale);
-    std::string digits() const; // the magnitude in decimal, no leading zeros ("0" for zero)
+    struct Parsed;
+    void addParsed(const Parsed& amount, bool negate);
+    void addUnits(std::int64_t units);
+    void addLimb(int index, std::int64_t value);
+    void reach(int lowest, int highest);
+    void dropLongIfZero();
+    int sign() const;
+    // The magnitude in base 10^9 (limbs in [0, 10^9), least significant first, the first one
+    // being limb `low`), and whether the sum is below zero.
+    std::vector<std::int64_t> magnitude(int& low, bool& negative) const;
 
-    bool m_negative = false;
-    int m_scale = 0;                    // digits after the point
-    std::vector<std::uint32_t> m_limbs; // magnitude * 10^scale, base 10^9, least significant first
+    // Nearly every amount has at most 8 digits before the point and 10 after; those are summed
+    // here, in units of 10^-10, so they never pay for a long amount elsewhere in the sum.
+    std::int64_t m_units = 0;
+    // Everything else: limb k weighs 10^(9k) (negative k after the point), stored from limb
+    // m_low up. Limbs are signed and only carried once one grows large, so adding an amount
+    // touches its own limbs and hardly ever more; the sum is brought to digits when printed.
+    std::vector<std::int64_t> m_limbs;
+    int m_low = 0;
+    std::size_t m_nonZeroLimbs = 0;
+    int m_scale = 0; // most digits after the point of anything summed, for exactText
 };

@@ -24,6 +24,8 @@ class LedgerFilterTest : public QObject {
 private Q_SLOTS:
     void matches_data();
     void matches();
+    void amountRangeIsExact_data();
+    void amountRangeIsExact();
     void defaultFilterIsOff();
     void numericAmounts_data();
     void numericAmounts();
@@ -110,6 +112,43 @@ void LedgerFilterTest::matches() {
     QFETCH(bool, expected);
     QVERIFY(filter.isActive());
     QCOMPARE(filter.matches(entry), expected);
+}
+
+void LedgerFilterTest::amountRangeIsExact_data() {
+    // The amount box takes any number of digits; at 17 significant digits and beyond, neighbouring
+    // amounts read as the same double, so only an exact comparison keeps them apart.
+    QTest::addColumn<QString>("minAmount"); // empty: no bound
+    QTest::addColumn<QString>("maxAmount");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("expected");
+    const QString tiny = QStringLiteral("0.") + QString(400, u'0') + u'1';
+    QTest::newRow("17 digits, just above max") << "" << "1.0000000000000002" << "1.0000000000000003" << false;
+    QTest::newRow("17 digits, at max") << "" << "1.0000000000000002" << "1.00000000000000020" << true;
+    QTest::newRow("17 digits, just under min") << "100000000000000.02" << "" << "100000000000000.01" << false;
+    QTest::newRow("18 digits, a cent under min") << "1234567890123456.79" << "" << "1234567890123456.78" << false;
+    QTest::newRow("18 digits, at min") << "1234567890123456.79" << "" << "1234567890123456.790" << true;
+    QTest::newRow("21 digits, one above max") << "" << "99999999999999999999" << "100000000000000000000" << false;
+    QTest::newRow("21 digits, inside both") << "99999999999999999999" << "100000000000000000000"
+                                            << "99999999999999999999.5" << true;
+    QTest::newRow("10^-401 is above max 0") << "" << "0" << tiny << false;
+    QTest::newRow("-10^-401 is under min 0") << "0" << "" << QString(u'-' + tiny) << false;
+    QTest::newRow("10^-401 inside [0, 10^-400]") << "0" << QStringLiteral("0.") + QString(399, u'0') + u'1'
+                                                 << tiny << true;
+    QTest::newRow("min above 2^53, odd amount under it") << "9007199254740993" << "" << "9007199254740992"
+                                                         << false;
+}
+
+void LedgerFilterTest::amountRangeIsExact() {
+    QFETCH(QString, minAmount);
+    QFETCH(QString, maxAmount);
+    QFETCH(QString, amount);
+    QFETCH(bool, expected);
+    LedgerFilter filter;
+    if (!minAmount.isEmpty())
+        filter.minAmount = MoneySum::fromText(minAmount);
+    if (!maxAmount.isEmpty())
+        filter.maxAmount = MoneySum::fromText(maxAmount);
+    QCOMPARE(filter.matches(LedgerEntry{"2026-12-13", "支出", "导入", amount, ""}), expected);
 }
 
 void LedgerFilterTest::defaultFilterIsOff() {

@@ -4,6 +4,15 @@
 
 #include <QTest>
 
+namespace {
+
+// "0.", `zeros` zeros and "1": 10^-(zeros + 1), as an imported bill can hold it.
+QString tiny(int zeros, const char* sign = "") {
+    return QString::fromLatin1(sign) + QStringLiteral("0.") + QString(zeros, u'0') + u'1';
+}
+
+} // namespace
+
 // The exact decimal sum behind the totals, the statistics and the import.
 class TestMoney : public QObject {
     Q_OBJECT
@@ -11,6 +20,9 @@ private Q_SLOTS:
     void sums_data();
     void sums();
     void addThenSubtractIsExact();
+    void takingAwayWhatWasAddedLeavesZero();
+    void largeSumsStayExact_data();
+    void largeSumsStayExact();
     void compareOrders();
     void plainNumbers_data();
     void plainNumbers();
@@ -40,6 +52,29 @@ void TestMoney::sums_data() {
         << QStringList{"123456789012345678901234567890", "0.000000000000000000001"}
         << "123456789012345678901234567890.00" << "123456789012345678901234567890.000000000000000000001";
     QTest::newRow("cancels to zero") << QStringList{"5.25", "-5.25"} << "0.00" << "0.00";
+    QTest::newRow("long whole part") << QStringList{"123456789012345678901234567890.5", "-0.5"}
+                                     << "123456789012345678901234567890.00" << "123456789012345678901234567890.0";
+    QTest::newRow("many decimals") << QStringList{"0.1234567890123456789012345"} << "0.12"
+                                   << "0.1234567890123456789012345";
+    QTest::newRow("negative long, away from zero") << QStringList{"-98765432109876543210.995"}
+                                                   << "-98765432109876543211.00" << "-98765432109876543210.995";
+    QTest::newRow("10^-401 on a cent") << QStringList{"0.01", tiny(400)} << "0.01"
+                                       << QStringLiteral("0.01") + QString(398, u'0') + u'1';
+    QTest::newRow("-10^-401 alone, no minus") << QStringList{tiny(400, "-")} << "0.00" << tiny(400, "-");
+    // The third decimal decides, whichever way the digits were summed.
+    QTest::newRow(".005 from short and long parts")
+        << QStringList{"0.004", "0.00099999999999999999999", "0.00000000000000000000001"} << "0.01"
+        << "0.00500000000000000000000";
+    QTest::newRow("just under .005 from both") << QStringList{"0.004", "0.00099999999999999999999"} << "0.00"
+                                               << "0.00499999999999999999999";
+    QTest::newRow("-.005 from both, away from zero")
+        << QStringList{"-0.004", "-0.00099999999999999999999", "-0.00000000000000000000001"} << "-0.01"
+        << "-0.00500000000000000000000";
+    QTest::newRow(".005 from a nine-digit whole") << QStringList{"123456789.004", "0.001"} << "123456789.01"
+                                                   << "123456789.005";
+    QTest::newRow("short carried into long") << QStringList{"99999999.9999999999", "0.00000000001"}
+                                             << "100000000.00" << "99999999.99999999991";
+    QTest::newRow("long less short is .005") << QStringList{"100000000", "-99999999.995"} << "0.01" << "0.005";
 }
 
 void TestMoney::sums() {
@@ -66,11 +101,67 @@ void TestMoney::addThenSubtractIsExact() {
     QCOMPARE((MoneySum::fromText(u"2") - MoneySum::fromText(u"5.5")).toText(), QStringLiteral("-3.50"));
 }
 
+void TestMoney::takingAwayWhatWasAddedLeavesZero() {
+    // One imported amount of 200,000 decimals, among ordinary ones, then every one taken away.
+    const QStringList amounts{tiny(200000), "19.99", "-123456789012345678901234567890.5", tiny(200000, "-"),
+                              "0.00000000000000000000001", tiny(200000)};
+    MoneySum sum;
+    for (const QString& a : amounts)
+        sum.add(a);
+    QCOMPARE(sum.toText(), QStringLiteral("-123456789012345678901234567870.51"));
+    for (const QString& a : amounts)
+        sum.subtract(a);
+    QVERIFY(sum.isZero());
+    QVERIFY(!sum.isNegative());
+    QCOMPARE(sum.toText(), QStringLiteral("0.00"));
+    QCOMPARE(sum, MoneySum());
+    sum.add(u"0.01");
+    QCOMPARE(sum.toText(), QStringLiteral("0.01"));
+}
+
+void TestMoney::largeSumsStayExact_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("doublings");
+    QTest::addColumn<QString>("exact");
+    // Each doubling adds the sum to itself; limbs and the short sum overflow and carry on.
+    QTest::newRow("short amount past the short range") << "99999999.99" << 40 << "109951162766604883722.24";
+    QTest::newRow("long decimals") << "0.999999999999999999999" << 70
+                                   << "1180591620717411303422.819408379282588696576";
+    QTest::newRow("long negative") << "-12345678901234567890.123456789012345678901" << 64
+                                   << "-227737579107269814024839083802483908380.244063824187821654016";
+}
+
+void TestMoney::largeSumsStayExact() {
+    QFETCH(QString, amount);
+    QFETCH(int, doublings);
+    QFETCH(QString, exact);
+    MoneySum sum = MoneySum::fromText(amount);
+    for (int i = 0; i < doublings; ++i)
+        sum += sum;
+    QCOMPARE(sum.exactText(), exact);
+    QCOMPARE(sum, MoneySum::fromText(exact));
+    // Added one at a time, 2^10 copies make what 10 doublings make.
+    MoneySum repeated;
+    MoneySum doubled = MoneySum::fromText(amount);
+    for (int i = 0; i < 10; ++i)
+        doubled += doubled;
+    for (int i = 0; i < 1024; ++i)
+        repeated.add(amount);
+    QCOMPARE(repeated.exactText(), doubled.exactText());
+}
+
 void TestMoney::compareOrders() {
     QVERIFY(MoneySum::fromText(u"-3") < MoneySum::fromText(u"-2.5"));
     QVERIFY(MoneySum::fromText(u"0.09") < MoneySum::fromText(u"0.1"));
     QVERIFY(MoneySum::fromText(u"10") == MoneySum::fromText(u"10.000"));
     QCOMPARE(MoneySum::fromText(u"19.99").toDouble(), 19.99);
+    QVERIFY(MoneySum() < MoneySum::fromText(tiny(400)));
+    QVERIFY(MoneySum::fromText(tiny(400, "-")) < MoneySum());
+    QVERIFY(MoneySum::fromText(tiny(400)) < MoneySum::fromText(u"0.0000000001"));
+    QVERIFY(MoneySum::fromText(u"99999999.99") < MoneySum::fromText(u"100000000"));
+    QVERIFY(MoneySum::fromText(u"0.30000000000000001") < MoneySum::fromText(u"0.30000000000000002"));
+    QVERIFY(MoneySum::fromText(u"-100000000000000000000") < MoneySum::fromText(u"-99999999999999999999.99"));
+    QVERIFY(MoneySum::fromText(u"123456789.5") == MoneySum::fromText(u"0123456789.50000000000000000"));
 }
 
 void TestMoney::plainNumbers_data() {

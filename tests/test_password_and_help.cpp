@@ -245,7 +245,8 @@ void PasswordAndHelpTest::footerNoticeIsOneLineThatFits() {
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
     const ClickableLabel& notice = *t.window.标签6;
     const QString text = notice.text();
-    QVERIFY(!text.trimmed().isEmpty());
+    // The wording itself: a changed or lost word is a changed notice.
+    QCOMPARE(text, QString::fromUtf8("点击这里查看 [Velmora]Orvandel 使用帮助与常见问题"));
     QVERIFY(!text.contains(u'\n') && !text.contains(u'\r'));
     QVERIFY(!notice.wordWrap());
     QVERIFY2(notice.fontMetrics().horizontalAdvance(text) <= 560, qPrintable(text));
