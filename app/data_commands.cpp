@@ -1,5 +1,6 @@
 #include "app/data_commands.h"
 
+#include "ledger/import_plan.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_export.h"

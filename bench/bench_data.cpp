@@ -1,6 +1,7 @@
 #include "bench/bench_data.h"
 
 #include "bench/bench_ledger.h"
+#include "ledger/import_plan.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger_records.h"

@@ -1,14 +1,13 @@
 #include "ledger/ledger_import.h"
 
+#include "ledger/import_kinds.h"
 #include "ledger/money.h"
 #include "platform/conversions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHashFunctions>
 
-#include <unordered_map>
 
 namespace {
 
@@ -38,12 +37,6 @@ bool findHeader(const QList<csv::Row>& rows, int& headerIndex, QStringList& head
     }
     return false;
 }
-
-struct EntryHash {
-    size_t operator()(const LedgerEntry& e) const {
-        return qHashMulti(0, e.date, e.category, e.reason, e.amount, e.remark);
-    }
-};
 
 // The amount as it will be stored: currency signs, 元, blanks and thousands separators gone.
 // False when what is left is not a decimal number ("12." counts, as the amount box allows it).
@@ -84,14 +77,20 @@ bool isEmptyRow(const QStringList& fields) {
 
 } // namespace
 
+bool NormaliseAmount(const QString& raw, QString& amount) {
+    return normaliseAmount(raw, amount);
+}
+
 const QStringList& KnownColumnNames(LedgerColumn column) {
     static const QList<QStringList> names = {
         {QStringLiteral("发生时间"), QStringLiteral("交易时间"), QStringLiteral("时间"),
-         QStringLiteral("日期"), QStringLiteral("记账日期"), QStringLiteral("date")},
+         QStringLiteral("日期"), QStringLiteral("记账日期"), QStringLiteral("date"), QStringLiteral("付款时间"),
+         QStringLiteral("交易创建时间")},
         {QStringLiteral("收支类别"), QStringLiteral("收/支"), QStringLiteral("收支"), QStringLiteral("类型"),
          QStringLiteral("type")},
         {QStringLiteral("原因"), QStringLiteral("商品说明"), QStringLiteral("商品"), QStringLiteral("摘要"),
-         QStringLiteral("用途"), QStringLiteral("交易对方"), QStringLiteral("description")},
+         QStringLiteral("用途"), QStringLiteral("商品名称"), QStringLiteral("交易对方"),
+         QStringLiteral("description")},
         {QStringLiteral("金额"), QStringLiteral("金额(元)"), QStringLiteral("金额（元）"),
          QStringLiteral("amount")},
         {QStringLiteral("备注"), QStringLiteral("remark")},
@@ -173,6 +172,7 @@ bool ReadImportBytes(const QByteArray& bytes, const QString& path, ImportSource&
             continue;
         source.separator = separator;
         source.headerLine = rows[headerIndex].line;
+        source.preamble = rows.mid(0, headerIndex);
         rows.erase(rows.begin(), rows.begin() + headerIndex + 1);
         source.rows = std::move(rows);
         return true;
@@ -221,32 +221,20 @@ const char* entryFromRow(const csv::Row& row, const ImportMapping& mapping, Ledg
 
 } // namespace
 
-ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
-                      const QList<LedgerEntry>& existing) {
-    ImportPlan plan;
-    std::unordered_map<LedgerEntry, int, EntryHash> present;
-    present.reserve(size_t(existing.size()));
-    for (const LedgerEntry& e : existing)
-        ++present[e];
-
-    plan.accepted.reserve(source.rows.size());
-    plan.acceptedLines.reserve(source.rows.size());
+QList<ImportRow> ReadMappedRows(const ImportSource& source, const ImportMapping& mapping) {
+    QList<ImportRow> rows;
+    rows.reserve(source.rows.size());
     for (const csv::Row& row : source.rows) {
-        LedgerEntry entry;
-        const char* skipped = entryFromRow(row, mapping, entry);
-        if (!skipped) {
-            // Each entry already in the ledger stands against one equal row of the file.
-            if (const auto found = present.find(entry); found != present.end() && found->second > 0) {
-                --found->second;
-                skipped = kSkipDuplicate;
-            }
+        ImportRow read;
+        read.line = row.line;
+        if (const char* skipped = entryFromRow(row, mapping, read.entry)) {
+            read.meaning = RowMeaning::Unreadable;
+            read.note = QString::fromUtf8(skipped);
+            read.entry = LedgerEntry();
+        } else {
+            read.meaning = RowMeaning::Entry;
         }
-        if (skipped) {
-            plan.skipped.append({row.line, QString::fromUtf8(skipped)});
-            continue;
-        }
-        plan.accepted.append(std::move(entry));
-        plan.acceptedLines.append(row.line);
+        rows.append(std::move(read));
     }
-    return plan;
+    return rows;
 }

@@ -20,6 +20,7 @@ struct ImportSource {
     QChar separator;      // ',' or '\t'
     int headerLine = 0;   // the line the header row is on (from 1)
     QStringList header;   // its column names, trimmed
+    QList<csv::Row> preamble; // the rows before the header (a bill's own summary is there)
     QList<csv::Row> rows; // every record after the header
 };
 
@@ -45,15 +46,11 @@ struct SkippedRow {
     QString reason;
 };
 
-struct ImportPlan {
-    QList<LedgerEntry> accepted; // in file order, as they will be stored
-    QList<int> acceptedLines;
-    QList<SkippedRow> skipped; // in file order
-};
+// The amount as it will be stored: currency signs, 元, blanks and thousands separators gone.
+// False when what is left is not a decimal number.
+bool NormaliseAmount(const QString& raw, QString& amount);
 
-// What importing the source with this mapping would store and skip. A row equal in all five
-// texts to existing entries is skipped as a duplicate only as many times as such entries exist;
-// rows of the file never count as duplicates of each other.
-ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
-                      const QList<LedgerEntry>& existing);
-
+struct ImportRow;
+// Every row after the header read through the mapping, for a file read as a plain table: the
+// generic rules (收入/支出 words, the sign of the amount without a category column).
+QList<ImportRow> ReadMappedRows(const ImportSource& source, const ImportMapping& mapping);

@@ -1,4 +1,5 @@
 // Export, import planning and restore, on the ledger layer with files the tests write.
+#include "ledger/import_plan.h"
 #include "ledger/app_state.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_export.h"

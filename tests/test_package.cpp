@@ -1,5 +1,6 @@
 // The Debian package as a user gets it: unpacked into a temporary folder (never installed on the
 // machine) and started from there against a temporary home.
+#include "ledger/import_plan.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"

@@ -1,5 +1,6 @@
 #include "ui/data_menu_commands.h"
 
+#include "ledger/import_plan.h"
 #include "ledger/app_state.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_records.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/import_plan.h"
 #include "ledger/ledger_import.h"
 
 #include <QDialog>
