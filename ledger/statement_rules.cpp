@@ -124,6 +124,17 @@ bool hasAmountShape(const QStringList& h) {
                        [&h](const auto& p) { return h.contains(p.first) && h.contains(p.second); });
 }
 
+Layout columnsOf(const QStringList& h) {
+    Layout layout;
+    layout.dates = allOf(h, kDateNames);
+    layout.postingDates = allOf(h, kPostingDateNames);
+    layout.counterparties = allOf(h, kCounterpartyNames);
+    layout.summaries = allOf(h, kSummaryNames);
+    layout.hasBalance = firstOf(h, kBalanceNames) >= 0;
+    layout.hasTransactionDate = firstOf(h, kTransactionDateNames) >= 0;
+    return layout;
+}
+
 bool isDigits(QStringView s) {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -206,15 +217,13 @@ bool IsStatementHeader(const QStringList& header) {
            allOf(h, kCounterpartyNames).size() > (h.contains(QStringLiteral("交易对方")) ? 1 : 0);
 }
 
+Layout HeaderColumns(const QStringList& header) {
+    return columnsOf(normalised(header));
+}
+
 bool FindLayout(const QStringList& header, const QList<QStringList>& rows, Layout& layout) {
-    layout = Layout();
     const QStringList h = normalised(header);
-    layout.dates = allOf(h, kDateNames);
-    layout.postingDates = allOf(h, kPostingDateNames);
-    layout.counterparties = allOf(h, kCounterpartyNames);
-    layout.summaries = allOf(h, kSummaryNames);
-    layout.hasBalance = firstOf(h, kBalanceNames) >= 0;
-    layout.hasTransactionDate = firstOf(h, kTransactionDateNames) >= 0;
+    layout = columnsOf(h);
     if (layout.dates.isEmpty() && layout.postingDates.isEmpty())
         return false;
     return findFlagged(h, rows, layout) || findInOut(h, rows, layout) || findSigned(h, rows, layout);
@@ -399,10 +408,11 @@ QString filledCells(const QStringList& fields) {
 
 // Reason: the counterparty when there is one, else the summary; the summary goes to the remark
 // when it is not the reason.
-void describe(const Layout& layout, const QStringList& fields, LedgerEntry& entry) {
+void describe(const Layout& layout, const QStringList& fields, RowMeaning& row) {
+    LedgerEntry& entry = row.entry;
     for (const int c : layout.counterparties) {
         if (!IsBlankCell(cell(fields, c))) {
-            entry.reason = cell(fields, c).toString();
+            row.counterparty = entry.reason = cell(fields, c).toString();
             entry.remark = joinedCells(fields, layout.summaries, -1);
             return;
         }
@@ -441,7 +451,7 @@ RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& mo
     MoneySum out;
     if ((row.skipReason = moneyOut(layout, kind, fields, out, row.entry.amount)))
         return row;
-    describe(layout, fields, row.entry);
+    describe(layout, fields, row);
     if (summarySays(layout, fields, kMoveWords)) {
         row.meaning = Meaning::Move;
         row.entry.category = QString::fromUtf8(kNeutralCategory);
@@ -453,8 +463,6 @@ RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& mo
     // card nothing is.
     const bool income = kind == CardKind::Debit && !refund && (out.isNegative() || out.isZero());
     row.entry.category = QString::fromUtf8(income ? kIncome : kExpense);
-    if (refund)
-        row.entry.amount.prepend(u'-');
     return row;
 }
 

@@ -49,6 +49,8 @@ QString NormalisedName(QStringView name);
 // "日期, 摘要, 金额" stay with the ordinary column mapping.
 bool IsStatementHeader(const QStringList& header);
 
+// The columns of a statement header, the amount shape not yet chosen: enough to decide the kind.
+Layout HeaderColumns(const QStringList& header);
 // The layout of a statement header. The amount shape is the first of the tables' shapes whose
 // columns hold something in `rows`: a column only ever blank or "-" is passed over for the next.
 // False when no shape has a filled column.
@@ -88,7 +90,10 @@ enum class Meaning {
 
 struct RowMeaning {
     Meaning meaning = Meaning::Skipped;
-    LedgerEntry entry;      // Entry, Refund, Move (a move's amount is what moved, unsigned)
+    // Entry, Refund, Move: the amount always without a sign (a refund is stored negative, a
+    // move's amount is what moved).
+    LedgerEntry entry;
+    QString counterparty; // from a counterparty column only, for pairing a refund with its purchase
     const char* skipReason = nullptr;
     QString totalText;      // Total: the row's filled cells, as the bank wrote them
 };

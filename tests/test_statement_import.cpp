@@ -1,5 +1,6 @@
 // Bank statements: their columns, dates, numbers and the meaning of each row, and whole
 // statement files in the banks' shapes, read through the import as the menu and command line do.
+#include "ledger/import_plan.h"
 #include "ledger/ledger_import.h"
 #include "ledger/money.h"
 #include "ledger/statement_rules.h"
@@ -26,10 +27,12 @@ struct Imported {
     QString expense;
     QList<int> neutralLines; // rows listed as 不计收支
     QStringList bankTotals;  // the bank's own 合计 lines
+    QList<int> likelyDuplicateLines;
     QList<LedgerEntry> accepted;
 };
 
-Imported importStatement(const QString& text, std::optional<CardKind> forced = std::nullopt);
+Imported importStatement(const QString& text, std::optional<CardKind> forced = std::nullopt,
+                         const QList<LedgerEntry>& existing = {});
 
 QStringList splitCells(const QString& line) {
     return line.split(u',');
@@ -206,7 +209,7 @@ void StatementImportTest::givesEachRowItsMeaning_data() {
     QTest::newRow("debit zero is an entry") << signedDebit << CardKind::Debit << "2024-01-02,+0.00,1,利息税,"
                                             << Meaning::Entry << "收入|利息税|0.00|";
     QTest::newRow("debit refund") << signedDebit << CardKind::Debit << "2024-01-02,97.20,1,快捷退款,京东"
-                                  << Meaning::Refund << "支出|京东|-97.20|快捷退款";
+                                  << Meaning::Refund << "支出|京东|97.20|快捷退款";
     QTest::newRow("debit move") << signedDebit << CardKind::Debit << "2024-01-02,-500,1,ATM取款,"
                                 << Meaning::Move << "不计收支|ATM取款|500|";
     QTest::newRow("move word in the counterparty only")
@@ -215,7 +218,7 @@ void StatementImportTest::givesEachRowItsMeaning_data() {
     QTest::newRow("credit spending") << signedDebit << CardKind::Credit << "2024-01-02,58.00,,消费,美团"
                                      << Meaning::Entry << "支出|美团|58.00|消费";
     QTest::newRow("credit refund") << signedDebit << CardKind::Credit << "2024-01-02,-97.20,,退货,京东"
-                                   << Meaning::Refund << "支出|京东|-97.20|退货";
+                                   << Meaning::Refund << "支出|京东|97.20|退货";
     QTest::newRow("credit repayment") << signedDebit << CardKind::Credit << "2024-01-02,\"-8,000.00\",,还款,"
                                       << Meaning::Move << "不计收支|还款|8000.00|";
 
@@ -227,7 +230,7 @@ void StatementImportTest::givesEachRowItsMeaning_data() {
     QTest::newRow("both blank") << inOut << CardKind::Debit << "2024-01-02,,,1,消费," << Meaning::Skipped << "";
     QTest::newRow("two columns on a credit card")
         << "交易日期,贷方发生额,借方发生额,摘要" << CardKind::Credit << "2024-01-02,12.00,,退货" << Meaning::Refund
-        << "支出|退货|-12.00|";
+        << "支出|退货|12.00|";
 
     const QString flagged = "交易日期,借贷,交易金额,余额,摘要";
     QTest::newRow("贷 Cr") << flagged << CardKind::Debit << "2024-01-02,贷 Cr,\"3,000.00\",1,转账" << Meaning::Entry
@@ -341,7 +344,7 @@ void StatementImportTest::importsStatementsWithTheRightTotals_data() {
            "20240110,工资,人民币,,9000.00,9955.00,某公司\r\n"
            "20240112,转存,人民币,5000.00,,4955.00,\r\n"
            "合计,,,5045.00,9000.00,,\r\n"
-        << CardKind::Debit << "9000.00" << "45.00" << QList<int>{5} << QStringList{"合计 5045.00 9000.00"};
+        << CardKind::Debit << "9000.00" << "45.00" << QList<int>{5} << (QStringList{"收入 9000.00", "支出 5045.00"});
     // 中国银行: signed 金额 with a balance and a time in the date cell; its 人民币合计 footer.
     QTest::newRow("中国银行, date with a time")
         << "中国银行交易流水明细清单\r\n"
@@ -349,7 +352,7 @@ void StatementImportTest::importsStatementsWithTheRightTotals_data() {
            "2024-01-03 10:00:00,人民币,-120.00,880.00,网上快捷支付,,支付宝-饿了么\r\n"
            "2024-01-04 02:00:00,人民币,1.23,881.23,结息,,\r\n"
            "人民币合计,,-118.77,,,,\r\n"
-        << CardKind::Debit << "1.23" << "120.00" << QList<int>{} << QStringList{"人民币合计 -118.77"};
+        << CardKind::Debit << "1.23" << "120.00" << QList<int>{} << QStringList{"合计 -118.77"};
     // 工商银行 debit: quoted cells padded and followed by tabs; 交易金额 left "-", 记账金额 filled.
     QTest::newRow("工商银行 debit, tab-trailed cells and - columns")
         << "\"中国工商银行借记卡账户历史明细\"\r\n"
@@ -407,50 +410,32 @@ void StatementImportTest::kindCanBeForced() {
 
 namespace {
 
-// Until the import pipeline reads statements itself: the header search and the row rules alone.
-Imported importStatement(const QString& text, std::optional<CardKind> forced) {
+Imported importStatement(const QString& text, std::optional<CardKind> forced, const QList<LedgerEntry>& existing) {
     Imported result;
-    QList<csv::Row> rows;
-    int errorLine = 0;
-    if (!csv::ParseRows(text, u',', rows, errorLine)) {
-        result.error = QStringLiteral("第 %1 行的引号不配对").arg(errorLine);
+    ImportSource source;
+    if (!ReadImportBytes(text.toUtf8(), QStringLiteral("statement.csv"), source, result.error))
         return result;
-    }
-    int header = -1;
-    QStringList preamble;
-    for (int r = 0; r < rows.size() && header < 0; ++r) {
-        if (statement::IsStatementHeader(rows[r].fields))
-            header = r;
-        else
-            preamble.append(rows[r].fields.join(u' '));
-    }
-    if (header < 0) {
-        result.error = QStringLiteral("找不到标题行");
-        return result;
-    }
-    QList<QStringList> data;
-    for (int r = header + 1; r < rows.size(); ++r)
-        data.append(rows[r].fields);
-    statement::Layout layout;
-    if (!statement::FindLayout(rows[header].fields, data, layout)) {
-        result.error = QStringLiteral("没有金额");
+    ImportOptions options = DefaultImportOptions(source);
+    if (forced)
+        options.kind = *forced == CardKind::Credit ? ImportKind::BankCredit : ImportKind::BankDebit;
+    const ImportPlan plan = PlanImport(source, options, existing);
+    if (plan.kind != ImportKind::BankDebit && plan.kind != ImportKind::BankCredit) {
+        result.error = QStringLiteral("not read as a statement: %1").arg(ImportKindName(plan.kind));
         return result;
     }
     result.read = true;
-    result.kind = forced.value_or(statement::DecideKind(layout, statement::TitleSaysCredit(preamble)));
-    const statement::StatementMonth month = statement::FindStatementMonth(preamble);
-    MoneySum income, expense;
-    for (int r = header + 1; r < rows.size(); ++r) {
-        const statement::RowMeaning m = statement::ReadRow(layout, result.kind, month, rows[r].fields);
-        if (m.meaning == Meaning::Move)
-            result.neutralLines.append(rows[r].line);
-        else if (m.meaning == Meaning::Total)
-            result.bankTotals.append(m.totalText);
-        else if (m.meaning == Meaning::Entry || m.meaning == Meaning::Refund)
-            (m.entry.category == QStringLiteral("收入") ? income : expense).add(m.entry.amount);
+    result.kind = plan.kind == ImportKind::BankCredit ? CardKind::Credit : CardKind::Debit;
+    result.income = plan.income.toText();
+    result.expense = plan.expense.toText();
+    for (const PlannedRow& row : plan.rows) {
+        if (row.group == ImportGroup::Neutral)
+            result.neutralLines.append(row.line);
+        if (row.group == ImportGroup::LikelyDuplicate)
+            result.likelyDuplicateLines.append(row.line);
     }
-    result.income = income.toText();
-    result.expense = expense.toText();
+    for (const BillSummary::Part& part : plan.summary.parts)
+        result.bankTotals.append(part.name + u' ' + part.amount.toText());
+    result.accepted = plan.accepted;
     return result;
 }
 
