@@ -13,6 +13,7 @@
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_data.h"
+#include "bench/bench_statement.h"
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_store.h"
@@ -498,6 +499,7 @@ int main(int argc, char** argv) {
         benchOpenProtected(protectedRun, records, large ? 3 : 5);
         measurePeakRss(seed, records);
         BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
+        BenchStatementImport(work.path(), seed, records, large ? 3 : 5);
         measurePeakRss(seed, records, kDataPeakRssOption);
     }
     return 0;

@@ -92,6 +92,8 @@ BillSummary ReadStatementSummary(const ImportSource& source) {
     const statement::Layout layout = layoutOf(source);
     BillSummary summary;
     for (const csv::Row& row : source.rows) {
+        if (!statement::IsTotalRow(row.fields))
+            continue;
         const statement::RowMeaning read = statement::ReadRow(layout, CardKind::Debit, {}, row.fields);
         if (read.meaning != statement::Meaning::Total)
             continue;

@@ -3,6 +3,8 @@
 #include "ledger/ledger_texts.h"
 #include "ledger/money.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace statement {
@@ -33,7 +35,7 @@ const QStringList kBankAmountNames = {"交易金额", "人民币金额", "入账
 const QStringList kCategoryNames = {"收支类别", "收/支", "收支", "类型"};
 
 const QStringList kMoveWords = {"还款", "取款", "取现", "转存", "申购", "赎回", "理财"};
-const QString kRefundWord = QStringLiteral("退款");
+const QStringList kRefundWords = {"退款"};
 const QStringList kTotalPrefixes = {"合计", "人民币合计"};
 const QStringList kDebitFlags = {"借", "dr", "d", "借方"};
 const QStringList kCreditFlags = {"贷", "cr", "c", "贷方"};
@@ -181,13 +183,32 @@ bool containsAny(QStringView text, const QStringList& words) {
 }
 
 QString joinedCells(const QStringList& fields, const QList<int>& columns, int except) {
-    QStringList parts;
+    QVarLengthArray<QStringView, 4> parts;
     for (const int c : columns) {
         const QStringView v = cell(fields, c);
-        if (c != except && !IsBlankCell(v) && !parts.contains(v))
-            parts.append(v.toString());
+        if (c != except && !IsBlankCell(v) && std::find(parts.begin(), parts.end(), v) == parts.end())
+            parts.append(v);
     }
-    return parts.join(u' ');
+    QString joined;
+    for (const QStringView part : parts) {
+        if (!joined.isEmpty())
+            joined += u' ';
+        joined += part;
+    }
+    return joined;
+}
+
+// yyyy-MM-dd without going through a format string: this runs once a row.
+QString isoDate(const QDate& date) {
+    QString text(10, u'-');
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    return text;
 }
 
 } // namespace
@@ -340,7 +361,7 @@ const char* rowDate(const Layout& layout, const StatementMonth& month, const QSt
     QDate date;
     if (raw.isEmpty() || !ReadDate(raw, month, date))
         return kSkipNoDate;
-    text = date.toString(QStringLiteral("yyyy-MM-dd"));
+    text = isoDate(date);
     return nullptr;
 }
 
@@ -348,10 +369,16 @@ QString unsigned_(const QString& amount) {
     return amount.startsWith(u'-') ? amount.mid(1) : amount;
 }
 
-// Money that left the account (spending) as a signed sum: positive out, negative in; `digits`
-// is the amount as the bank wrote it, without its sign.
-const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fields, MoneySum& out,
-                     QString& digits) {
+// -1, 0 or 1 for a plain decimal number.
+int signOf(QStringView plain) {
+    if (std::none_of(plain.begin(), plain.end(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+        return 0;
+    return plain.startsWith(u'-') ? -1 : 1;
+}
+
+// Which way the money went: 1 when it left the account (spending), -1 when it came in, 0 for
+// a zero amount; `digits` is the amount as the bank wrote it, without its sign.
+const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fields, int& out, QString& digits) {
     QString a, b;
     switch (layout.shape) {
     case AmountShape::Signed:
@@ -365,9 +392,7 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
                 return kSkipBadAmount;
             incoming = kCreditFlags.contains(word);
         }
-        out = MoneySum::fromText(a);
-        if (incoming)
-            out = MoneySum() - out;
+        out = incoming ? -signOf(a) : signOf(a);
         digits = unsigned_(a);
         return nullptr;
     }
@@ -377,8 +402,15 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
             return kSkipBadAmount;
         if ((!IsBlankCell(in) && !ReadAmount(in, a)) || (!IsBlankCell(o) && !ReadAmount(o, b)))
             return kSkipBadAmount;
-        out = MoneySum::fromText(b) - MoneySum::fromText(a);
-        digits = a.isEmpty() ? unsigned_(b) : b.isEmpty() ? unsigned_(a) : unsigned_(out.exactText());
+        if (a.isEmpty() || b.isEmpty()) {
+            out = a.isEmpty() ? signOf(b) : -signOf(a);
+            digits = unsigned_(a.isEmpty() ? b : a);
+            return nullptr;
+        }
+        // Both filled: what is left of the two.
+        const MoneySum net = MoneySum::fromText(b) - MoneySum::fromText(a);
+        out = net.isZero() ? 0 : net.isNegative() ? -1 : 1;
+        digits = unsigned_(net.exactText());
         return nullptr;
     }
     case AmountShape::None:
@@ -387,7 +419,9 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
     return kSkipBadAmount;
 }
 
-bool isTotalRow(const QStringList& fields) {
+} // namespace
+
+bool IsTotalRow(const QStringList& fields) {
     for (const QString& f : fields) {
         const QStringView t = QStringView(f).trimmed();
         if (t.isEmpty())
@@ -397,6 +431,8 @@ bool isTotalRow(const QStringList& fields) {
     }
     return false;
 }
+
+namespace {
 
 QString filledCells(const QStringList& fields) {
     QStringList parts;
@@ -434,35 +470,37 @@ bool summarySays(const Layout& layout, const QStringList& fields, const QStringL
 } // namespace
 
 RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month, const QStringList& fields) {
+    static const QString incomeText = QString::fromUtf8(kIncome), expenseText = QString::fromUtf8(kExpense),
+                         neutral = QString::fromUtf8(kNeutralCategory);
     RowMeaning row;
-    if (std::all_of(fields.begin(), fields.end(), [](const QString& f) { return f.trimmed().isEmpty(); })) {
+    if (std::all_of(fields.begin(), fields.end(), [](const QString& f) { return QStringView(f).trimmed().isEmpty(); })) {
         row.skipReason = kSkipEmptyLine;
         return row;
     }
     if ((row.skipReason = rowDate(layout, month, fields, row.entry.date))) {
         // The bank's own total stands where a date would (合计) or in a row without one.
-        if (isTotalRow(fields)) {
+        if (IsTotalRow(fields)) {
             row.meaning = Meaning::Total;
             row.skipReason = nullptr;
             row.totalText = filledCells(fields);
         }
         return row;
     }
-    MoneySum out;
+    int out = 0;
     if ((row.skipReason = moneyOut(layout, kind, fields, out, row.entry.amount)))
         return row;
     describe(layout, fields, row);
     if (summarySays(layout, fields, kMoveWords)) {
         row.meaning = Meaning::Move;
-        row.entry.category = QString::fromUtf8(kNeutralCategory);
+        row.entry.category = neutral;
         return row;
     }
-    const bool refund = out.isNegative() && (kind == CardKind::Credit || summarySays(layout, fields, {kRefundWord}));
+    const bool refund = out < 0 && (kind == CardKind::Credit || summarySays(layout, fields, kRefundWords));
     row.meaning = refund ? Meaning::Refund : Meaning::Entry;
     // On a debit account money in (and a zero, such as a 利息税 of 0.00) is income; on a credit
     // card nothing is.
-    const bool income = kind == CardKind::Debit && !refund && (out.isNegative() || out.isZero());
-    row.entry.category = QString::fromUtf8(income ? kIncome : kExpense);
+    const bool income = kind == CardKind::Debit && !refund && out <= 0;
+    row.entry.category = income ? incomeText : expenseText;
     return row;
 }
 

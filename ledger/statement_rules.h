@@ -98,6 +98,10 @@ struct RowMeaning {
     QString totalText;      // Total: the row's filled cells, as the bank wrote them
 };
 
+// True when the row's first filled cell starts with 合计 or 人民币合计: the bank's own total
+// when the row has no date.
+bool IsTotalRow(const QStringList& fields);
+
 // The words in a 摘要-type cell that make a row a move; 退款 that makes a debit row a refund.
 const QStringList& MoveWords();
 
