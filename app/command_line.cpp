@@ -85,6 +85,10 @@ QString takeOption(Words& words, CommandLine& line) {
         return flag(line.data.yes) ? QString() : noArgument;
     if (name == QStringLiteral("--password-stdin"))
         return flag(line.data.passwordStdin) ? QString() : noArgument;
+    if (name == QStringLiteral("--with-likely-duplicates"))
+        return flag(line.data.withLikelyDuplicates) ? QString() : noArgument;
+    if (name == QStringLiteral("--with-neutral"))
+        return flag(line.data.withNeutral) ? QString() : noArgument;
     if (name.startsWith(u'-'))
         return QString::fromUtf8("不认识的选项“%1”。").arg(name);
     return QString::fromUtf8("多余的参数“%1”。").arg(name);
@@ -96,6 +100,10 @@ QString combinationProblem(const CommandLine& line) {
         return QString::fromUtf8("--import 和 --export 不能同时使用。");
     if (line.data.yes && line.data.importFile.isEmpty())
         return QString::fromUtf8("--yes 只用于 --import。");
+    if (line.data.withLikelyDuplicates && line.data.importFile.isEmpty())
+        return QString::fromUtf8("--with-likely-duplicates 只用于 --import。");
+    if (line.data.withNeutral && line.data.importFile.isEmpty())
+        return QString::fromUtf8("--with-neutral 只用于 --import。");
     if (line.data.passwordStdin && !line.data.any())
         return QString::fromUtf8("--password-stdin 只用于 --import 或 --export。");
     return QString();

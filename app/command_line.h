@@ -14,7 +14,7 @@ struct CommandLine {
     bool showHelp = false;
     bool showVersion = false;
     QString dataFolder; // --data-dir, as typed; empty when not given
-    DataCommandOptions data; // --import, --export, --yes, --password-stdin
+    DataCommandOptions data; // --import, --export, --yes, --password-stdin, --with-...
 
     QString error; // one line for standard error; empty when the line was understood
     bool ok() const { return error.isEmpty(); }

@@ -116,6 +116,25 @@ int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
     return 0;
 }
 
+// What the dry run prints: every row imported and every row skipped, with why.
+void printPlan(const ImportSource& source, const ImportPlan& plan) {
+    QString about = QString::fromUtf8("文件编码：%1；标题行：第 %2 行").arg(source.encoding).arg(source.headerLine);
+    if (plan.kind != ImportKind::Plain)
+        about += QString::fromUtf8("；识别为%1").arg(ImportKindName(plan.kind));
+    print(about);
+    for (qsizetype i = 0; i < plan.accepted.size(); ++i) {
+        const LedgerEntry& e = plan.accepted[i];
+        print(QString::fromUtf8("导入 第 %1 行：%2 %3 %4 %5 %6")
+                  .arg(plan.acceptedLines[i])
+                  .arg(e.date, e.category, e.reason, e.amount, e.remark));
+    }
+    for (const SkippedRow& s : plan.skipped)
+        print(QString::fromUtf8("跳过 第 %1 行：%2").arg(s.line).arg(s.reason));
+    if (plan.summary.count >= 0 && plan.summary.count != plan.rowsRead)
+        print(QString::fromUtf8("注意：账单自称共 %1 笔记录，读到 %2 笔。").arg(plan.summary.count).arg(plan.rowsRead));
+    std::fflush(stdout);
+}
+
 int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     ImportSource source;
     QString error;
@@ -129,20 +148,13 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     if (opened == Opened::Failed)
         return kFailed;
     const QList<LedgerEntry> existing = opened == Opened::Yes ? ReadAllEntries(engine) : QList<LedgerEntry>();
-    const ImportPlan plan = PlanImport(source, DetectMapping(source.header), existing);
+    ImportOptions importOptions = DefaultImportOptions(source);
+    importOptions.choices.likelyDuplicates = options.withLikelyDuplicates;
+    importOptions.choices.neutral = options.withNeutral;
+    const ImportPlan plan = PlanImport(source, importOptions, existing);
 
     if (!options.yes) {
-        print(
-            QString::fromUtf8("文件编码：%1；标题行：第 %2 行").arg(source.encoding).arg(source.headerLine));
-        for (qsizetype i = 0; i < plan.accepted.size(); ++i) {
-            const LedgerEntry& e = plan.accepted[i];
-            print(QString::fromUtf8("导入 第 %1 行：%2 %3 %4 %5 %6")
-                      .arg(plan.acceptedLines[i])
-                      .arg(e.date, e.category, e.reason, e.amount, e.remark));
-        }
-        for (const SkippedRow& s : plan.skipped)
-            print(QString::fromUtf8("跳过 第 %1 行：%2").arg(s.line).arg(s.reason));
-        std::fflush(stdout);
+        printPlan(source, plan);
         say(QString::fromUtf8("将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
                 .arg(plan.accepted.size())
                 .arg(plan.skipped.size()));
@@ -176,5 +188,10 @@ QString DataCommandUsage() {
     return QString::fromUtf8("  --export 文件        把全部账目导出到文件（.csv 或 .xlsx），不打开窗口\n"
                              "  --import 文件        列出将从文件（CSV）导入和跳过的行，不改动账本\n"
                              "  --import 文件 --yes  从文件导入账目（先自动备份账本）\n"
+                             "  --with-likely-duplicates\n"
+                             "                       导入时也导入“可能重复”的行（与已有账目收支类别、金额相同，\n"
+                             "                       日期相差不超过 3 天）；只用于 --import\n"
+                             "  --with-neutral       导入时也导入“不计收支”的行（自己账户之间的转入转出）；\n"
+                             "                       只用于 --import\n"
                              "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
 }

@@ -10,6 +10,8 @@ struct DataCommandOptions {
     QString exportFile;         // --export FILE
     bool yes = false;           // --yes: really import (otherwise a dry run that changes nothing)
     bool passwordStdin = false; // --password-stdin: the ledger password is the first line of stdin
+    bool withLikelyDuplicates = false; // --with-likely-duplicates: import rows like typed entries too
+    bool withNeutral = false;          // --with-neutral: import moves between the user's own money
 
     bool any() const { return !importFile.isEmpty() || !exportFile.isEmpty(); }
 };

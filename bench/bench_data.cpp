@@ -2,6 +2,8 @@
 
 #include "bench/bench_ledger.h"
 #include "ledger/import_plan.h"
+#include "ledger/csv_format.h"
+#include "ledger/money.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger_records.h"
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -37,6 +40,65 @@ bool importFile(const QString& ledger, const QString& file, bool append, int exp
         return false;
     const ImportPlan plan = PlanImport(source, DetectMapping(source.header), ReadAllEntries(engine));
     if (plan.accepted.size() + plan.skipped.size() != expected)
+        return false;
+    return !append || AppendEntries(engine, plan.accepted);
+}
+
+// A 支付宝 bill made of the ledger's own entries, so that every kind of matching has work: a
+// third equal to them (duplicates), a third two days off under another text (likely
+// duplicates), a third a cent dearer (new), and every tenth purchase refunded in full.
+bool writeBill(const QString& ledger, const QString& target) {
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    if (!engine.openFile(ledger, QString()))
+        return false;
+    const QList<LedgerEntry> entries = ReadAllEntries(engine);
+    QString text = QStringLiteral("支付宝交易明细\r\n共%1笔记录\r\n").arg(entries.size());
+    csv::AppendRow(text,
+                   QString::fromUtf8("交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,"
+                                     "交易订单号,商家订单号,备注")
+                       .split(u','),
+                   u',');
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const LedgerEntry& e = entries[i];
+        QDate date = QDate::fromString(e.date, QStringLiteral("yyyy-MM-dd"));
+        QString goods = e.reason;
+        QString amount = e.amount;
+        if (i % 3 == 1) {
+            date = date.addDays(2);
+            goods = QStringLiteral("商户消费");
+        } else if (i % 3 == 2) {
+            amount = (MoneySum::fromText(amount) + MoneySum::fromText(u"0.01")).toText();
+        }
+        const QString when = date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 12:00:00");
+        const QString order = QStringLiteral("2026%1\t").arg(i);
+        const QString direction = e.isIncome() ? e.category : QStringLiteral("支出");
+        csv::AppendRow(text, {when, QStringLiteral("日用百货"), QStringLiteral("某店"), QString(), goods, direction,
+                              amount, QStringLiteral("余额宝"), QStringLiteral("交易成功"), order, QString(), e.remark},
+                       u',');
+        if (i % 10 == 0 && !e.isIncome())
+            csv::AppendRow(text, {when, QStringLiteral("退款"), QStringLiteral("某店"), QString(), QStringLiteral("退款-") + goods,
+                                  QStringLiteral("不计收支"), amount, QStringLiteral("余额宝"), QStringLiteral("退款成功"),
+                                  QStringLiteral("2026%1_1\t").arg(i), QString(), QString()},
+                           u',');
+    }
+    QFile file(target);
+    QStringEncoder gbk("GB18030");
+    const QByteArray bytes = gbk.encode(text);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// What the import command does with a bill: read, recognise, plan against the ledger (refunds,
+// duplicates, likely duplicates), then append what the plan accepts.
+bool importBill(const QString& ledger, const QString& bill, bool append) {
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    if (!engine.openFile(ledger, QString()))
+        return false;
+    ImportSource source;
+    QString error;
+    if (!ReadImportFile(bill, source, error))
+        return false;
+    const ImportPlan plan = PlanImport(source, DefaultImportOptions(source), ReadAllEntries(engine));
+    if (plan.kind != ImportKind::Alipay || plan.accepted.isEmpty())
         return false;
     return !append || AppendEntries(engine, plan.accepted);
 }
@@ -98,6 +160,17 @@ void BenchDataCommands(const QString& work, const QString& seed, int records, in
                 timeRuns(
                     runs, [&] { return !(target = emptyLedgerIn(folder)).isEmpty(); },
                     [&] { return importFile(target, csvFile, true, records); }));
+
+    // A bill of the same size into a copy of the full ledger: pairing, exact and likely
+    // duplicates against every entry, then one append.
+    const QString billFile = QDir(folder).filePath(QStringLiteral("bill.csv"));
+    const QString copy = QDir(folder).filePath(QStringLiteral("ledger-copy.edb"));
+    if (!writeBill(ledger, billFile))
+        return;
+    printFigure("import_bill_csv", records,
+                timeRuns(
+                    runs, [&] { return (!QFile::exists(copy) || QFile::remove(copy)) && QFile::copy(ledger, copy); },
+                    [&] { return importBill(copy, billFile, true); }));
 }
 
 int DataPeakRssChild(const QString& seed, int records) {
@@ -108,6 +181,9 @@ int DataPeakRssChild(const QString& seed, int records) {
         !exportLedger(ledger, QDir(work.path()).filePath(QStringLiteral("export.xlsx")),
                       ExportFormat::Xlsx) ||
         !importFile(ledger, csvFile, false, records))
+        return 1;
+    const QString billFile = QDir(work.path()).filePath(QStringLiteral("bill.csv"));
+    if (!writeBill(ledger, billFile) || !importBill(ledger, billFile, true))
         return 1;
     std::printf("bench data_peak_rss records=%d kb=%lld\n", records, PeakRssKb());
     return 0;

@@ -20,6 +20,7 @@ enum class RowMeaning {
     Refund,     // money back for a purchase; paired with it by the plan (`entry` is positive)
     Neutral,    // a move between the user's own money: neither income nor expense
     NotPaid,    // closed, failed or withdrawn: nothing moved (`status` says why)
+    Refunded,   // a purchase whose own row says it was refunded in full: nothing moved
     Total,      // a summary or closing line of the file itself, not a transaction
     Unreadable, // no date, no amount...: `note` says why
 };
@@ -31,6 +32,7 @@ struct ImportRow {
     LedgerEntry entry; // date yyyy-MM-dd, category 收入/支出, amount a positive plain number
     QString note;      // why a row is unreadable; shown as the reason
     QString status;    // the row's own status text, shown in the preview
+    QString direction; // the file's own 收/支 text, to check the rows against the file's summary
     QString time;      // date and time as the file writes them, sortable: orders a refund after its purchase
     // For pairing a refund with its purchase; empty when the file has none ("/" counts as none).
     QString orderNumber;    // 支付宝 交易订单号, 微信 交易单号

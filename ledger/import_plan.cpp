@@ -138,6 +138,8 @@ ImportGroup groupOf(const ImportRow& row) {
         return ImportGroup::Neutral;
     case RowMeaning::NotPaid:
         return ImportGroup::NotPaid;
+    case RowMeaning::Refunded:
+        return ImportGroup::RefundNetted;
     case RowMeaning::Total:
     case RowMeaning::Unreadable:
         break;
@@ -237,6 +239,38 @@ void markLikelyDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& 
     }
 }
 
+// The file's summary parts the rows can be counted for, by the 收/支 text they stand for.
+QString directionOfPart(const QString& part) {
+    if (part == QString::fromUtf8("中性交易"))
+        return QStringLiteral("/");
+    if (part == QString::fromUtf8(kIncome) || part == QString::fromUtf8(kExpense) ||
+        part == QString::fromUtf8("不计收支"))
+        return part;
+    return QString();
+}
+
+// What the rows read give for each part of the file's own summary, and the rows whose shape
+// differs from the header's: a row lost or split by reading must not go unnoticed.
+void checkAgainstSummary(const ImportSource& source, const QList<ImportRow>& rows, ImportPlan& plan) {
+    for (int r = 0; r < rows.size() && r < source.rows.size(); ++r) {
+        const bool transaction = rows[r].meaning != RowMeaning::Total;
+        if (transaction && (source.rows[r].fields.size() != source.header.size() ||
+                            rows[r].meaning == RowMeaning::Unreadable))
+            plan.oddLines.append(rows[r].line);
+    }
+    for (const BillSummary::Part& part : plan.summary.parts) {
+        const QString direction = directionOfPart(part.name);
+        BillSummary::Part read{part.name, direction.isEmpty() ? -1 : 0, {}};
+        for (const ImportRow& row : rows) {
+            if (direction.isEmpty() || row.meaning == RowMeaning::Total || row.direction != direction)
+                continue;
+            ++read.count;
+            read.amount.add(row.entry.amount);
+        }
+        plan.readParts.append(read);
+    }
+}
+
 bool chosen(ImportGroup group, const ImportChoices& choices) {
     switch (group) {
     case ImportGroup::Import:
@@ -247,6 +281,22 @@ bool chosen(ImportGroup group, const ImportChoices& choices) {
         return choices.neutral;
     default:
         return false;
+    }
+}
+
+// Why a row is not imported, as one line: the group and, where it says more, the row's reason.
+QString skipReason(const PlannedRow& row) {
+    const QString group = ImportGroupName(row.group);
+    if (row.reason.isEmpty())
+        return group;
+    switch (row.group) {
+    case ImportGroup::NotPaid:
+    case ImportGroup::RefundNetted:
+    case ImportGroup::UnpairedRefund:
+    case ImportGroup::Neutral:
+        return group + QString::fromUtf8("：") + row.reason;
+    default:
+        return row.reason; // these say what they are already
     }
 }
 
@@ -281,9 +331,12 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
         planned.group = row.meaning == RowMeaning::Total ? ImportGroup::Unreadable : groupOf(row);
         planned.entry = row.entry;
         planned.reason = row.meaning == RowMeaning::NotPaid ? row.status : row.note;
+        if (row.meaning == RowMeaning::Refunded)
+            planned.reason = QString::fromUtf8("已全额退款");
         plan.rows.append(std::move(planned));
     }
     pairRefunds(rows, plan.rows);
+    checkAgainstSummary(source, rows, plan);
     // Closing lines of the file are no transactions: they are left out once pairing is done.
     for (qsizetype r = rows.size() - 1; r >= 0; --r)
         if (rows[r].meaning == RowMeaning::Total)
@@ -320,7 +373,7 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
                           (row.group == ImportGroup::LikelyDuplicate && choices.likelyDuplicates &&
                            chosen(row.origin, choices));
         if (!take) {
-            plan.skipped.append({row.line, row.reason.isEmpty() ? ImportGroupName(row.group) : row.reason});
+            plan.skipped.append({row.line, skipReason(row)});
             continue;
         }
         if (row.entry.countsInTotals())

@@ -56,6 +56,10 @@ struct ImportPlan {
     QList<PlannedRow> rows;              // every row after the header, in file order
     BillSummary summary;                 // the file's own, when it has one
     int rowsRead = 0;                    // transactions read (not closing lines), to check it
+    // Beside each part of the summary, what the rows read give for it (count -1: not compared).
+    QList<BillSummary::Part> readParts;
+    // Rows whose number of fields differs from the header's: where a row was split or merged.
+    QList<int> oddLines;
 
     // What the choices make of rows; refreshed by ApplyChoices without planning again.
     ImportChoices choices;

@@ -65,6 +65,12 @@ void TestCommandLine::refused_data() {
     QTest::newRow("--data-dir twice")
         << QStringList{"--data-dir", "a", "--data-dir", "b"} << QStringLiteral("“--data-dir”");
     QTest::newRow("--help=yes") << QStringList{"--help=yes"} << QStringLiteral("“--help”");
+    QTest::newRow("--with-neutral without --import")
+        << QStringList{"--with-neutral"} << QStringLiteral("--with-neutral");
+    QTest::newRow("--with-likely-duplicates with --export")
+        << QStringList{"--export", "a.csv", "--with-likely-duplicates"} << QStringLiteral("--with-likely-duplicates");
+    QTest::newRow("--with-neutral=yes")
+        << QStringList{"--import", "a.csv", "--with-neutral=yes"} << QStringLiteral("“--with-neutral”");
     QTest::newRow("unknown after a good one")
         << QStringList{"--version", "--bogus"} << QStringLiteral("“--bogus”");
 }
@@ -87,7 +93,7 @@ void TestCommandLine::helpSaysWhereTheLedgerLives() {
         HelpText(LedgerLocation{LedgerPlace::ChosenFolder, QStringLiteral("/srv/books")}, userData);
     QVERIFY(help.contains(QStringLiteral("/home/mei/.local/share/Orvandel/date/savedat.edb")));
     QVERIFY(help.contains(QString::fromUtf8("本次使用的账本：/srv/books/date/savedat.edb\n")));
-    for (const char* option : {"--data-dir", "--help", "--version"})
+    for (const char* option : {"--data-dir", "--help", "--version", "--with-likely-duplicates", "--with-neutral"})
         QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     QVERIFY(help.contains(QStringLiteral(ORVANDEL_VERSION)));
     QCOMPARE(VersionText(), QStringLiteral("orvandel " ORVANDEL_VERSION "\n"));

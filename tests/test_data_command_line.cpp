@@ -44,6 +44,7 @@ private Q_SLOTS:
     void missingFileAndWrongUseFail_data();
     void missingFileAndWrongUseFail();
     void refusesWhileAWindowHasTheLedger();
+    void billRowsSkippedByDefaultAreTakenOnRequest();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {});
@@ -168,6 +169,10 @@ void DataCommandLineTest::missingFileAndWrongUseFail_data() {
     QTest::newRow("unknown format") << QStringList{"--export", "out.txt"} << 2 << ".xlsx";
     QTest::newRow("no file name") << QStringList{"--import"} << 2 << "文件名";
     QTest::newRow("unknown option") << QStringList{"--export", "a.csv", "--force"} << 2 << "--force";
+    QTest::newRow("--with-neutral without --import")
+        << QStringList{"--with-neutral"} << 2 << "--with-neutral";
+    QTest::newRow("--with-likely-duplicates with --export")
+        << QStringList{"--export", "b.csv", "--with-likely-duplicates"} << 2 << "--with-likely-duplicates";
     QTest::newRow("both commands") << QStringList{"--import", "a.csv", "--export", "b.csv"} << 2
                                    << "不能同时";
 }
@@ -194,6 +199,52 @@ void DataCommandLineTest::refusesWhileAWindowHasTheLedger() {
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(QStringLiteral("正被打开的程序窗口使用")), qPrintable(r.err));
     QVERIFY(!QFile::exists(file(QStringLiteral("out.csv"))));
+}
+
+void DataCommandLineTest::billRowsSkippedByDefaultAreTakenOnRequest() {
+    // The rent typed by hand, and a 支付宝 bill with the same rent, a move into 余额宝 and a meal.
+    QDir().mkpath(QFileInfo(ledger()).absolutePath());
+    {
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.createFile(ledger(), LedgerFields()));
+        QVERIFY(engine.openFile(ledger(), QString()));
+        QVERIFY(AppendEntries(engine, {LedgerEntry{QStringLiteral("2026-12-01"), QStringLiteral("支出"),
+                                                   QStringLiteral("房租"), QStringLiteral("2500"), QString()}}));
+    }
+    const QString bill = file(QStringLiteral("alipay.csv"));
+    QFile out(bill);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,"
+                             "商家订单号,备注,\n"
+                             "2026-12-01 20:00:00,住房,房东,,转账,支出,2500.00,余额宝,交易成功,A1\t,,,\n"
+                             "2026-12-02 08:00:00,投资理财,余额宝,,余额宝-转入,不计收支,500.00,余额宝,交易成功,A2\t,,,\n"
+                             "2026-12-03 12:00:00,餐饮美食,面馆,,牛肉面,支出,18.00,余额宝,交易成功,A3\t,,,\n")
+                  .toUtf8());
+    out.close();
+
+    Run r = run({QStringLiteral("--import"), bill});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("识别为支付宝账单")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("跳过 第 2 行：可能与已有账目重复：2026-12-01 支出 房租 2500")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("跳过 第 3 行：不计收支")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("导入 第 4 行：2026-12-03 支出 牛肉面 18.00")));
+    QVERIFY2(r.err.contains(QStringLiteral("将导入 1 条，跳过 2 条")), qPrintable(r.err));
+
+    r = run({QStringLiteral("--import"), bill, QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("已导入 1 条，跳过 2 条")), qPrintable(r.err));
+
+    r = run({QStringLiteral("--import"), bill, QStringLiteral("--with-neutral"),
+             QStringLiteral("--with-likely-duplicates"), QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("已导入 2 条，跳过 1 条")), qPrintable(r.err));
+
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    QVERIFY(engine.openFile(ledger(), QString()));
+    const QList<LedgerEntry> entries = ReadAllEntries(engine);
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries[3].category, QStringLiteral("不计收支"));
+    QCOMPARE(entries[2].amount, QStringLiteral("2500.00"));
 }
 
 QTEST_GUILESS_MAIN(DataCommandLineTest)

@@ -60,7 +60,7 @@ struct ScriptedDataDialogs final : DataDialogs {
         asked.append(QStringLiteral("importFile"));
         return importPath;
     }
-    bool confirmImport(QWidget*, const ImportSource&, const QList<LedgerEntry>&, ImportMapping&) override {
+    bool confirmImport(QWidget*, const ImportSource&, const QList<LedgerEntry>&, ImportPlan&) override {
         asked.append(QStringLiteral("preview"));
         return importConfirmed;
     }
@@ -106,6 +106,36 @@ QByteArray wechatBill() {
                        "2026-12-06 12:00:00,商户消费,面馆,午饭,支出,￥十二,零钱,支付成功,1004,/\r\n"));
 }
 
+// A 支付宝 bill in GBK whose preamble sums it up as the app does: `count` rows, it says.
+QByteArray alipayBill(int count = 6) {
+    QStringEncoder gbk("GB18030");
+    const QString row = QStringLiteral("%1,%2,%3,,%4,%5,%6 ,余额宝,%7,%8\t,,,");
+    QStringList lines{
+        QStringLiteral("------------------------------------------------------------------------------------"),
+        QStringLiteral("导出信息："), QStringLiteral("共%1笔记录").arg(count), QStringLiteral("收入：1笔 9000.00元"),
+        QStringLiteral("支出：3笔 2645.00元"), QStringLiteral("不计收支：2笔 550.00元"),
+        QStringLiteral("------------------------支付宝（中国）网络技术有限公司  电子客户回单------------------------"),
+        QStringLiteral("交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,商家订单号,备注,")};
+    const auto add = [&](const char* time, const char* cls, const char* party, const char* goods, const char* dir,
+                         const char* amount, const char* status, const char* order) {
+        lines.append(row.arg(QString::fromUtf8(time), QString::fromUtf8(cls), QString::fromUtf8(party),
+                             QString::fromUtf8(goods), QString::fromUtf8(dir), QString::fromUtf8(amount),
+                             QString::fromUtf8(status), QString::fromUtf8(order)));
+    };
+    add("2026-12-10 09:00:00", "收入", "公司", "工资", "收入", "9000.00", "交易成功", "A1");
+    add("2026-12-01 20:00:00", "住房", "房东", "转账", "支出", "2500.00", "交易成功", "A2");
+    add("2026-12-03 12:00:00", "日用百货", "某店", "台灯", "支出", "120.00", "交易成功", "A3");
+    add("2026-12-05 12:00:00", "退款", "某店", "退款-台灯", "不计收支", "50.00", "退款成功", "A3_1");
+    add("2026-12-06 12:00:00", "文化休闲", "网店", "书", "支出", "25.00", "交易关闭", "A4");
+    add("2026-12-09 12:00:00", "投资理财", "余额宝", "余额宝-转入", "不计收支", "500.00", "交易成功", "A5");
+    return gbk.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// The entries of threeEntries and the rent typed by hand, which the bill's transfer repeats.
+QList<LedgerEntry> typedWithRent() {
+    return threeEntries() << entry("2026-12-01", "支出", "房租", "2500", "");
+}
+
 // The WeChat bill written beside the program and chosen for import, then imported.
 bool importWechatBill(TestProgram& t, ScriptedDataDialogs& dialogs) {
     dialogs.importPath = QDir(t.runDirectory).filePath(QStringLiteral("wechat.csv"));
@@ -142,6 +172,9 @@ private Q_SLOTS:
     void previewShowsAndRemaps();
     void restoreDialogListsAndChooses();
     void realPreviewDialogIsAnswered();
+    void billPreviewGroupsTicksAndPlainTable();
+    void billPreviewFlagsACountThatDiffers();
+    void importOfABillWritesWhatThePreviewPlanned();
 
 private:
     std::unique_ptr<TestProgram> started(const QList<LedgerEntry>& entries, const QString& password = {});
@@ -360,10 +393,19 @@ void DataMenuTest::previewShowsAndRemaps() {
     QCOMPARE(dialog.previewTable()->rowCount(), 2);
     QCOMPARE(dialog.previewTable()->item(0, 0)->text(), QStringLiteral("9"));
     QCOMPARE(dialog.previewTable()->item(0, 1)->text(), QStringLiteral("2026-12-04"));
-    QCOMPARE(dialog.skippedList()->model()->rowCount(), 2);
+    // Each skipped row under its group, with its line and why.
+    const QAbstractItemModel* groups = dialog.groupList()->model();
+    QCOMPARE(groups->rowCount(), 3);
+    QCOMPARE(groups->index(0, 0).data().toString(), QStringLiteral("将导入 2 条"));
+    QCOMPARE(groups->index(1, 0).data().toString(), QStringLiteral("重复 1 条"));
+    QCOMPARE(groups->index(2, 0).data().toString(), QStringLiteral("无法读取 1 条"));
+    const QModelIndex duplicate = groups->index(0, 0, groups->index(1, 0));
+    QCOMPARE(duplicate.data().toString(), QStringLiteral("第 8 行"));
+    QCOMPARE(duplicate.siblingAtColumn(2).data().toString(), QStringLiteral("与已有账目重复"));
+    QCOMPARE(groups->index(0, 2, groups->index(2, 0)).data().toString(), QStringLiteral("金额不是数字"));
     QCOMPARE(dialog.summaryLabel()->text(),
              QStringLiteral("将导入 2 条，跳过 2 条（其中与已有账目重复 1 条）。"));
-    saveShot(dialog, "import-preview.png");
+    saveShot(dialog, "import-preview-table.png");
 
     dialog.setMapping(LedgerColumn::Reason, 2); // 交易对方
     QCOMPARE(dialog.previewTable()->item(2, 3)->text(), QStringLiteral("张三"));
@@ -419,12 +461,85 @@ void DataMenuTest::realPreviewDialogIsAnswered() {
         }
     });
     answer.start();
-    ImportMapping mapping{};
-    QVERIFY(dialogs.confirmImport(nullptr, source, {}, mapping));
+    ImportPlan plan = PlanImport(source, DefaultImportOptions(source), {});
+    QVERIFY(dialogs.confirmImport(nullptr, source, {}, plan));
     QCOMPARE(seen, QStringLiteral("将导入 3 条，跳过 1 条（其中与已有账目重复 0 条）。"));
-    ImportMapping expected = DetectMapping(source.header);
-    expected[columnIndex(LedgerColumn::Reason)] = 2;
-    QCOMPARE(mapping, expected);
+    // What comes back is what the preview showed: the reasons from 交易对方.
+    QCOMPARE(plan.accepted.size(), 3);
+    QCOMPARE(plan.accepted[2].reason, QStringLiteral("张三"));
+    QCOMPARE(plan.accepted[0].reason, QStringLiteral("地铁"));
+}
+
+void DataMenuTest::billPreviewGroupsTicksAndPlainTable() {
+    ImportSource source;
+    QString error;
+    QVERIFY(ReadImportBytes(alipayBill(), QStringLiteral("/home/someone/支付宝交易明细(202612).csv"), source, error));
+    const QList<LedgerEntry> existing = typedWithRent();
+    ImportPreviewDialog dialog(source, existing);
+    QCOMPARE(dialog.kindLabel()->text(), QStringLiteral("识别为：支付宝账单"));
+    QVERIFY(!dialog.plainTableBox()->isChecked());
+    QVERIFY(dialog.mappingGroup()->isHidden());
+    QCOMPARE(dialog.totalsLabel()->text(), QStringLiteral("这次导入将使收入增加 9000.00 元，支出增加 70.00 元。"));
+    QVERIFY(dialog.billCheckLabel()->text().contains(QStringLiteral("共 6 笔记录")));
+    QVERIFY(dialog.billCheckLabel()->styleSheet().isEmpty());
+
+    QAbstractItemModel* groups = dialog.groupList()->model();
+    QStringList names;
+    for (int g = 0; g < groups->rowCount(); ++g)
+        names.append(groups->index(g, 0).data().toString());
+    QCOMPARE(names, (QStringList{"将导入 2 条", "已关闭/失败 1 条", "退款已抵扣 1 条", "不计收支 1 条", "可能重复 1 条"}));
+    const QModelIndex likely = groups->index(4, 0);
+    QCOMPARE(likely.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(groups->index(0, 2, likely).data().toString().contains(QStringLiteral("2026-12-01 支出 房租 2500")));
+    QCOMPARE(groups->index(0, 0, groups->index(1, 0)).data().toString(), QStringLiteral("第 13 行"));
+    QCOMPARE(groups->index(0, 2, groups->index(1, 0)).data().toString(), QStringLiteral("交易关闭"));
+    QVERIFY(!(groups->flags(groups->index(0, 0)) & Qt::ItemIsUserCheckable)); // 将导入 has no tick box
+    dialog.groupList()->expandAll();
+    saveShot(dialog, "import-preview.png");
+
+    // Ticking a group takes its rows in; the neutral move adds to neither total.
+    QVERIFY(groups->setData(likely, Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(dialog.plan().accepted.size(), 3);
+    QCOMPARE(dialog.plan().expense.toText(), QStringLiteral("2570.00"));
+    QVERIFY(groups->setData(groups->index(3, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(dialog.plan().accepted.size(), 4);
+    QCOMPARE(dialog.plan().accepted.last().category, QStringLiteral("不计收支"));
+    QCOMPARE(dialog.totalsLabel()->text(), QStringLiteral("这次导入将使收入增加 9000.00 元，支出增加 2570.00 元。"));
+
+    // Read as a plain table: the rules are off and the mapping is back.
+    dialog.plainTableBox()->setChecked(true);
+    QVERIFY(!dialog.mappingGroup()->isHidden());
+    QCOMPARE(dialog.plan().kind, ImportKind::Plain);
+    QCOMPARE(dialog.plan().accepted.size(), 6);
+    QCOMPARE(dialog.plan().expense.toText(), QStringLiteral("2645.00"));
+    dialog.plainTableBox()->setChecked(false);
+    QCOMPARE(dialog.plan().kind, ImportKind::Alipay);
+    QCOMPARE(dialog.plan().accepted.size(), 4); // the ticks are kept
+}
+
+void DataMenuTest::billPreviewFlagsACountThatDiffers() {
+    ImportSource source;
+    QString error;
+    QVERIFY(ReadImportBytes(alipayBill(7), QStringLiteral("alipay.csv"), source, error));
+    ImportPreviewDialog dialog(source, {});
+    QVERIFY2(dialog.billCheckLabel()->text().contains(QStringLiteral("读到的笔数与账单所说的不符")),
+             qPrintable(dialog.billCheckLabel()->text()));
+    QVERIFY(dialog.billCheckLabel()->styleSheet().contains(QStringLiteral("#c00000")));
+}
+
+void DataMenuTest::importOfABillWritesWhatThePreviewPlanned() {
+    auto t = started(typedWithRent());
+    QVERIFY(t);
+    ScriptedDataDialogs dialogs;
+    dialogs.importPath = QDir(t->runDirectory).filePath(QStringLiteral("alipay.csv"));
+    QVERIFY(writeBytes(dialogs.importPath, alipayBill()));
+    ImportBills(t->p, dialogs);
+    QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 2 条账目，跳过 4 条。")});
+    const QList<LedgerEntry> entries = ReadAllEntries(t->engine);
+    QCOMPARE(entries.size(), 6);
+    QCOMPARE(entries[4], entry("2026-12-10", "收入", "工资", "9000.00", ""));
+    QCOMPARE(entries[5], entry("2026-12-03", "支出", "台灯", "70.00", ""));
+    QCOMPARE(QDir(BackupFolder(t->ledgerFile())).entryList(QDir::Files).size(), 1);
 }
 
 QTEST_MAIN(DataMenuTest)

@@ -71,16 +71,15 @@ ExportResult QtDataDialogs::runExport(QWidget* parent,
 
 QString QtDataDialogs::importFileName(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QString::fromUtf8("导入账单"), startFolder(),
-                                        QString::fromUtf8("CSV 账单 (*.csv *.txt);;所有文件 (*)"));
+                                        QString::fromUtf8("账单 (*.csv *.txt *.xlsx);;所有文件 (*)"));
 }
 
 bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
-                                  const QList<LedgerEntry>& existing, ImportMapping& mapping) {
-    ImportPreviewDialog dialog(source, existing, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    mapping = dialog.mapping();
-    return true;
+                                  const QList<LedgerEntry>& existing, ImportPlan& plan) {
+    ImportPreviewDialog dialog(source, existing, std::move(plan), parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    plan = dialog.plan();
+    return accepted;
 }
 
 QString QtDataDialogs::restoreSource(QWidget* parent, const QList<BackupCopy>& copies) {

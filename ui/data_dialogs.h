@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/ledger_export.h"
+#include "ledger/import_plan.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger_restore.h"
 
@@ -26,9 +27,10 @@ public:
 
     // A bill file to read; empty when cancelled.
     virtual QString importFileName(QWidget* parent) = 0;
-    // The preview; true when the user pressed 导入, with the mapping chosen there.
+    // The preview of plan, made for source and existing with the defaults; true when the user
+    // pressed 导入, with plan as chosen there (what 导入 writes is plan.accepted).
     virtual bool confirmImport(QWidget* parent, const ImportSource& source,
-                               const QList<LedgerEntry>& existing, ImportMapping& mapping) = 0;
+                               const QList<LedgerEntry>& existing, ImportPlan& plan) = 0;
 
     // The backup (or other ledger file) to restore; empty when cancelled.
     virtual QString restoreSource(QWidget* parent, const QList<BackupCopy>& copies) = 0;
@@ -43,6 +45,6 @@ public:
                            const std::function<ExportResult(const ExportProgress&)>& work) override;
     QString importFileName(QWidget* parent) override;
     bool confirmImport(QWidget* parent, const ImportSource& source, const QList<LedgerEntry>& existing,
-                       ImportMapping& mapping) override;
+                       ImportPlan& plan) override;
     QString restoreSource(QWidget* parent, const QList<BackupCopy>& copies) override;
 };

@@ -106,10 +106,10 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
         return;
     }
     const QList<LedgerEntry> existing = ReadAllEntries(p.engine);
-    ImportMapping mapping = DetectMapping(source.header);
-    if (!dialogs.confirmImport(&p.window, source, existing, mapping))
+    // Planned once: the preview shows this plan and the import writes what it shows.
+    ImportPlan plan = PlanImport(source, DefaultImportOptions(source), existing);
+    if (!dialogs.confirmImport(&p.window, source, existing, plan))
         return;
-    const ImportPlan plan = PlanImport(source, mapping, existing);
     if (plan.accepted.isEmpty()) {
         tell(p, QString::fromUtf8("没有可导入的账目（跳过 %1 条）。账本没有改动。").arg(plan.skipped.size()));
         return;

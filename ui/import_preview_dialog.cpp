@@ -1,6 +1,8 @@
 #include "ui/import_preview_dialog.h"
 
-#include <QAbstractTableModel>
+#include "ui/import_groups_model.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -14,107 +16,163 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-// The skipped rows can be the whole file (a bill imported twice), so they are shown through a
-// model over the plan instead of one widget item per cell.
-class SkippedRowsModel final : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(const QList<SkippedRow>* rows) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || !m_rows)
-            return {};
-        const SkippedRow& row = (*m_rows)[index.row()];
-        return index.column() == 0 ? QVariant(QString::fromUtf8("第 %1 行").arg(row.line))
-                                   : QVariant(row.reason);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        return section == 0 ? QString::fromUtf8("行号") : QString::fromUtf8("跳过原因");
-    }
-
-private:
-    const QList<SkippedRow>* m_rows = nullptr;
-};
-
 namespace {
 
 QString separatorName(QChar separator) {
     return separator == u'\t' ? QString::fromUtf8("制表符") : QString::fromUtf8("逗号");
 }
 
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 // Where the rows come from: the file, its encoding, separator and header.
 QLabel* sourceLabel(const ImportSource& source, QWidget* parent) {
-    auto* about = new QLabel(QString::fromUtf8("文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
-                                 .arg(QDir::toNativeSeparators(source.path), source.encoding,
-                                      separatorName(source.separator), QString::number(source.headerLine),
-                                      source.header.join(QString::fromUtf8("，"))),
-                             parent);
-    about->setTextFormat(Qt::PlainText);
-    about->setWordWrap(true);
-    about->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return about;
+    QStringList names;
+    for (const QString& name : source.header)
+        names.append(ShownCell(name));
+    return plainLabel(QString::fromUtf8("文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
+                          .arg(QDir::toNativeSeparators(source.path), source.encoding,
+                               separatorName(source.separator), QString::number(source.headerLine),
+                               ShownCell(names.join(QString::fromUtf8("，")))),
+                      parent);
+}
+
+QString partText(const QString& name, int count, const MoneySum& amount) {
+    return QString::fromUtf8("%1 %2笔 %3元").arg(name).arg(count).arg(amount.toText());
+}
+
+QString linesText(const QList<int>& lines) {
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size() && i < 20; ++i)
+        shown.append(QString::number(lines[i]));
+    if (lines.size() > 20)
+        shown.append(QString::fromUtf8("……"));
+    return shown.join(QString::fromUtf8("、"));
+}
+
+// The bill's own summary beside what was read. Empty when the bill has none.
+QString billCheckText(const ImportPlan& plan, bool& differs) {
+    differs = false;
+    if (!plan.summary.present)
+        return QString();
+    QStringList said;
+    QStringList read;
+    if (plan.summary.count >= 0)
+        said.append(QString::fromUtf8("共 %1 笔记录").arg(plan.summary.count));
+    read.append(QString::fromUtf8("共 %1 笔").arg(plan.rowsRead));
+    for (qsizetype i = 0; i < plan.summary.parts.size(); ++i) {
+        const BillSummary::Part& part = plan.summary.parts[i];
+        said.append(partText(part.name, part.count, part.amount));
+        if (i < plan.readParts.size() && plan.readParts[i].count >= 0)
+            read.append(partText(part.name, plan.readParts[i].count, plan.readParts[i].amount));
+    }
+    QString text = QString::fromUtf8("账单自述：%1\n本次读到：%2")
+                       .arg(said.join(QString::fromUtf8("；")), read.join(QString::fromUtf8("；")));
+    if (plan.summary.count >= 0 && plan.summary.count != plan.rowsRead) {
+        differs = true;
+        text += QString::fromUtf8("\n读到的笔数与账单所说的不符");
+        text += plan.oddLines.isEmpty()
+                    ? QString::fromUtf8("，请核对账单文件。")
+                    : QString::fromUtf8("：请查看第 %1 行（列数与标题行不同或无法读取）。").arg(linesText(plan.oddLines));
+    }
+    return text;
 }
 
 } // namespace
 
 ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList<LedgerEntry>& existing,
                                          QWidget* parent)
-    : QDialog(parent), m_source(source), m_existing(existing), m_mapping(DetectMapping(source.header)) {
+    : ImportPreviewDialog(source, existing, PlanImport(source, DefaultImportOptions(source), existing), parent) {
+}
+
+ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList<LedgerEntry>& existing,
+                                         ImportPlan planned, QWidget* parent)
+    : QDialog(parent), m_source(source), m_existing(existing), m_recognised(RecogniseKind(source)),
+      m_options(DefaultImportOptions(source)), m_plan(std::move(planned)) {
+    m_options.plainTable = m_plan.kind == ImportKind::Plain;
+    m_options.choices = m_plan.choices;
     setObjectName(QStringLiteral("导入预览对话框"));
     setWindowTitle(QString::fromUtf8("导入预览"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sourceLabel(source, this));
+    layout->addWidget(buildKindRow());
     layout->addWidget(buildMappingGroup());
 
     layout->addWidget(
         new QLabel(QString::fromUtf8("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
     layout->addWidget(buildPreviewTable(), 2);
-    layout->addWidget(new QLabel(QString::fromUtf8("将被跳过的行："), this));
-    layout->addWidget(buildSkippedList(), 1);
+    auto* groupsTitle = new QLabel(QString::fromUtf8("每一行的去向（展开查看行号和原因；勾选的组也会导入）："), this);
+    layout->addWidget(groupsTitle);
+    layout->addWidget(buildGroupList(), 2);
+    groupsTitle->setBuddy(m_groups);
 
+    m_totals = plainLabel(QString(), this);
+    m_totals->setObjectName(QStringLiteral("导入金额"));
+    layout->addWidget(m_totals);
+    m_billCheck = plainLabel(QString(), this);
+    m_billCheck->setObjectName(QStringLiteral("账单核对"));
+    layout->addWidget(m_billCheck);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("导入摘要"));
     layout->addWidget(m_summary);
     layout->addWidget(buildButtons());
 
-    resize(760, 600);
-    replan();
+    resize(880, 760);
+    showPlan();
+}
+
+// What the file was recognised as, and the way back to reading it as a plain table.
+QWidget* ImportPreviewDialog::buildKindRow() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_kind = new QLabel(row);
+    m_kind->setObjectName(QStringLiteral("账单种类"));
+    m_plainTable = new QCheckBox(QString::fromUtf8("按普通表格导入(&P)"), row);
+    m_plainTable->setObjectName(QStringLiteral("按普通表格导入"));
+    m_plainTable->setToolTip(QString::fromUtf8("不用账单规则，按下面选定的列逐行导入（文件被误认为账单时使用）"));
+    m_plainTable->setChecked(m_options.plainTable);
+    layout->addWidget(m_kind);
+    layout->addWidget(m_plainTable);
+    layout->addStretch(1);
+    row->setVisible(m_recognised != ImportKind::Plain);
+    m_kind->setText(QString::fromUtf8("识别为：%1").arg(ImportKindName(m_recognised)));
+    connect(m_plainTable, &QCheckBox::toggled, this, [this](bool plain) {
+        m_options.plainTable = plain;
+        replan();
+    });
+    return row;
 }
 
 // One combo box per ledger field, listing the file's columns; a change plans the import again.
 QGroupBox* ImportPreviewDialog::buildMappingGroup() {
-    auto* mappingGroup = new QGroupBox(QString::fromUtf8("各项取自文件的哪一列"), this);
-    auto* form = new QFormLayout(mappingGroup);
+    m_mappingGroup = new QGroupBox(QString::fromUtf8("各项取自文件的哪一列"), this);
+    auto* form = new QFormLayout(m_mappingGroup);
     for (int c = 0; c < kLedgerColumnCount; ++c) {
         const auto field = static_cast<LedgerColumn>(c);
-        auto* box = new QComboBox(mappingGroup);
+        auto* box = new QComboBox(m_mappingGroup);
         box->setObjectName(QString::fromUtf8("映射组合框") + QString::number(c + 1));
         box->addItem(QString::fromUtf8("（无）"), -1);
         for (qsizetype h = 0; h < m_source.header.size(); ++h)
-            box->addItem(QString::fromUtf8("第 %1 列：%2").arg(h + 1).arg(m_source.header[h]), int(h));
-        box->setCurrentIndex(m_mapping[c] + 1);
+            box->addItem(QString::fromUtf8("第 %1 列：%2").arg(h + 1).arg(ShownCell(m_source.header[h])), int(h));
+        box->setCurrentIndex(m_options.mapping[c] + 1);
         const QString name = LedgerFieldName(field);
         box->setAccessibleName(name);
-        auto* label = new QLabel(name + QString::fromUtf8("："), mappingGroup);
+        auto* label = new QLabel(name + QString::fromUtf8("："), m_mappingGroup);
         label->setBuddy(box);
         form->addRow(label, box);
         m_boxes[c] = box;
         connect(box, &QComboBox::currentIndexChanged, this, [this, c](int index) {
-            m_mapping[c] = m_boxes[c]->itemData(index).toInt();
+            m_options.mapping[c] = m_boxes[c]->itemData(index).toInt();
             replan();
         });
     }
-    return mappingGroup;
+    return m_mappingGroup;
 }
 
 QTableWidget* ImportPreviewDialog::buildPreviewTable() {
@@ -131,15 +189,15 @@ QTableWidget* ImportPreviewDialog::buildPreviewTable() {
     return m_preview;
 }
 
-QTreeView* ImportPreviewDialog::buildSkippedList() {
-    m_skippedModel = new SkippedRowsModel(this);
-    m_skipped = new QTreeView(this);
-    m_skipped->setObjectName(QStringLiteral("跳过列表"));
-    m_skipped->setRootIsDecorated(false);
-    m_skipped->setUniformRowHeights(true);
-    m_skipped->setModel(m_skippedModel);
-    m_skipped->setAccessibleName(QString::fromUtf8("将被跳过的行"));
-    return m_skipped;
+QTreeView* ImportPreviewDialog::buildGroupList() {
+    m_groupModel = new ImportGroupsModel(this);
+    m_groupModel->onToggle = [this](ImportGroup group, bool ticked) { setGroupTicked(group, ticked); };
+    m_groups = new QTreeView(this);
+    m_groups->setObjectName(QStringLiteral("分组列表"));
+    m_groups->setUniformRowHeights(true);
+    m_groups->setModel(m_groupModel);
+    m_groups->setAccessibleName(QString::fromUtf8("每一行的去向"));
+    return m_groups;
 }
 
 QDialogButtonBox* ImportPreviewDialog::buildButtons() {
@@ -158,21 +216,50 @@ void ImportPreviewDialog::setMapping(LedgerColumn field, int fileColumn) {
     m_boxes[columnIndex(field)]->setCurrentIndex(fileColumn + 1);
 }
 
-void ImportPreviewDialog::replan() {
-    m_skippedModel->setRows(nullptr);
-    m_plan = PlanImport(m_source, m_mapping, m_existing);
-    m_skippedModel->setRows(&m_plan.skipped);
+void ImportPreviewDialog::setGroupTicked(ImportGroup group, bool ticked) {
+    ImportChoices& c = m_options.choices;
+    (group == ImportGroup::UnpairedRefund ? c.unpairedRefunds
+     : group == ImportGroup::Neutral      ? c.neutral
+                                          : c.likelyDuplicates) = ticked;
+    // The groups stay as they are: only which of them is written changes.
+    ApplyChoices(m_plan, c);
+    const QModelIndex item = m_groupModel->groupIndex(group);
+    if (item.isValid())
+        emit m_groupModel->dataChanged(item, item, {Qt::CheckStateRole});
+    showTotals();
+}
 
+void ImportPreviewDialog::replan() {
+    m_groupModel->setPlan(nullptr);
+    m_plan = PlanImport(m_source, m_options, m_existing);
+    showPlan();
+}
+
+void ImportPreviewDialog::showPlan() {
+    m_mappingGroup->setVisible(m_plan.kind == ImportKind::Plain);
+    m_groupModel->setPlan(&m_plan);
+    m_groups->resizeColumnToContents(0);
+    showTotals();
+}
+
+void ImportPreviewDialog::showTotals() {
     const int shown = int(std::min<qsizetype>(m_plan.accepted.size(), kPreviewRows));
     m_preview->setRowCount(shown);
     for (int r = 0; r < shown; ++r) {
         const LedgerEntry& e = m_plan.accepted[r];
         m_preview->setItem(r, 0, new QTableWidgetItem(QString::number(m_plan.acceptedLines[r])));
         for (int c = 0; c < kLedgerColumnCount; ++c)
-            m_preview->setItem(r, c + 1, new QTableWidgetItem(e.text(static_cast<LedgerColumn>(c))));
+            m_preview->setItem(r, c + 1, new QTableWidgetItem(ShownCell(e.text(static_cast<LedgerColumn>(c)))));
     }
     m_preview->resizeColumnsToContents();
-    m_skipped->resizeColumnToContents(0);
+
+    m_totals->setText(QString::fromUtf8("这次导入将使收入增加 %1 元，支出增加 %2 元。")
+                          .arg(m_plan.income.toText(), m_plan.expense.toText()));
+    bool differs = false;
+    const QString check = billCheckText(m_plan, differs);
+    m_billCheck->setText(check);
+    m_billCheck->setVisible(!check.isEmpty());
+    m_billCheck->setStyleSheet(differs ? QStringLiteral("color: #c00000;") : QString());
 
     qsizetype duplicates = 0;
     for (const SkippedRow& s : m_plan.skipped)
@@ -181,7 +268,7 @@ void ImportPreviewDialog::replan() {
                           .arg(m_plan.accepted.size())
                           .arg(m_plan.skipped.size())
                           .arg(duplicates);
-    if (!IsUsableMapping(m_mapping))
+    if (m_plan.kind == ImportKind::Plain && !IsUsableMapping(m_options.mapping))
         summary = QString::fromUtf8("请为“发生时间”和“金额”各选一列。");
     m_summary->setText(summary);
     m_import->setEnabled(!m_plan.accepted.isEmpty());
