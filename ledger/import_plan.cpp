@@ -122,8 +122,12 @@ void pairRefunds(const QList<ImportRow>& rows, QList<PlannedRow>& planned) {
             bought.group = ImportGroup::RefundNetted;
             bought.reason = QString::fromUtf8("已全额退款");
         } else {
+            QStringList lines;
+            for (const int line : bought.refundLines)
+                lines.append(QString::number(line));
+            bought.reason = QString::fromUtf8("原 %1，已减去第 %2 行的退款")
+                                .arg(bought.entry.amount, lines.join(QString::fromUtf8("、")));
             bought.entry.amount = purchase.left.toText();
-            bought.reason = QString::fromUtf8("已减去退款");
         }
     }
 }

@@ -118,7 +118,7 @@ bool ImportGroupsModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     if (onToggle)
         onToggle(group, value.toInt() == Qt::Checked);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
 

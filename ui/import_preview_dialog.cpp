@@ -225,7 +225,7 @@ void ImportPreviewDialog::setGroupTicked(ImportGroup group, bool ticked) {
     ApplyChoices(m_plan, c);
     const QModelIndex item = m_groupModel->groupIndex(group);
     if (item.isValid())
-        emit m_groupModel->dataChanged(item, item, {Qt::CheckStateRole});
+        Q_EMIT m_groupModel->dataChanged(item, item, {Qt::CheckStateRole});
     showTotals();
 }
 
@@ -238,7 +238,9 @@ void ImportPreviewDialog::replan() {
 void ImportPreviewDialog::showPlan() {
     m_mappingGroup->setVisible(m_plan.kind == ImportKind::Plain);
     m_groupModel->setPlan(&m_plan);
-    m_groups->resizeColumnToContents(0);
+    // Fixed widths: measuring could mean every row of a large bill.
+    m_groups->header()->resizeSection(0, 170);
+    m_groups->header()->resizeSection(1, 380);
     showTotals();
 }
 
