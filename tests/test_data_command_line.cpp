@@ -270,7 +270,9 @@ void DataCommandLineTest::statementIsReadAsTheCardNamed() {
     r = run({QStringLiteral("--import"), statement, QStringLiteral("--statement"), QStringLiteral("credit")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QStringLiteral("识别为信用卡对账单")), qPrintable(r.out));
-    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2024-01-02 支出 超市 100.00 消费")), qPrintable(r.out));
+    // On a card the 30.00 back is a refund, taken off the purchase at the same shop.
+    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2024-01-02 支出 超市 70.00 消费")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("跳过 第 3 行：退款已抵扣")), qPrintable(r.out));
 
     r = run({QStringLiteral("--import"), statement, QStringLiteral("--statement=credit"), QStringLiteral("--yes")});
     QCOMPARE(r.exitCode, 0);
