@@ -1,6 +1,7 @@
 #include "ledger/statement_import.h"
 
 #include "ledger/ledger_import.h"
+#include "ledger/ledger_texts.h"
 #include "ledger/statement_rules.h"
 
 namespace {
@@ -50,6 +51,8 @@ RowMeaning meaningOf(statement::Meaning meaning) {
 }
 
 QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
+    // The bank's 收入/支出 totals count every row by the way its money went, moves and refunds too.
+    static const QString incomeText = QString::fromUtf8(kIncome), expenseText = QString::fromUtf8(kExpense);
     const statement::Layout layout = layoutOf(source);
     const statement::StatementMonth month = statement::FindStatementMonth(preambleLines(source.preamble));
     QList<ImportRow> rows;
@@ -64,6 +67,8 @@ QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
         else if (read.meaning != statement::Meaning::Total)
             out.entry = std::move(read.entry);
         out.time = out.entry.date;
+        if (out.meaning != RowMeaning::Total && out.meaning != RowMeaning::Unreadable)
+            out.direction = read.moneyIn ? incomeText : expenseText;
         out.counterparty = std::move(read.counterparty);
         rows.append(std::move(out));
     }
@@ -101,11 +106,11 @@ BillSummary ReadStatementSummary(const ImportSource& source) {
         const auto part = [&](const char* name, int column) {
             QString amount;
             if (column >= 0 && column < row.fields.size() && statement::ReadAmount(row.fields[column], amount))
-                summary.parts.append({QString::fromUtf8(name), 0, MoneySum::fromText(amount)});
+                summary.parts.append({QString::fromUtf8(name), -1, MoneySum::fromText(amount)}); // no count
         };
         if (layout.shape == statement::AmountShape::InOut) {
-            part("收入", layout.moneyIn);
-            part("支出", layout.moneyOut);
+            part(kIncome, layout.moneyIn);
+            part(kExpense, layout.moneyOut);
         } else {
             part("合计", layout.amount);
         }

@@ -377,8 +377,10 @@ int signOf(QStringView plain) {
 }
 
 // Which way the money went: 1 when it left the account (spending), -1 when it came in, 0 for
-// a zero amount; `digits` is the amount as the bank wrote it, without its sign.
-const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fields, int& out, QString& digits) {
+// a zero amount; `in` tells a zero's direction too. `digits` is the amount as the bank wrote
+// it, without its sign.
+const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fields, int& out, bool& moneyIn,
+                     QString& digits) {
     QString a, b;
     switch (layout.shape) {
     case AmountShape::Signed:
@@ -393,6 +395,7 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
             incoming = kCreditFlags.contains(word);
         }
         out = incoming ? -signOf(a) : signOf(a);
+        moneyIn = out < 0 || (out == 0 && incoming != a.startsWith(u'-'));
         digits = unsigned_(a);
         return nullptr;
     }
@@ -404,12 +407,14 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
             return kSkipBadAmount;
         if (a.isEmpty() || b.isEmpty()) {
             out = a.isEmpty() ? signOf(b) : -signOf(a);
+            moneyIn = out < 0 || (out == 0 && !a.isEmpty());
             digits = unsigned_(a.isEmpty() ? b : a);
             return nullptr;
         }
         // Both filled: what is left of the two.
         const MoneySum net = MoneySum::fromText(b) - MoneySum::fromText(a);
         out = net.isZero() ? 0 : net.isNegative() ? -1 : 1;
+        moneyIn = out <= 0;
         digits = unsigned_(net.exactText());
         return nullptr;
     }
@@ -487,7 +492,7 @@ RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& mo
         return row;
     }
     int out = 0;
-    if ((row.skipReason = moneyOut(layout, kind, fields, out, row.entry.amount)))
+    if ((row.skipReason = moneyOut(layout, kind, fields, out, row.moneyIn, row.entry.amount)))
         return row;
     describe(layout, fields, row);
     if (summarySays(layout, fields, kMoveWords)) {

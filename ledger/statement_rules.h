@@ -94,6 +94,7 @@ struct RowMeaning {
     // move's amount is what moved).
     LedgerEntry entry;
     QString counterparty; // from a counterparty column only, for pairing a refund with its purchase
+    bool moneyIn = false; // the money came into the account (or onto the card), as the bank wrote it
     const char* skipReason = nullptr;
     QString totalText;      // Total: the row's filled cells, as the bank wrote them
 };
