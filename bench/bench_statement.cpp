@@ -27,7 +27,8 @@ bool writeStatement(const QString& path, int records) {
         else if (i % 97 == 0)
             line = QString::fromUtf8("%1,人民币,-500.00,\"1,000.00\",ATM取款,").arg(date);
         else if (i % 331 == 0)
-            line = QString::fromUtf8("%1,人民币,\"8,000.00\",\"9,000.00\",代发工资,某某科技有限公司").arg(date);
+            line =
+                QString::fromUtf8("%1,人民币,\"8,000.00\",\"9,000.00\",代发工资,某某科技有限公司").arg(date);
         else
             line = QString::fromUtf8("%1,人民币,-%2.%3,\"1,000.00\",快捷支付,%4")
                        .arg(date)

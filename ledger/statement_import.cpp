@@ -105,7 +105,8 @@ BillSummary ReadStatementSummary(const ImportSource& source) {
         summary.present = true;
         const auto part = [&](const char* name, int column) {
             QString amount;
-            if (column >= 0 && column < row.fields.size() && statement::ReadAmount(row.fields[column], amount))
+            if (column >= 0 && column < row.fields.size() &&
+                statement::ReadAmount(row.fields[column], amount))
                 summary.parts.append({QString::fromUtf8(name), -1, MoneySum::fromText(amount)}); // no count
         };
         if (layout.shape == statement::AmountShape::InOut) {

@@ -19,15 +19,15 @@ const QStringList kPostingDateNames = {"入账日期", "记账日"};
 const QStringList kSignedAmountNames = {"交易金额", "人民币金额", "金额", "入账金额"};
 // Money in, money out.
 const QList<std::pair<QString, QString>> kInOutNames = {
-    {"收入金额", "支出金额"},   {"交易金额(收入)", "交易金额(支出)"}, {"记账金额(收入)", "记账金额(支出)"},
-    {"存入", "支取"},           {"贷方发生额", "借方发生额"},         {"收入", "支出"},
+    {"收入金额", "支出金额"}, {"交易金额(收入)", "交易金额(支出)"}, {"记账金额(收入)", "记账金额(支出)"},
+    {"存入", "支取"},         {"贷方发生额", "借方发生额"},         {"收入", "支出"},
     {"存入金额", "支取金额"},
 };
 const QStringList kFlaggedAmountNames = {"交易金额", "金额", "发生额"};
 const QStringList kFlagNames = {"借贷", "借贷标志", "借贷方向", "借贷标识"};
 const QStringList kBalanceNames = {"余额", "联机余额", "本次余额", "账户余额", "交易后余额"};
-const QStringList kCounterpartyNames = {"对方户名", "对手信息", "交易对方", "商户名称", "对方账户名",
-                                        "对方名称"};
+const QStringList kCounterpartyNames = {"对方户名", "对手信息",   "交易对方",
+                                        "商户名称", "对方账户名", "对方名称"};
 const QStringList kSummaryNames = {"交易摘要", "摘要", "交易类型", "交易说明", "交易名称"};
 // Amount names only banks use; a plain 金额 is every table's.
 const QStringList kBankAmountNames = {"交易金额", "人民币金额", "入账金额"};
@@ -231,8 +231,9 @@ bool IsStatementHeader(const QStringList& header) {
     if (!hasAmountShape(h) || firstOf(h, kCategoryNames) >= 0)
         return false;
     const bool flagged = firstOf(h, kFlagNames) >= 0;
-    const bool inOut = std::any_of(kInOutNames.begin(), kInOutNames.end(),
-                                   [&h](const auto& p) { return h.contains(p.first) && h.contains(p.second); });
+    const bool inOut = std::any_of(kInOutNames.begin(), kInOutNames.end(), [&h](const auto& p) {
+        return h.contains(p.first) && h.contains(p.second);
+    });
     return flagged || inOut || firstOf(h, kBalanceNames) >= 0 || firstOf(h, kPostingDateNames) >= 0 ||
            firstOf(h, kBankAmountNames) >= 0 || firstOf(h, kTransactionDateNames) >= 0 ||
            allOf(h, kCounterpartyNames).size() > (h.contains(QStringLiteral("交易对方")) ? 1 : 0);
@@ -474,11 +475,13 @@ bool summarySays(const Layout& layout, const QStringList& fields, const QStringL
 
 } // namespace
 
-RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month, const QStringList& fields) {
+RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month,
+                   const QStringList& fields) {
     static const QString incomeText = QString::fromUtf8(kIncome), expenseText = QString::fromUtf8(kExpense),
                          neutral = QString::fromUtf8(kNeutralCategory);
     RowMeaning row;
-    if (std::all_of(fields.begin(), fields.end(), [](const QString& f) { return QStringView(f).trimmed().isEmpty(); })) {
+    if (std::all_of(fields.begin(), fields.end(),
+                    [](const QString& f) { return QStringView(f).trimmed().isEmpty(); })) {
         row.skipReason = kSkipEmptyLine;
         return row;
     }

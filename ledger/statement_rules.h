@@ -96,7 +96,7 @@ struct RowMeaning {
     QString counterparty; // from a counterparty column only, for pairing a refund with its purchase
     bool moneyIn = false; // the money came into the account (or onto the card), as the bank wrote it
     const char* skipReason = nullptr;
-    QString totalText;      // Total: the row's filled cells, as the bank wrote them
+    QString totalText; // Total: the row's filled cells, as the bank wrote them
 };
 
 // True when the row's first filled cell starts with 合计 or 人民币合计: the bank's own total
@@ -106,7 +106,8 @@ bool IsTotalRow(const QStringList& fields);
 // The words in a 摘要-type cell that make a row a move; 退款 that makes a debit row a refund.
 const QStringList& MoveWords();
 
-RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month, const QStringList& fields);
+RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month,
+                   const QStringList& fields);
 
 // The category a move is stored under when the user imports it anyway.
 inline constexpr char kNeutralCategory[] = "不计收支";

@@ -62,7 +62,8 @@ private Q_SLOTS:
 void StatementPreviewTest::creditCardStatementAndItsSwitch() {
     ImportSource source;
     QString error;
-    QVERIFY2(ReadImportBytes(creditCardStatement(), QStringLiteral("/home/someone/信用卡对账单.csv"), source, error),
+    QVERIFY2(ReadImportBytes(creditCardStatement(), QStringLiteral("/home/someone/信用卡对账单.csv"), source,
+                             error),
              qPrintable(error));
     const QList<LedgerEntry> existing = typedAndBilled();
     ImportPreviewDialog dialog(source, existing);
@@ -70,7 +71,8 @@ void StatementPreviewTest::creditCardStatementAndItsSwitch() {
     QVERIFY(dialog.cardBox()->isVisibleTo(&dialog));
     QCOMPARE(dialog.cardBox()->currentIndex(), 1);
     // Spending less the refund; the coffee and the ride are the typed and billed ones again.
-    QCOMPARE(dialog.totalsLabel()->text(), QStringLiteral("这次导入将使收入增加 0.00 元，支出增加 1269.70 元。"));
+    QCOMPARE(dialog.totalsLabel()->text(),
+             QStringLiteral("这次导入将使收入增加 0.00 元，支出增加 1269.70 元。"));
     QVERIFY2(dialog.billCheckLabel()->text().contains(QStringLiteral("合计 -6670.80元")),
              qPrintable(dialog.billCheckLabel()->text()));
     QCOMPARE(groupNames(dialog.groupList()->model()),
@@ -82,7 +84,8 @@ void StatementPreviewTest::creditCardStatementAndItsSwitch() {
     // Read as a debit card the spending becomes income: nothing matches the typed expenses.
     dialog.cardBox()->setCurrentIndex(0);
     QCOMPARE(dialog.plan().kind, ImportKind::BankDebit);
-    QCOMPARE(dialog.totalsLabel()->text(), QStringLiteral("这次导入将使收入增加 1426.40 元，支出增加 97.20 元。"));
+    QCOMPARE(dialog.totalsLabel()->text(),
+             QStringLiteral("这次导入将使收入增加 1426.40 元，支出增加 97.20 元。"));
     dialog.cardBox()->setCurrentIndex(1);
     QCOMPARE(dialog.plan().kind, ImportKind::BankCredit);
     QCOMPARE(dialog.plan().expense.toText(), QStringLiteral("1269.70"));
@@ -91,8 +94,8 @@ void StatementPreviewTest::creditCardStatementAndItsSwitch() {
 void StatementPreviewTest::plainTableHasNoCardSwitch() {
     ImportSource source;
     QString error;
-    QVERIFY(ReadImportBytes(QStringLiteral("日期,摘要,金额\n2024-01-02,午饭,-20\n").toUtf8(), QStringLiteral("a.csv"),
-                            source, error));
+    QVERIFY(ReadImportBytes(QStringLiteral("日期,摘要,金额\n2024-01-02,午饭,-20\n").toUtf8(),
+                            QStringLiteral("a.csv"), source, error));
     ImportPreviewDialog dialog(source, {});
     QVERIFY(!dialog.cardBox()->isVisibleTo(&dialog));
 }
