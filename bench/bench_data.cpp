@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 #include <functional>
 
 namespace {
@@ -93,14 +95,32 @@ bool importBill(const QString& ledger, const QString& bill, bool append) {
     RecordFileEngine engine(KeyDerivationCost::fastForTests());
     if (!engine.openFile(ledger, QString()))
         return false;
+    QElapsedTimer phase;
+    phase.start();
+    const std::clock_t cpuStart = std::clock();
     ImportSource source;
     QString error;
     if (!ReadImportFile(bill, source, error))
         return false;
-    const ImportPlan plan = PlanImport(source, DefaultImportOptions(source), ReadAllEntries(engine));
+    const qint64 readMs = phase.restart();
+    const long long rssRead = PeakRssKb();
+    const QList<LedgerEntry> existing = ReadAllEntries(engine);
+    const qint64 ledgerMs = phase.restart();
+    const long long rssLedger = PeakRssKb();
+    const ImportPlan plan = PlanImport(source, DefaultImportOptions(source), existing);
+    const qint64 planMs = phase.restart();
+    const long long rssPlan = PeakRssKb();
     if (plan.kind != ImportKind::Alipay || plan.accepted.isEmpty())
         return false;
-    return !append || AppendEntries(engine, plan.accepted);
+    const bool ok = !append || AppendEntries(engine, plan.accepted);
+    if (qEnvironmentVariableIsSet("BENCH_PHASES"))
+        std::fprintf(stderr, "read %lld ledger %lld plan %lld append %lld (%lld rows), cpu %ld ms\n", readMs,
+                     ledgerMs, planMs, phase.elapsed(), (long long)plan.accepted.size(),
+                     long((std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC));
+    if (qEnvironmentVariableIsSet("BENCH_PHASES"))
+        std::fprintf(stderr, "peak kb after read %lld ledger %lld plan %lld append %lld\n", rssRead, rssLedger,
+                     rssPlan, PeakRssKb());
+    return ok;
 }
 
 QString emptyLedgerIn(const QString& folder) {
@@ -182,9 +202,19 @@ int DataPeakRssChild(const QString& seed, int records) {
                       ExportFormat::Xlsx) ||
         !importFile(ledger, csvFile, false, records))
         return 1;
-    const QString billFile = QDir(work.path()).filePath(QStringLiteral("bill.csv"));
-    if (!writeBill(ledger, billFile) || !importBill(ledger, billFile, true))
-        return 1;
     std::printf("bench data_peak_rss records=%d kb=%lld\n", records, PeakRssKb());
+    // The bill import on its own: the peak is measured again from here (Linux resets it when 5
+    // is written to clear_refs).
+    const QString billFile = QDir(work.path()).filePath(QStringLiteral("bill.csv"));
+    if (!writeBill(ledger, billFile))
+        return 1;
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    if (!importBill(ledger, billFile, true))
+        return 1;
+    if (reset)
+        std::printf("bench bill_import_peak_rss records=%d kb=%lld\n", records, PeakRssKb());
     return 0;
 }

@@ -74,6 +74,23 @@ QString firstReal(std::initializer_list<QString> texts) {
     return QString();
 }
 
+// The time of day in a date-and-time text as HH:mm:ss, so that times sort as texts; 00:00:00 when
+// there is none. Read by hand: a QDateTime would consult the time zone for every row.
+QString clockOf(const QString& when) {
+    const qsizetype space = when.indexOf(u' ');
+    const qsizetype t = space >= 0 ? space : when.indexOf(u'T');
+    int parts[3] = {0, 0, 0};
+    if (t >= 0) {
+        const QList<QStringView> fields = QStringView(when).mid(t + 1).trimmed().split(u':');
+        for (qsizetype i = 0; i < fields.size() && i < 3; ++i)
+            parts[i] = fields[i].left(2).toInt();
+    }
+    return QStringLiteral("%1:%2:%3")
+        .arg(parts[0], 2, 10, QChar(u'0'))
+        .arg(parts[1], 2, 10, QChar(u'0'))
+        .arg(parts[2], 2, 10, QChar(u'0'));
+}
+
 // Date, sortable time and amount of a row; false (with the row's note) when one is unreadable.
 bool readWhenAndAmount(const QString& when, const QString& amount, ImportRow& read) {
     QDate date;
@@ -82,7 +99,7 @@ bool readWhenAndAmount(const QString& when, const QString& amount, ImportRow& re
         return false;
     }
     read.entry.date = date.toString(QStringLiteral("yyyy-MM-dd"));
-    read.time = conv::textToDateTime(when).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    read.time = read.entry.date + u' ' + clockOf(when);
     if (!NormaliseAmount(amount, read.entry.amount) || read.entry.amount.startsWith(u'-')) {
         read.note = u8(kSkipBadAmount);
         read.entry.amount.clear();
@@ -100,14 +117,18 @@ RowMeaning paidMeaning(const QString& status, const QString& direction) {
     return RowMeaning::Neutral;
 }
 
-// Settles the category by the meaning and checks the texts can be stored.
+// Settles the category by the meaning and checks the texts can be stored. The category texts
+// are shared by every row, not one copy each.
 void finish(ImportRow& read) {
+    static const QString income = u8(kIncome);
+    static const QString expense = u8(kExpense);
+    static const QString neutral = u8(kNeutralCategory);
     if (read.meaning == RowMeaning::Neutral)
-        read.entry.category = u8(kNeutralCategory);
-    else if (read.meaning == RowMeaning::Refund)
-        read.entry.category = u8(kExpense);
-    else if (read.entry.category != u8(kIncome))
-        read.entry.category = u8(kExpense);
+        read.entry.category = neutral;
+    else if (read.meaning != RowMeaning::Refund && read.entry.category == income)
+        read.entry.category = income;
+    else
+        read.entry.category = expense;
     if (read.meaning != RowMeaning::Unreadable && !IsStorableEntry(read.entry)) {
         read.meaning = RowMeaning::Unreadable;
         read.note = u8(kSkipUnstorable);

@@ -4,9 +4,10 @@
 
 #include <QHash>
 #include <QHashFunctions>
+#include <QSet>
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -22,36 +23,67 @@ struct Purchase {
     QList<int> refunds;
 };
 
-// The purchases a refund may pair with, looked up by the signals in their order.
+// The purchases a refund may pair with, looked up by the signals in their order. Each list is
+// in time order, so the latest purchase that fits is found from the end without a full scan.
 class PurchaseIndex {
 public:
     explicit PurchaseIndex(const QList<ImportRow>& rows) : m_rows(rows) {
+        // Only purchases some refund could name are indexed: a bill has few refunds.
+        QSet<QString> merchants;
+        QSet<QString> parties;
+        std::vector<QString> orders;
+        for (const ImportRow& row : rows) {
+            if (row.meaning != RowMeaning::Refund)
+                continue;
+            if (!row.merchantNumber.isEmpty())
+                merchants.insert(row.merchantNumber);
+            if (!row.counterparty.isEmpty())
+                parties.insert(partyKey(row));
+            if (!row.orderNumber.isEmpty())
+                orders.push_back(row.orderNumber);
+        }
+        std::sort(orders.begin(), orders.end());
+        // True when some refund's order number begins with this one (they sort right after it).
+        const auto namedByARefund = [&](const QString& order) {
+            const auto at = std::lower_bound(orders.begin(), orders.end(), order);
+            return at != orders.end() && at->startsWith(order);
+        };
         for (int r = 0; r < rows.size(); ++r) {
             if (!isPurchase(rows[r]))
                 continue;
+            const ImportRow& row = rows[r];
+            const bool byOrder = !row.orderNumber.isEmpty() && namedByARefund(row.orderNumber);
+            const bool byMerchant = !row.merchantNumber.isEmpty() && merchants.contains(row.merchantNumber);
+            const bool byParty = !row.counterparty.isEmpty() && parties.contains(partyKey(row));
+            if (!byOrder && !byMerchant && !byParty)
+                continue;
             const int p = int(m_purchases.size());
-            m_purchases.push_back({r, MoneySum::fromText(rows[r].entry.amount), {}});
-            if (!rows[r].orderNumber.isEmpty())
-                m_byOrder[rows[r].orderNumber].append(p);
-            if (!rows[r].merchantNumber.isEmpty())
-                m_byMerchant[rows[r].merchantNumber].append(p);
-            if (!rows[r].counterparty.isEmpty())
-                m_byCounterparty[rows[r].counterparty].append(p);
+            m_purchases.push_back({r, MoneySum::fromText(row.entry.amount), {}});
+            if (byOrder)
+                m_byOrder[row.orderNumber].append(p);
+            if (byMerchant)
+                m_byMerchant[row.merchantNumber].append(p);
+            if (byParty)
+                m_byParty[partyKey(row)].append(p);
         }
+        for (auto* lists : {&m_byOrder, &m_byMerchant, &m_byParty})
+            for (QList<int>& list : *lists)
+                std::stable_sort(list.begin(), list.end(), [this](int a, int b) { return time(a) < time(b); });
     }
 
-    // The purchase the refund pairs with, or -1: by order numbers first, then by counterparty.
+    // The purchase the refund pairs with, or -1: by order numbers first, then by counterparty
+    // (and goods, where the kind compares them).
     int pair(const ImportRow& refund) {
         const MoneySum amount = MoneySum::fromText(refund.entry.amount);
-        QList<int> byNumber;
-        // 支付宝 gives a refund the purchase's order number followed by its own suffix.
-        for (qsizetype n = refund.orderNumber.size(); n > 0; --n)
-            byNumber += m_byOrder.value(refund.orderNumber.left(n));
-        if (!refund.merchantNumber.isEmpty())
-            byNumber += m_byMerchant.value(refund.merchantNumber);
-        int found = latestFitting(byNumber, refund, amount, false);
+        int found = -1;
+        // 支付宝 gives a refund the purchase's order number followed by its own suffix; the
+        // longest such number is the purchase's.
+        for (qsizetype n = refund.orderNumber.size(); n > 0 && found < 0; --n)
+            found = latestFitting(m_byOrder.value(refund.orderNumber.left(n)), refund, amount);
+        if (found < 0 && !refund.merchantNumber.isEmpty())
+            found = latestFitting(m_byMerchant.value(refund.merchantNumber), refund, amount);
         if (found < 0 && !refund.counterparty.isEmpty())
-            found = latestFitting(m_byCounterparty.value(refund.counterparty), refund, amount, true);
+            found = latestFitting(m_byParty.value(partyKey(refund)), refund, amount);
         if (found >= 0) {
             m_purchases[found].left -= amount;
             m_purchases[found].refunds.append(int(&refund - m_rows.constData()));
@@ -61,27 +93,26 @@ public:
     const std::vector<Purchase>& purchases() const { return m_purchases; }
 
 private:
+    static QString partyKey(const ImportRow& row) { return row.counterparty + QChar(u'\x1f') + row.goods; }
+    const QString& time(int p) const { return m_rows[m_purchases[size_t(p)].row].time; }
+
     // Among the candidates dated on or before the refund with enough left, the latest.
-    int latestFitting(const QList<int>& candidates, const ImportRow& refund, const MoneySum& amount,
-                      bool sameGoods) const {
-        int best = -1;
-        for (const int p : candidates) {
-            const ImportRow& row = m_rows[m_purchases[p].row];
-            if (row.time > refund.time || m_purchases[p].left < amount)
-                continue;
-            if (sameGoods && row.goods != refund.goods)
-                continue;
-            if (best < 0 || m_rows[m_purchases[best].row].time <= row.time)
-                best = p;
+    int latestFitting(const QList<int>& candidates, const ImportRow& refund, const MoneySum& amount) const {
+        auto end = std::upper_bound(candidates.begin(), candidates.end(), refund.time,
+                                    [this](const QString& t, int p) { return t < time(p); });
+        while (end != candidates.begin()) {
+            const int p = *--end;
+            if (!(m_purchases[size_t(p)].left < amount))
+                return p;
         }
-        return best;
+        return -1;
     }
 
     const QList<ImportRow>& m_rows;
     std::vector<Purchase> m_purchases;
     QHash<QString, QList<int>> m_byOrder;
     QHash<QString, QList<int>> m_byMerchant;
-    QHash<QString, QList<int>> m_byCounterparty;
+    QHash<QString, QList<int>> m_byParty;
 };
 
 QString lineText(int line) {
@@ -155,27 +186,48 @@ bool mayBeStored(ImportGroup group) {
     return group == ImportGroup::Import || group == ImportGroup::UnpairedRefund || group == ImportGroup::Neutral;
 }
 
-struct EntryHash {
-    size_t operator()(const LedgerEntry& e) const {
-        return qHashMulti(0, e.date, e.category, e.reason, e.amount, e.remark);
+size_t entryHash(const LedgerEntry& e) {
+    return qHashMulti(0, e.date, e.category, e.reason, e.amount, e.remark);
+}
+
+// An index of the ledger by a hash of some of each entry's texts: sorted (hash, position) pairs,
+// a few bytes an entry however large the ledger.
+struct HashIndex {
+    std::vector<std::pair<size_t, int>> items;
+
+    template <typename Key>
+    void build(const QList<LedgerEntry>& existing, const std::vector<bool>& skip, Key key) {
+        items.reserve(size_t(existing.size()));
+        for (int i = 0; i < existing.size(); ++i)
+            if (skip.empty() || !skip[size_t(i)])
+                if (const size_t h = key(existing[i]); h != 0)
+                    items.push_back({h, i});
+        std::sort(items.begin(), items.end());
+    }
+    // The first entry with this hash that is not used yet and passes `same`, or -1.
+    template <typename Same>
+    int take(size_t hash, std::vector<bool>& used, Same same) const {
+        auto it = std::lower_bound(items.begin(), items.end(), std::pair<size_t, int>(hash, -1));
+        for (; it != items.end() && it->first == hash; ++it)
+            if (!used[size_t(it->second)] && same(it->second)) {
+                used[size_t(it->second)] = true;
+                return it->second;
+            }
+        return -1;
     }
 };
 
 // Rows equal in all five texts to an existing entry; each entry stands against one row.
 // Returns which existing entries were matched so.
 std::vector<bool> markExactDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& existing) {
-    std::unordered_map<LedgerEntry, QList<int>, EntryHash> present;
-    present.reserve(size_t(existing.size()));
-    for (int i = int(existing.size()) - 1; i >= 0; --i)
-        present[existing[i]].append(i);
     std::vector<bool> used(size_t(existing.size()), false);
+    HashIndex index;
+    index.build(existing, {}, [](const LedgerEntry& e) { return entryHash(e) | 1; });
     for (PlannedRow& row : planned) {
         if (!mayBeStored(row.group))
             continue;
-        const auto found = present.find(row.entry);
-        if (found == present.end() || found->second.isEmpty())
+        if (index.take(entryHash(row.entry) | 1, used, [&](int i) { return existing[i] == row.entry; }) < 0)
             continue;
-        used[size_t(found->second.takeLast())] = true;
         row.origin = row.group;
         row.group = ImportGroup::Duplicate;
         row.reason = QString::fromUtf8(kSkipDuplicate);
@@ -185,59 +237,91 @@ std::vector<bool> markExactDuplicates(QList<PlannedRow>& planned, const QList<Le
 
 // The amount as a number, whatever its spelling: 2500, 2500.00 and 2,500.00 give one key.
 QString amountKey(const QString& amount) {
-    QString digits = MoneySum::fromText(amount).exactText();
-    if (digits.contains(u'.')) {
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        if (digits.endsWith(u'.'))
-            digits.chop(1);
+    if (!MoneySum::isPlainNumber(amount)) {
+        const QString digits = MoneySum::fromText(amount).exactText();
+        return MoneySum::isPlainNumber(digits) ? amountKey(digits) : digits;
     }
-    return digits;
+    QStringView v(amount);
+    const bool negative = v.startsWith(u'-');
+    if (negative || v.startsWith(u'+'))
+        v = v.mid(1);
+    const qsizetype point = v.indexOf(u'.');
+    QStringView whole = point < 0 ? v : v.left(point);
+    QStringView fraction = point < 0 ? QStringView() : v.mid(point + 1);
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    while (!fraction.isEmpty() && fraction.back() == u'0')
+        fraction.chop(1);
+    QString key;
+    if (negative && !(fraction.isEmpty() && (whole.isEmpty() || whole == u"0")))
+        key += u'-';
+    key += whole.isEmpty() ? QStringView(u"0") : whole;
+    if (!fraction.isEmpty())
+        key += u'.';
+        key += fraction;
+    return key;
 }
 
-QString likelyKey(const QString& category, const QString& amount, qint64 day) {
-    return category + QChar(u'\x1f') + amountKey(amount) + QChar(u'\x1f') + QString::number(day);
+// Same category and amount as a number: the entries a row may be a likely duplicate of.
+QString likelyKey(const LedgerEntry& e) {
+    return e.category + QChar(u'\x1f') + amountKey(e.amount);
 }
 
 QString describe(const LedgerEntry& e) {
     return QStringList{e.date, e.category, e.reason, e.amount, e.remark}.join(u' ').trimmed();
 }
 
+// The day of an entry, or 0 when its date cannot be read.
+qint64 dayOf(const LedgerEntry& e) {
+    QDate date;
+    return e.readDate(date) ? date.toJulianDay() : 0;
+}
+
+size_t likelyHash(const QString& key, qint64 day) {
+    return qHashMulti(0, key, day) | 1;
+}
+
 // Rows with an existing entry of the same category and amount at most 3 days away. One to one,
-// the nearest date first: every row looks 0 days away, then 1, 2 and 3.
+// the nearest date first: every row looks 0 days away, then 1, 2 and 3. The entries are indexed
+// by category, amount and day, so each row costs a few lookups.
 void markLikelyDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& existing,
-                          const std::vector<bool>& used) {
+                          std::vector<bool>& used) {
     constexpr int kDaysApart = 3;
-    QHash<QString, QList<int>> byDay;
-    byDay.reserve(existing.size());
-    for (int i = int(existing.size()) - 1; i >= 0; --i) {
-        QDate date;
-        if (!used[size_t(i)] && existing[i].readDate(date))
-            byDay[likelyKey(existing[i].category, existing[i].amount, date.toJulianDay())].append(i);
-    }
-    if (byDay.isEmpty())
+    std::vector<qint64> days(size_t(existing.size()), 0);
+    HashIndex index;
+    index.build(existing, used, [&](const LedgerEntry& e) {
+        const qint64 day = dayOf(e);
+        days[size_t(&e - existing.constData())] = day;
+        return day == 0 ? size_t(0) : likelyHash(likelyKey(e), day);
+    });
+    if (index.items.empty())
         return;
-    std::vector<qint64> days(size_t(planned.size()), 0);
-    for (int r = 0; r < planned.size(); ++r) {
-        QDate date;
-        if (mayBeStored(planned[r].group) && planned[r].entry.readDate(date))
-            days[size_t(r)] = date.toJulianDay();
-    }
+    struct Candidate {
+        int row;
+        qint64 day;
+        QString key;
+    };
+    std::vector<Candidate> candidates;
+    for (int r = 0; r < planned.size(); ++r)
+        if (mayBeStored(planned[r].group))
+            if (const qint64 day = dayOf(planned[r].entry); day != 0)
+                candidates.push_back({r, day, likelyKey(planned[r].entry)});
     for (int apart = 0; apart <= kDaysApart; ++apart) {
-        for (int r = 0; r < planned.size(); ++r) {
-            PlannedRow& row = planned[r];
-            if (days[size_t(r)] == 0 || !mayBeStored(row.group))
-                continue;
+        for (const Candidate& c : candidates) {
+            PlannedRow& row = planned[c.row];
             for (const int side : {-1, 1}) {
-                const auto found =
-                    byDay.find(likelyKey(row.entry.category, row.entry.amount, days[size_t(r)] + side * apart));
-                if (found == byDay.end() || found->isEmpty())
+                if (row.group == ImportGroup::LikelyDuplicate)
+                    break;
+                const qint64 day = c.day + side * apart;
+                const int match = index.take(likelyHash(c.key, day), used, [&](int i) {
+                    return days[size_t(i)] == day && likelyKey(existing[i]) == c.key;
+                });
+                if (match < 0)
                     continue;
-                row.matchedEntry = found->takeLast();
+                row.matchedEntry = match;
                 row.origin = row.group;
                 row.group = ImportGroup::LikelyDuplicate;
-                row.reason = QString::fromUtf8("可能与已有账目重复：%1").arg(describe(existing[row.matchedEntry]));
-                break;
+                row.reason = QString::fromUtf8("可能与已有账目重复：%1").arg(describe(existing[match]));
             }
         }
     }
@@ -324,7 +408,7 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
     ImportPlan plan;
     plan.kind = options.plainTable ? ImportKind::Plain : options.kind.value_or(RecogniseKind(source));
     const ImportKindRules* rules = RulesForKind(plan.kind);
-    const QList<ImportRow> rows = rules ? rules->interpret(source) : ReadMappedRows(source, options.mapping);
+    QList<ImportRow> rows = rules ? rules->interpret(source) : ReadMappedRows(source, options.mapping);
     if (rules && rules->summary)
         plan.summary = rules->summary(source);
 
@@ -342,12 +426,15 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
     pairRefunds(rows, plan.rows);
     checkAgainstSummary(source, rows, plan);
     // Closing lines of the file are no transactions: they are left out once pairing is done.
-    for (qsizetype r = rows.size() - 1; r >= 0; --r)
-        if (rows[r].meaning == RowMeaning::Total)
-            plan.rows.removeAt(r);
+    qsizetype kept = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        if (rows[r].meaning != RowMeaning::Total)
+            plan.rows[kept++] = std::move(plan.rows[r]);
+    plan.rows.resize(kept);
     plan.rowsRead = int(plan.rows.size());
+    rows = QList<ImportRow>(); // what the rows said is in plan.rows now; the memory goes back
 
-    const std::vector<bool> used = markExactDuplicates(plan.rows, existing);
+    std::vector<bool> used = markExactDuplicates(plan.rows, existing);
     // A plain table keeps the generic rules: only rows equal in every text are duplicates.
     if (plan.kind != ImportKind::Plain)
         markLikelyDuplicates(plan.rows, existing, used);
