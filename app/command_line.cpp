@@ -89,6 +89,12 @@ QString takeOption(Words& words, CommandLine& line) {
         return flag(line.data.withLikelyDuplicates) ? QString() : noArgument;
     if (name == QStringLiteral("--with-neutral"))
         return flag(line.data.withNeutral) ? QString() : noArgument;
+    if (name == QStringLiteral("--statement"))
+        return value(line.data.statement) && (line.data.statement == QStringLiteral("debit") ||
+                                              line.data.statement == QStringLiteral("credit"))
+                   ? QString()
+                   : QString::fromUtf8("选项“%1”需要给出 debit（储蓄卡）或 credit（信用卡），且只能给出一次。")
+                         .arg(name);
     if (name.startsWith(u'-'))
         return QString::fromUtf8("不认识的选项“%1”。").arg(name);
     return QString::fromUtf8("多余的参数“%1”。").arg(name);
@@ -104,6 +110,8 @@ QString combinationProblem(const CommandLine& line) {
         return QString::fromUtf8("--with-likely-duplicates 只用于 --import。");
     if (line.data.withNeutral && line.data.importFile.isEmpty())
         return QString::fromUtf8("--with-neutral 只用于 --import。");
+    if (!line.data.statement.isEmpty() && line.data.importFile.isEmpty())
+        return QString::fromUtf8("--statement 只用于 --import。");
     if (line.data.passwordStdin && !line.data.any())
         return QString::fromUtf8("--password-stdin 只用于 --import 或 --export。");
     return QString();

@@ -145,6 +145,20 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
     std::fflush(stdout);
 }
 
+// --statement: a bank statement read as the card the user names. Only a statement can be read so.
+bool forceStatementKind(const ImportSource& source, const QString& card, ImportOptions& importOptions) {
+    const ImportKind found = RecogniseKind(source);
+    if (found != ImportKind::BankDebit && found != ImportKind::BankCredit) {
+        say(QString::fromUtf8("--statement 只用于银行对账单，而“%1”%2。")
+                .arg(QDir::toNativeSeparators(source.path),
+                     found == ImportKind::Plain ? QString::fromUtf8("不像银行对账单")
+                                                : QString::fromUtf8("是%1").arg(ImportKindName(found))));
+        return false;
+    }
+    importOptions.kind = card == QStringLiteral("credit") ? ImportKind::BankCredit : ImportKind::BankDebit;
+    return true;
+}
+
 int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     ImportSource source;
     QString error;
@@ -152,13 +166,15 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
         say(error);
         return kFailed;
     }
+    ImportOptions importOptions = DefaultImportOptions(source);
+    if (!options.statement.isEmpty() && !forceStatementKind(source, options.statement, importOptions))
+        return kWrongUse;
     RecordFileEngine engine;
     QString password;
     const Opened opened = openLedger(engine, ledgerPath, options, options.yes, password);
     if (opened == Opened::Failed)
         return kFailed;
     const QList<LedgerEntry> existing = opened == Opened::Yes ? ReadAllEntries(engine) : QList<LedgerEntry>();
-    ImportOptions importOptions = DefaultImportOptions(source);
     importOptions.choices.likelyDuplicates = options.withLikelyDuplicates;
     importOptions.choices.neutral = options.withNeutral;
     const ImportPlan plan = PlanImport(source, importOptions, existing);
@@ -205,5 +221,8 @@ QString DataCommandUsage() {
                              "                       日期相差不超过 3 天）；只用于 --import\n"
                              "  --with-neutral       导入时也导入“不计收支”的行（自己账户之间的转入转出）；\n"
                              "                       只用于 --import\n"
+                             "  --statement debit|credit\n"
+                             "                       把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）\n"
+                             "                       读取，不论程序识别成哪一种；只用于 --import\n"
                              "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
 }

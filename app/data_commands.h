@@ -12,6 +12,7 @@ struct DataCommandOptions {
     bool passwordStdin = false; // --password-stdin: the ledger password is the first line of stdin
     bool withLikelyDuplicates = false; // --with-likely-duplicates: import rows like typed entries too
     bool withNeutral = false;          // --with-neutral: import moves between the user's own money
+    QString statement; // --statement debit|credit: read a bank statement as this card's, whatever it looks like
 
     bool any() const { return !importFile.isEmpty() || !exportFile.isEmpty(); }
 };

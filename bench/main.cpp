@@ -17,6 +17,7 @@
 #include "bench/bench_data.h"
 #include "bench/bench_print.h"
 #include "bench/bench_long_amount.h"
+#include "bench/bench_statement.h"
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_store.h"
@@ -527,6 +528,7 @@ int main(int argc, char** argv) {
         benchFormatMove(work.path(), seed, records, large ? 3 : 5);
         measurePeakRss(seed, records);
         BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
+        BenchStatementImport(work.path(), seed, records, large ? 3 : 5);
         measurePeakRss(seed, records, kDataPeakRssOption);
         BenchPrintPdf(work.path(), seed, records, 3);
         if (records == 100000)

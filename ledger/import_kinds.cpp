@@ -2,6 +2,7 @@
 
 #include "ledger/bill_rules.h"
 #include "ledger/ledger_import.h"
+#include "ledger/statement_import.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ const ImportKindRules kKinds[] = {
     {ImportKind::Alipay, "支付宝账单", IsAlipayBill, ReadAlipayRows, ReadBillSummary},
     {ImportKind::WeChat, "微信支付账单", IsWeChatBill, ReadWeChatRows, ReadBillSummary},
     {ImportKind::AlipayWeb, "支付宝账单（网页版）", IsAlipayWebBill, ReadAlipayWebRows, ReadBillSummary},
+    {ImportKind::BankDebit, "储蓄卡对账单", IsBankDebitStatement, ReadBankDebitRows, ReadStatementSummary},
+    {ImportKind::BankCredit, "信用卡对账单", IsBankCreditStatement, ReadBankCreditRows, ReadStatementSummary},
 };
 
 bool isBlank(QChar c) {

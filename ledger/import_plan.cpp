@@ -406,7 +406,7 @@ ImportOptions DefaultImportOptions(const ImportSource& source) {
 ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
                       const QList<LedgerEntry>& existing) {
     ImportPlan plan;
-    plan.kind = options.plainTable ? ImportKind::Plain : RecogniseKind(source);
+    plan.kind = options.plainTable ? ImportKind::Plain : options.kind.value_or(RecogniseKind(source));
     const ImportKindRules* rules = RulesForKind(plan.kind);
     QList<ImportRow> rows = rules ? rules->interpret(source) : ReadMappedRows(source, options.mapping);
     if (rules && rules->summary)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The preview's groups: what the import does with each row of the file.
 enum class ImportGroup {
     Import,         // 将导入
@@ -45,6 +47,8 @@ struct ImportOptions {
     bool plainTable = false; // 按普通表格导入: the kind's rules off, the mapping on
     ImportMapping mapping{}; // used for Plain files and plainTable
     ImportChoices choices;
+    // The kind as the user set it (储蓄卡 or 信用卡 for a statement), instead of the recognised one.
+    std::optional<ImportKind> kind;
 };
 
 struct ImportPlan {

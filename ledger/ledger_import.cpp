@@ -2,6 +2,7 @@
 
 #include "ledger/import_kinds.h"
 #include "ledger/money.h"
+#include "ledger/statement_rules.h"
 #include "platform/conversions.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ bool findHeader(const QList<csv::Row>& rows, int& headerIndex, QStringList& head
         names.reserve(rows[r].fields.size());
         for (const QString& field : rows[r].fields)
             names.append(field.trimmed());
-        if (IsUsableMapping(DetectMapping(names))) {
+        if (IsUsableMapping(DetectMapping(names)) || statement::IsStatementHeader(names)) {
             headerIndex = r;
             header = names;
             return true;

@@ -71,6 +71,12 @@ void TestCommandLine::refused_data() {
         << QStringList{"--export", "a.csv", "--with-likely-duplicates"} << QStringLiteral("--with-likely-duplicates");
     QTest::newRow("--with-neutral=yes")
         << QStringList{"--import", "a.csv", "--with-neutral=yes"} << QStringLiteral("“--with-neutral”");
+    QTest::newRow("--statement without a card") << QStringList{"--import", "a.csv", "--statement"}
+                                                << QStringLiteral("“--statement”");
+    QTest::newRow("--statement of another card")
+        << QStringList{"--import", "a.csv", "--statement", "visa"} << QStringLiteral("debit");
+    QTest::newRow("--statement without --import")
+        << QStringList{"--statement", "credit"} << QStringLiteral("--statement");
     QTest::newRow("unknown after a good one")
         << QStringList{"--version", "--bogus"} << QStringLiteral("“--bogus”");
 }
@@ -93,7 +99,8 @@ void TestCommandLine::helpSaysWhereTheLedgerLives() {
         HelpText(LedgerLocation{LedgerPlace::ChosenFolder, QStringLiteral("/srv/books")}, userData);
     QVERIFY(help.contains(QStringLiteral("/home/mei/.local/share/Orvandel/date/savedat.edb")));
     QVERIFY(help.contains(QString::fromUtf8("本次使用的账本：/srv/books/date/savedat.edb\n")));
-    for (const char* option : {"--data-dir", "--help", "--version", "--with-likely-duplicates", "--with-neutral"})
+    for (const char* option : {"--data-dir", "--help", "--version", "--with-likely-duplicates", "--with-neutral",
+                               "--statement"})
         QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     QVERIFY(help.contains(QStringLiteral(ORVANDEL_VERSION)));
     QCOMPARE(VersionText(), QStringLiteral("orvandel " ORVANDEL_VERSION "\n"));

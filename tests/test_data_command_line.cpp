@@ -2,6 +2,7 @@
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_records.h"
+#include "ledger/money.h"
 #include "platform/record_file_engine.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void passwordWithANulByteIsRefused();
     void dateFolderIsTheOwnersOnly();
     void billRowsSkippedByDefaultAreTakenOnRequest();
+    void statementIsReadAsTheCardNamed();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {});
@@ -177,6 +179,8 @@ void DataCommandLineTest::missingFileAndWrongUseFail_data() {
         << QStringList{"--with-neutral"} << 2 << "--with-neutral";
     QTest::newRow("--with-likely-duplicates with --export")
         << QStringList{"--export", "b.csv", "--with-likely-duplicates"} << 2 << "--with-likely-duplicates";
+    QTest::newRow("--statement with a card of its own")
+        << QStringList{"--import", "a.csv", "--statement=prepaid"} << 2 << "--statement";
     QTest::newRow("both commands") << QStringList{"--import", "a.csv", "--export", "b.csv"} << 2
                                    << "不能同时";
 }
@@ -272,6 +276,51 @@ void DataCommandLineTest::billRowsSkippedByDefaultAreTakenOnRequest() {
     QCOMPARE(entries.size(), 4);
     QCOMPARE(entries[3].category, QStringLiteral("不计收支"));
     QCOMPARE(entries[2].amount, QStringLiteral("2500.00"));
+}
+
+void DataCommandLineTest::statementIsReadAsTheCardNamed() {
+    // Neither a title nor a posting date says which card this is: it reads as a debit account.
+    const QString statement = file(QStringLiteral("statement.csv"));
+    QFile out(statement);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("交易日期,交易金额,摘要,对方户名\n2024-01-02,100.00,消费,超市\n"
+                             "2024-01-03,-30.00,退货,超市\n2024-01-04,-500.00,还款,\n")
+                  .toUtf8());
+    out.close();
+
+    Run r = run({QStringLiteral("--import"), statement});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("识别为储蓄卡对账单")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2024-01-02 收入 超市 100.00 消费")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("跳过 第 4 行：不计收支")), qPrintable(r.out));
+
+    r = run({QStringLiteral("--import"), statement, QStringLiteral("--statement"), QStringLiteral("credit")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("识别为信用卡对账单")), qPrintable(r.out));
+    // On a card the 30.00 back is a refund, taken off the purchase at the same shop.
+    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2024-01-02 支出 超市 70.00 消费")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("跳过 第 3 行：退款已抵扣")), qPrintable(r.out));
+
+    r = run({QStringLiteral("--import"), statement, QStringLiteral("--statement=credit"), QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 0);
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    QVERIFY(engine.openFile(ledger(), QString()));
+    MoneySum expense;
+    for (const LedgerEntry& e : ReadAllEntries(engine))
+        expense.add(e.amount);
+    QCOMPARE(expense.toText(), QStringLiteral("70.00")); // 100 spent, 30 back, the repayment left out
+    engine.closeCurrentFile();
+
+    // Only a statement can be read as a card's.
+    const QString plain = file(QStringLiteral("plain.csv"));
+    QFile table(plain);
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write(QStringLiteral("日期,摘要,金额\n2024-01-02,午饭,-20\n").toUtf8());
+    table.close();
+    r = run({QStringLiteral("--import"), plain, QStringLiteral("--statement"), QStringLiteral("debit"),
+             QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("不像银行对账单")), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(DataCommandLineTest)

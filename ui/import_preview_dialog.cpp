@@ -1,6 +1,7 @@
 #include "ui/import_preview_dialog.h"
 
 #include "ui/import_groups_model.h"
+#include "ui/statement_card_switch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,8 @@ QLabel* sourceLabel(const ImportSource& source, QWidget* parent) {
 }
 
 QString partText(const QString& name, int count, const MoneySum& amount) {
+    if (count < 0) // a bank's 合计 gives sums only
+        return QString::fromUtf8("%1 %2元").arg(name, amount.toText());
     return QString::fromUtf8("%1 %2笔 %3元").arg(name).arg(count).arg(amount.toText());
 }
 
@@ -137,7 +140,12 @@ QWidget* ImportPreviewDialog::buildKindRow() {
     m_plainTable->setObjectName(QStringLiteral("按普通表格导入"));
     m_plainTable->setToolTip(QString::fromUtf8("不用账单规则，按下面选定的列逐行导入（文件被误认为账单时使用）"));
     m_plainTable->setChecked(m_options.plainTable);
+    m_card = MakeStatementCardSwitch(row, m_plan.kind, [this](ImportKind card) {
+        m_options.kind = card;
+        replan();
+    });
     layout->addWidget(m_kind);
+    layout->addWidget(m_card);
     layout->addWidget(m_plainTable);
     layout->addStretch(1);
     row->setVisible(m_recognised != ImportKind::Plain);

@@ -44,6 +44,7 @@ public:
     QComboBox* mappingBox(LedgerColumn field) const { return m_boxes[columnIndex(field)]; }
     QGroupBox* mappingGroup() const { return m_mappingGroup; }
     QCheckBox* plainTableBox() const { return m_plainTable; }
+    QComboBox* cardBox() const { return m_card; } // 储蓄卡 or 信用卡, for a bank statement
     QLabel* kindLabel() const { return m_kind; }
     QTableWidget* previewTable() const { return m_preview; }
     QTreeView* groupList() const { return m_groups; }
@@ -72,6 +73,7 @@ private:
     ImportPlan m_plan;
     QLabel* m_kind = nullptr;
     QCheckBox* m_plainTable = nullptr;
+    QComboBox* m_card = nullptr;
     QGroupBox* m_mappingGroup = nullptr;
     QComboBox* m_boxes[kLedgerColumnCount] = {};
     QTableWidget* m_preview = nullptr;

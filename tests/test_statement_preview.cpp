@@ -1,0 +1,104 @@
+// The import preview of a bank statement: which card it was read as, the switch to the other,
+// the bank's own total beside the import's, likely duplicates of entries already there.
+#include "ui/import_groups_model.h"
+#include "ui/import_preview_dialog.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+QByteArray creditCardStatement() {
+    return QStringLiteral("招商银行信用卡对账单（张三 2024年01月）\r\n"
+                          "本期应还金额,\"1,329.20\"\r\n\r\n"
+                          "交易日,记账日,交易摘要,人民币金额,卡号末四位,交易地金额\r\n"
+                          "12/29,12/30,美团外卖,58.00,1234,58.00(CN)\r\n"
+                          "01/02,01/03,滴滴出行,23.50,1234,23.50(CN)\r\n"
+                          "01/03,01/04,京东商城,\"1,299.00\",1234,\"1,299.00(CN)\"\r\n"
+                          "01/05,01/06,京东商城 退货,-97.20,1234,-97.20(CN)\r\n"
+                          "01/08,01/09,星巴克,36.00,1234,36.00(CN)\r\n"
+                          ",01/10,自动还款,\"-8,000.00\",1234,\"-8,000.00(CN)\"\r\n"
+                          "01/12,01/13,瑞幸咖啡,9.90,1234,9.90(CN)\r\n"
+                          "人民币合计,,,\"-6,670.80\",,\r\n")
+        .toUtf8();
+}
+
+// A coffee typed by hand and a ride imported earlier from a 支付宝 bill: the card shows both again.
+QList<LedgerEntry> typedAndBilled() {
+    return {LedgerEntry{"2024-01-08", "支出", "咖啡", "36", ""},
+            LedgerEntry{"2024-01-02", "支出", "滴滴快车", "23.50", "支付宝"}};
+}
+
+QStringList groupNames(QAbstractItemModel* groups) {
+    QStringList names;
+    for (int g = 0; g < groups->rowCount(); ++g)
+        names.append(groups->index(g, 0).data().toString());
+    return names;
+}
+
+void saveShot(QWidget& widget, const char* name) {
+    const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    widget.show();
+    QTest::qWait(200);
+    widget.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+class StatementPreviewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void creditCardStatementAndItsSwitch();
+    void plainTableHasNoCardSwitch();
+};
+
+void StatementPreviewTest::creditCardStatementAndItsSwitch() {
+    ImportSource source;
+    QString error;
+    QVERIFY2(ReadImportBytes(creditCardStatement(), QStringLiteral("/home/someone/信用卡对账单.csv"), source,
+                             error),
+             qPrintable(error));
+    const QList<LedgerEntry> existing = typedAndBilled();
+    ImportPreviewDialog dialog(source, existing);
+    QCOMPARE(dialog.kindLabel()->text(), QStringLiteral("识别为：信用卡对账单"));
+    QVERIFY(dialog.cardBox()->isVisibleTo(&dialog));
+    QCOMPARE(dialog.cardBox()->currentIndex(), 1);
+    // Spending less the refund; the coffee and the ride are the typed and billed ones again.
+    QCOMPARE(dialog.totalsLabel()->text(),
+             QStringLiteral("这次导入将使收入增加 0.00 元，支出增加 1269.70 元。"));
+    QVERIFY2(dialog.billCheckLabel()->text().contains(QStringLiteral("合计 -6670.80元")),
+             qPrintable(dialog.billCheckLabel()->text()));
+    QCOMPARE(groupNames(dialog.groupList()->model()),
+             (QStringList{"将导入 3 条", "退款（原购买不在本文件） 1 条", "不计收支 1 条", "可能重复 2 条"}));
+    QCOMPARE(dialog.plan().accepted.first().date, QStringLiteral("2023-12-29"));
+    dialog.groupList()->expandAll();
+    saveShot(dialog, "import-statement.png");
+
+    // Read as a debit card the spending becomes income: nothing matches the typed expenses.
+    dialog.cardBox()->setCurrentIndex(0);
+    QCOMPARE(dialog.plan().kind, ImportKind::BankDebit);
+    QCOMPARE(dialog.totalsLabel()->text(),
+             QStringLiteral("这次导入将使收入增加 1426.40 元，支出增加 97.20 元。"));
+    dialog.cardBox()->setCurrentIndex(1);
+    QCOMPARE(dialog.plan().kind, ImportKind::BankCredit);
+    QCOMPARE(dialog.plan().expense.toText(), QStringLiteral("1269.70"));
+}
+
+void StatementPreviewTest::plainTableHasNoCardSwitch() {
+    ImportSource source;
+    QString error;
+    QVERIFY(ReadImportBytes(QStringLiteral("日期,摘要,金额\n2024-01-02,午饭,-20\n").toUtf8(),
+                            QStringLiteral("a.csv"), source, error));
+    ImportPreviewDialog dialog(source, {});
+    QVERIFY(!dialog.cardBox()->isVisibleTo(&dialog));
+}
+
+QTEST_MAIN(StatementPreviewTest)
+#include "test_statement_preview.moc"
