@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -61,7 +62,7 @@ ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList
         return ImportReadResult::Refused;
     }
     bytes = QByteArray();
-    if (text.trimmed().isEmpty()) {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         why = QString::fromUtf8("文件是空的。");
         return ImportReadResult::Refused;
     }

@@ -150,7 +150,7 @@ struct Cell {
 
 class Workbook {
 public:
-    explicit Workbook(const csv::Limits& limits) : m_limits(limits) {}
+    Workbook(const csv::Limits& limits, qint64 budget) : m_limits(limits), m_budget(budget) {}
     ReadResult result = ReadResult::Done;
     csv::ParseError error;
 
@@ -184,7 +184,7 @@ private:
 
     const csv::Limits& m_limits;
     zip_t* m_zip = nullptr;
-    qint64 m_budget = kMaxInflatedBytes;
+    qint64 m_budget;
     bool m_date1904 = false;
     QString m_workbookPart, m_sheetPart, m_stringsPart, m_stylesPart;
     QList<StyleKind> m_styles;
@@ -434,10 +434,10 @@ bool Workbook::readSheet(QList<csv::Row>& rows) {
 } // namespace
 
 ReadResult ReadFirstSheet(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseError& error,
-                          const csv::Limits& limits) {
+                          const csv::Limits& limits, qint64 maxInflatedBytes) {
     rows.clear();
     error = csv::ParseError();
-    Workbook book(limits);
+    Workbook book(limits, maxInflatedBytes);
     const bool ok = book.open(bytes) && book.findParts() && book.readStyles() && book.readStrings() &&
                     book.readSheet(rows);
     error = book.error;

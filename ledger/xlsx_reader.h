@@ -13,8 +13,9 @@
 namespace xlsx {
 
 // All parts of a workbook together inflate to no more than this; a file that would is refused
-// as a zip bomb. A sheet of a million of our own rows stays well below it.
-inline constexpr qint64 kMaxInflatedBytes = qint64(512) << 20;
+// as a zip bomb. A sheet of several hundred thousand of our own rows stays below it, and the
+// XML reader may hold one token of up to this size (twice as many bytes as text).
+inline constexpr qint64 kMaxInflatedBytes = qint64(256) << 20;
 
 enum class ReadResult {
     Done,
@@ -29,7 +30,7 @@ enum class ReadResult {
 // rows the sheet leaves out are not made up, and neither are cells to the right of a row's
 // last one. On TooMany, `error` names the limit and the row.
 ReadResult ReadFirstSheet(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseError& error,
-                          const csv::Limits& limits = csv::Limits());
+                          const csv::Limits& limits = csv::Limits(), qint64 maxInflatedBytes = kMaxInflatedBytes);
 
 // A number cell's value as a spreadsheet shows it in its general format: 15 significant digits,
 // no trailing zeros, no exponent ("25.9", "-0.1", "100000000000000000000").
