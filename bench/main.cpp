@@ -8,7 +8,8 @@
 //   been painted: wall time and peak memory of the whole process)
 // Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
-// --process-only gives just the launch figures; ORVANDEL_PROGRAM_BEFORE=<program> also launches
+// --process-only gives just the launch figures, --data-only just the export and import ones;
+// ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
@@ -440,17 +441,22 @@ int main(int argc, char** argv) {
         return peakRssChild(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String(kDataPeakRssOption))
         return DataPeakRssChild(args[2], args[3].toInt());
+    if (args.size() == 5 && args[1] == QLatin1String(kXlsxImportPeakRssOption))
+        return XlsxImportPeakRssChild(args[2], args[3].toInt(), args[4]);
     if (args.size() == 3 && args[1] == QLatin1String(kSampleOption))
         return WriteSampleLedger(args[2], QDate::currentDate()) ? 0 : 1;
 
     QList<int> sizes;
     bool hugeRemark = false;
     bool processOnly = false;
+    bool dataOnly = false; // only the export and import figures
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--huge-remark"))
             hugeRemark = true;
         else if (arg == QLatin1String("--process-only"))
             processOnly = true;
+        else if (arg == QLatin1String("--data-only"))
+            dataOnly = true;
         else if (const int n = arg.toInt(); n > 0)
             sizes.append(n);
     }
@@ -484,6 +490,11 @@ int main(int argc, char** argv) {
         const int records = sizes[i];
         const QString& seed = seeds[i];
         const bool large = records >= 50000;
+        if (dataOnly) {
+            BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
+            measurePeakRss(seed, records, kDataPeakRssOption);
+            continue;
+        }
         // An earlier build of the program, launched the same way, for before-and-after figures.
         if (const QString before = qEnvironmentVariable("ORVANDEL_PROGRAM_BEFORE"); !before.isEmpty())
             benchProcess(work.path(), seed, records, 5, "process_before", before);

@@ -139,10 +139,25 @@ QString richText(QXmlStreamReader& xml) {
     return text;
 }
 
+// A cell's type attribute: shared string, inline string, boolean, ISO date, number, other text.
+enum class CellType : quint8 { Shared, Inline, Boolean, IsoDate, Number, Text };
+
+CellType cellTypeOf(QStringView t) {
+    if (t.isEmpty() || t == u"n")
+        return CellType::Number;
+    if (t == u"s")
+        return CellType::Shared;
+    if (t == u"inlineStr")
+        return CellType::Inline;
+    if (t == u"b")
+        return CellType::Boolean;
+    return t == u"d" ? CellType::IsoDate : CellType::Text;
+}
+
 // A cell as read from the sheet, before it is turned into text.
 struct Cell {
     int column = -1;
-    QString type;
+    CellType type = CellType::Number;
     int style = 0;
     QString value;  // <v>
     QString inlined; // <is>
@@ -340,7 +355,7 @@ bool Workbook::readCell(QXmlStreamReader& xml, Cell& cell) {
     const QStringView ref = a.value(QLatin1String("r"));
     if (!ref.isEmpty())
         cell.column = columnOf(ref);
-    cell.type = a.value(QLatin1String("t")).toString();
+    cell.type = cellTypeOf(a.value(QLatin1String("t")));
     cell.style = a.value(QLatin1String("s")).toInt();
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -359,20 +374,27 @@ bool Workbook::readCell(QXmlStreamReader& xml, Cell& cell) {
 }
 
 bool Workbook::cellText(const Cell& cell, QString& text) {
-    if (cell.type == u"s") {
+    switch (cell.type) {
+    case CellType::Shared: {
         bool ok = false;
         const qlonglong index = cell.value.toLongLong(&ok);
         if (!ok || index < 0 || index >= m_strings.size())
             return fail(ReadResult::Broken);
         text = m_strings[qsizetype(index)];
-    } else if (cell.type == u"inlineStr") {
+        break;
+    }
+    case CellType::Inline:
         text = cell.inlined;
-    } else if (cell.type == u"b") {
+        break;
+    case CellType::Boolean:
         text = cell.value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    } else if (cell.type == u"d") {
+        break;
+    case CellType::IsoDate: {
         const QDateTime when = QDateTime::fromString(cell.value, Qt::ISODate);
         text = when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : cell.value;
-    } else if (cell.type.isEmpty() || cell.type == u"n") {
+        break;
+    }
+    case CellType::Number: {
         bool ok = false;
         const double number = cell.value.toDouble(&ok);
         const StyleKind kind = cell.style >= 0 && cell.style < m_styles.size() ? m_styles[cell.style] : StyleKind::Number;
@@ -382,8 +404,11 @@ bool Workbook::cellText(const Cell& cell, QString& text) {
             text = NumberText(number);
         else if (!ok)
             text = cell.value;
-    } else {
-        text = cell.value; // a formula's text result, or an error such as #N/A
+        break;
+    }
+    case CellType::Text: // a formula's text result, or an error such as #N/A
+        text = cell.value;
+        break;
     }
     return true;
 }
@@ -486,11 +511,14 @@ QString SerialToDateText(double serial, bool date1904, bool withTime) {
         date = QDate(1899, 12, 31).addDays(days);
     if (!date.isValid() || date.year() > 9999)
         return QString();
-    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written out by hand: a date format string parsed for every cell of a long sheet costs more
+    // than reading the cell.
     const int rest = int(seconds % 86400);
-    if (!withTime && rest == 0)
-        return day;
-    return day + QTime(0, 0).addSecs(rest).toString(QStringLiteral(" HH:mm:ss"));
+    char buffer[24];
+    const bool timeShown = withTime || rest != 0;
+    std::snprintf(buffer, sizeof buffer, timeShown ? "%04d-%02d-%02d %02d:%02d:%02d" : "%04d-%02d-%02d", date.year(),
+                  date.month(), date.day(), rest / 3600, rest / 60 % 60, rest % 60);
+    return QString::fromLatin1(buffer);
 }
 
 } // namespace xlsx
