@@ -191,15 +191,29 @@ void BenchDataCommands(const QString& work, const QString& seed, int records, in
                 timeRuns(
                     runs, [&] { return (!QFile::exists(copy) || QFile::remove(copy)) && QFile::copy(ledger, copy); },
                     [&] { return importBill(copy, billFile, true); }));
+    // The same entries from our own workbook: every cell goes through the zip and the XML.
+    printFigure("import_xlsx", records,
+                timeRuns(
+                    runs, [&] { return !(target = emptyLedgerIn(folder)).isEmpty(); },
+                    [&] { return importFile(target, xlsxFile, true, records); }));
+    // The preview of the workbook alone, in a process of its own, for its own peak memory.
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kXlsxImportPeakRssOption), seed, QString::number(records), xlsxFile});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
+        std::printf("bench import_xlsx_peak_rss records=%d failed\n", records);
+    else
+        std::fputs(child.readAllStandardOutput().constData(), stdout);
+    std::fflush(stdout);
 }
 
 int DataPeakRssChild(const QString& seed, int records) {
     QTemporaryDir work;
     const QString ledger = LedgerFileIn(MakeRunDirectory(work.path(), seed));
     const QString csvFile = QDir(work.path()).filePath(QStringLiteral("export.csv"));
-    if (!exportLedger(ledger, csvFile, ExportFormat::Csv) ||
-        !exportLedger(ledger, QDir(work.path()).filePath(QStringLiteral("export.xlsx")),
-                      ExportFormat::Xlsx) ||
+    const QString xlsxFile = QDir(work.path()).filePath(QStringLiteral("export.xlsx"));
+    if (!exportLedger(ledger, csvFile, ExportFormat::Csv) || !exportLedger(ledger, xlsxFile, ExportFormat::Xlsx) ||
         !importFile(ledger, csvFile, false, records))
         return 1;
     std::printf("bench data_peak_rss records=%d kb=%lld\n", records, PeakRssKb());
@@ -216,5 +230,13 @@ int DataPeakRssChild(const QString& seed, int records) {
         return 1;
     if (reset)
         std::printf("bench bill_import_peak_rss records=%d kb=%lld\n", records, PeakRssKb());
+    return 0;
+}
+
+int XlsxImportPeakRssChild(const QString& seed, int records, const QString& xlsxFile) {
+    QTemporaryDir work;
+    if (!importFile(LedgerFileIn(MakeRunDirectory(work.path(), seed)), xlsxFile, false, records))
+        return 1;
+    std::printf("bench import_xlsx_peak_rss records=%d kb=%lld\n", records, PeakRssKb());
     return 0;
 }

@@ -452,6 +452,8 @@ int main(int argc, char** argv) {
         return peakRssChild(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String(kDataPeakRssOption))
         return DataPeakRssChild(args[2], args[3].toInt());
+    if (args.size() == 5 && args[1] == QLatin1String(kXlsxImportPeakRssOption))
+        return XlsxImportPeakRssChild(args[2], args[3].toInt(), args[4]);
     if (args.size() == 3 && args[1] == QLatin1String(kSampleOption))
         return WriteSampleLedger(args[2], QDate::currentDate()) ? 0 : 1;
 

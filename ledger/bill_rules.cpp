@@ -1,5 +1,6 @@
 #include "ledger/bill_rules.h"
 
+#include "ledger/import_amount.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger_texts.h"
 #include "platform/conversions.h"
@@ -100,8 +101,9 @@ bool readWhenAndAmount(const QString& when, const QString& amount, ImportRow& re
     }
     read.entry.date = date.toString(QStringLiteral("yyyy-MM-dd"));
     read.time = read.entry.date + u' ' + clockOf(when);
-    if (!NormaliseAmount(amount, read.entry.amount) || read.entry.amount.startsWith(u'-')) {
-        read.note = u8(kSkipBadAmount);
+    const char* why = ImportAmountSkipReason(amount, read.entry.amount);
+    if (why || read.entry.amount.startsWith(u'-')) {
+        read.note = u8(why ? why : kSkipBadAmount);
         read.entry.amount.clear();
         return false;
     }
@@ -199,7 +201,7 @@ ImportRow readWebRow(const csv::Row& row, const QList<int>& c) {
     } else {
         read.meaning = paidMeaning(read.status, read.direction);
         QString refunded;
-        if (NormaliseAmount(TrimmedCell(row, c[11]), refunded) && !MoneySum::fromText(refunded).isZero()) {
+        if (normaliseAmount(TrimmedCell(row, c[11]), refunded) && !MoneySum::fromText(refunded).isZero()) {
             const MoneySum net = MoneySum::fromText(read.entry.amount) - MoneySum::fromText(refunded);
             if (read.meaning == RowMeaning::Entry && !net.isNegative() && net.isZero())
                 read.meaning = RowMeaning::Refunded;
@@ -281,7 +283,7 @@ BillSummary ReadBillSummary(const ImportSource& source) {
             summary.count = m.captured(1).toInt();
         } else if (const auto p = partForm.match(text); p.hasMatch()) {
             QString amount;
-            NormaliseAmount(p.captured(3), amount);
+            normaliseAmount(p.captured(3), amount);
             summary.present = true;
             summary.parts.append({p.captured(1), p.captured(2).toInt(), MoneySum::fromText(amount)});
         }

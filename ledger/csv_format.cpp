@@ -30,7 +30,8 @@ bool looksLikeText(const QString& text) {
 }
 
 bool startsFormula(QChar c) {
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r' || c == u'＝' ||
+           c == u'＠';
 }
 
 bool needsEscape(const QString& text) {
@@ -83,13 +84,25 @@ bool DecodeText(const QByteArray& bytes, QString& text, QString& encoding) {
 
 namespace {
 
+bool isBlank(QChar c, QChar separator) {
+    return (c == u' ' || c == u'\t') && c != separator;
+}
+
 // One pass over the text; line counts the lines as an editor shows them, for error messages.
 struct RowReader {
     const QChar* p;
     qsizetype n;
     QChar separator;
+    const Limits& limits;
     qsizetype i = 0;
     int line = 1;
+    qsizetype cells = 0;
+    ParseError error;
+
+    bool fail(ParseFault fault, int at, qsizetype limit) {
+        error = {fault, at, limit};
+        return false;
+    }
 
     // A line end outside quotes: CRLF, LF or a lone CR. Returns its length, 0 when none.
     int lineEndAt(qsizetype at) const {
@@ -101,56 +114,96 @@ struct RowReader {
             return at + 1 < n && p[at + 1] == u'\n' ? 2 : 1;
         return 0;
     }
+    bool fieldEndsAt(qsizetype at) const { return at >= n || p[at] == separator || lineEndAt(at) > 0; }
 
-    // A field in quotes, from its opening quote. False, with the line to blame, when the quote
-    // never closes or something other than a separator or a line end follows it.
-    bool readQuoted(QString& field, int& errorLine) {
-        const int openedOn = line;
-        ++i;
-        for (;;) {
-            if (i >= n) {
-                errorLine = openedOn;
-                return false;
-            }
-            if (p[i] == u'"') {
-                if (i + 1 < n && p[i + 1] == u'"') {
-                    field += u'"';
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-            if (p[i] == u'\n' || (p[i] == u'\r' && !(i + 1 < n && p[i + 1] == u'\n')))
-                ++line;
-            field += p[i++];
-        }
-        if (i < n && p[i] != separator && lineEndAt(i) == 0) {
-            errorLine = line;
-            return false;
-        }
+    // Adds text to a field unless that takes it past the limit, which is checked before any
+    // memory is taken for it.
+    bool append(QString& field, const QChar* from, qsizetype count) {
+        if (count > limits.fieldChars - field.size())
+            return fail(ParseFault::FieldTooLong, line, limits.fieldChars);
+        field.append(from, count);
         return true;
     }
 
-    void readPlain(QString& field) {
-        const qsizetype start = i;
-        while (i < n && p[i] != separator && p[i] != u'\n' && p[i] != u'\r')
-            ++i;
-        field = QString(p + start, i - start);
+    // The end of the plain text that starts at i: the next separator or line break.
+    qsizetype plainEnd() const {
+        qsizetype at = i;
+        while (at < n && p[at] != separator && p[at] != u'\n' && p[at] != u'\r')
+            ++at;
+        return at;
+    }
+
+    // A field in quotes, from its opening quote. False when the quote never closes.
+    bool readQuoted(QString& field) {
+        const int openedOn = line;
+        ++i;
+        for (;;) {
+            qsizetype run = i;
+            while (run < n && p[run] != u'"' && p[run] != u'\n' && p[run] != u'\r')
+                ++run;
+            if (!append(field, p + i, run - i))
+                return false;
+            i = run;
+            if (i >= n)
+                return fail(ParseFault::OpenQuote, openedOn, 0);
+            if (p[i] != u'"') { // a line break inside the quotes
+                if (p[i] == u'\n' || !(i + 1 < n && p[i + 1] == u'\n'))
+                    ++line;
+                if (!append(field, p + i, 1))
+                    return false;
+                ++i;
+            } else if (i + 1 < n && p[i + 1] == u'"') {
+                if (!append(field, p + i, 1))
+                    return false;
+                i += 2;
+            } else {
+                ++i;
+                break;
+            }
+        }
+        // Payment apps pad a quoted cell with a tab before the separator; spreadsheet programs
+        // drop such blanks and keep any other text after the closing quote.
+        qsizetype after = i;
+        while (after < n && isBlank(p[after], separator))
+            ++after;
+        if (fieldEndsAt(after)) {
+            i = after;
+            return true;
+        }
+        const qsizetype end = plainEnd();
+        const bool ok = append(field, p + i, end - i);
+        i = end;
+        return ok;
+    }
+
+    bool readPlain(QString& field) {
+        const qsizetype end = plainEnd();
+        if (end - i > limits.fieldChars)
+            return fail(ParseFault::FieldTooLong, line, limits.fieldChars);
+        field = QString(p + i, end - i);
+        i = end;
+        return true;
     }
 
     // The fields up to the end of the row, and past its line end.
-    bool readRow(Row& row, int& errorLine) {
-        QString field;
+    bool readRow(Row& row) {
+        // Blank lines share one list, so that a file of nothing but line ends stays small.
+        static const QStringList emptyLine{QString()};
+        if (const int end = lineEndAt(i); end > 0) {
+            row.fields = emptyLine;
+            i += end;
+            ++line;
+            return ++cells <= limits.cells || fail(ParseFault::TooManyCells, row.line, limits.cells);
+        }
         for (;;) {
-            field.clear();
-            if (i < n && p[i] == u'"') {
-                if (!readQuoted(field, errorLine))
-                    return false;
-            } else {
-                readPlain(field);
-            }
-            row.fields.append(field);
+            QString field;
+            if (i < n && p[i] == u'"' ? !readQuoted(field) : !readPlain(field))
+                return false;
+            if (row.fields.size() >= limits.fieldsPerRow)
+                return fail(ParseFault::TooManyFields, row.line, limits.fieldsPerRow);
+            if (++cells > limits.cells)
+                return fail(ParseFault::TooManyCells, row.line, limits.cells);
+            row.fields.append(std::move(field));
             if (i < n && p[i] == separator) {
                 ++i;
                 continue;
@@ -167,18 +220,52 @@ struct RowReader {
 
 } // namespace
 
-bool ParseRows(const QString& text, QChar separator, QList<Row>& rows, int& errorLine) {
+QString ParseErrorText(const ParseError& error) {
+    const QString where = error.line > 0 ? QString::fromUtf8("第 %1 行").arg(error.line) : QString::fromUtf8("文件中");
+    switch (error.fault) {
+    case ParseFault::None:
+        return QString();
+    case ParseFault::OpenQuote:
+        return QString::fromUtf8("%1的引号不配对（CSV 格式有误）。").arg(where);
+    case ParseFault::FieldTooLong:
+        return QString::fromUtf8("%1有一格长于 %2 个字符，不像是账单。").arg(where).arg(error.limit);
+    case ParseFault::TooManyFields:
+        return QString::fromUtf8("%1多于 %2 列，不像是账单。").arg(where).arg(error.limit);
+    case ParseFault::TooManyRows:
+        return QString::fromUtf8("文件多于 %1 行（到第 %2 行为止），不像是账单。").arg(error.limit).arg(error.line);
+    case ParseFault::TooManyCells:
+        return QString::fromUtf8("文件多于 %1 格（到第 %2 行为止），不像是账单。").arg(error.limit).arg(error.line);
+    }
+    return QString();
+}
+
+bool ParseRows(const QString& text, QChar separator, QList<Row>& rows, ParseError& error, const Limits& limits) {
     rows.clear();
-    errorLine = 0;
-    RowReader reader{text.constData(), text.size(), separator};
+    error = ParseError();
+    RowReader reader{text.constData(), text.size(), separator, limits, 0, 1, 0, {}};
     while (reader.i < reader.n) {
+        if (rows.size() >= limits.rows) {
+            error = {ParseFault::TooManyRows, reader.line, limits.rows};
+            rows.clear();
+            return false;
+        }
         Row row;
         row.line = reader.line;
-        if (!reader.readRow(row, errorLine))
+        if (!reader.readRow(row)) {
+            error = reader.error;
+            rows.clear();
             return false;
+        }
         rows.append(std::move(row));
     }
     return true;
+}
+
+bool ParseRows(const QString& text, QChar separator, QList<Row>& rows, int& errorLine) {
+    ParseError error;
+    const bool ok = ParseRows(text, separator, rows, error);
+    errorLine = error.line;
+    return ok;
 }
 
 void AppendField(QString& out, const QString& field, QChar separator) {
@@ -194,11 +281,14 @@ void AppendField(QString& out, const QString& field, QChar separator) {
         return;
     }
     out += u'"';
-    for (const QChar c : field) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
+    // Runs between quotes are copied whole; each quote inside is doubled.
+    qsizetype from = 0;
+    for (qsizetype at = field.indexOf(u'"'); at >= 0; at = field.indexOf(u'"', at + 1)) {
+        out.append(field.constData() + from, at + 1 - from);
+        out += u'"';
+        from = at + 1;
     }
+    out.append(field.constData() + from, field.size() - from);
     out += u'"';
 }
 

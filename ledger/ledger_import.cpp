@@ -1,6 +1,7 @@
 #include "ledger/ledger_import.h"
 
 #include "ledger/import_kinds.h"
+#include "ledger/import_amount.h"
 #include "ledger/money.h"
 #include "ledger/statement_rules.h"
 #include "platform/conversions.h"
@@ -39,22 +40,6 @@ bool findHeader(const QList<csv::Row>& rows, int& headerIndex, QStringList& head
     return false;
 }
 
-// The amount as it will be stored: currency signs, 元, blanks and thousands separators gone.
-// False when what is left is not a decimal number ("12." counts, as the amount box allows it).
-bool normaliseAmount(const QString& raw, QString& amount) {
-    amount.clear();
-    amount.reserve(raw.size());
-    for (const QChar c : raw) {
-        if (c == u'¥' || c == u'￥' || c == u'元' || c == u',' || c == u'，' || c.isSpace())
-            continue;
-        amount += c;
-    }
-    if (amount.startsWith(u'+'))
-        amount.remove(0, 1);
-    if (MoneySum::isPlainNumber(amount))
-        return true;
-    return amount.endsWith(u'.') && MoneySum::isPlainNumber(QStringView(amount).chopped(1));
-}
 
 QString mappedCategory(const QString& raw) {
     const QString t = raw.trimmed();
@@ -77,10 +62,6 @@ bool isEmptyRow(const QStringList& fields) {
 }
 
 } // namespace
-
-bool NormaliseAmount(const QString& raw, QString& amount) {
-    return normaliseAmount(raw, amount);
-}
 
 const QStringList& KnownColumnNames(LedgerColumn column) {
     static const QList<QStringList> names = {
@@ -118,74 +99,55 @@ bool IsUsableMapping(const ImportMapping& mapping) {
     return mapping[columnIndex(LedgerColumn::Date)] >= 0 && mapping[columnIndex(LedgerColumn::Amount)] >= 0;
 }
 
-bool ReadImportFile(const QString& path, ImportSource& source, QString& error) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = cannotImport(path, QString::fromUtf8("文件不存在。"));
-        return false;
-    }
-    if (!info.isFile()) {
-        error = cannotImport(path, QString::fromUtf8("它不是一个普通文件。"));
-        return false;
-    }
-    if (info.size() > kImportMaxBytes) {
-        error = cannotImport(path, QString::fromUtf8("文件大于 200 MB，不像是账单文件。"));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = cannotImport(path, QString::fromUtf8("无法读取文件（%1）。").arg(file.errorString()));
-        return false;
-    }
-    // Read one byte past the limit, in case the file grew since its size was asked.
-    const QByteArray bytes = file.read(kImportMaxBytes + 1);
-    if (bytes.size() > kImportMaxBytes) {
-        error = cannotImport(path, QString::fromUtf8("文件大于 200 MB，不像是账单文件。"));
-        return false;
-    }
-    return ReadImportBytes(bytes, path, source, error);
-}
+namespace {
 
-bool ReadImportBytes(const QByteArray& bytes, const QString& path, ImportSource& source, QString& error) {
+// The file's rows, its header found; the bytes are moved in so that they are freed as soon as
+// the text is decoded.
+bool readSource(QByteArray bytes, const QString& path, ImportSource& source, QString& error) {
     source = ImportSource();
     source.path = path;
     error.clear();
-    QString text;
-    if (!csv::DecodeText(bytes, text, source.encoding)) {
-        error = cannotImport(path, QString::fromUtf8("它不是文本文件（CSV），或者编码无法识别。"));
+    int headerIndex = -1;
+    ImportTable table;
+    QString why;
+    const ImportReadResult read = ReadImportTable(
+        std::move(bytes), [&](const QList<csv::Row>& rows) { return findHeader(rows, headerIndex, source.header); },
+        table, why);
+    if (read == ImportReadResult::Refused) {
+        error = cannotImport(path, why);
         return false;
     }
-    if (text.trimmed().isEmpty()) {
-        error = cannotImport(path, QString::fromUtf8("文件是空的。"));
-        return false;
-    }
-    int firstErrorLine = 0;
-    for (const QChar separator : {QChar(u','), QChar(u'\t')}) {
-        QList<csv::Row> rows;
-        int errorLine = 0;
-        if (!csv::ParseRows(text, separator, rows, errorLine)) {
-            if (firstErrorLine == 0)
-                firstErrorLine = errorLine;
-            continue;
-        }
-        int headerIndex = -1;
-        if (!findHeader(rows, headerIndex, source.header))
-            continue;
-        source.separator = separator;
-        source.headerLine = rows[headerIndex].line;
-        source.preamble = rows.mid(0, headerIndex);
-        rows.erase(rows.begin(), rows.begin() + headerIndex + 1);
-        source.rows = std::move(rows);
-        return true;
-    }
-    if (firstErrorLine > 0)
-        error = cannotImport(path,
-                             QString::fromUtf8("第 %1 行的引号不配对（CSV 格式有误）。").arg(firstErrorLine));
-    else
+    if (read == ImportReadResult::NoHeader) {
         error = cannotImport(
             path, QString::fromUtf8("找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）"
                                     "和金额列（如“金额”“金额(元)”）。"));
-    return false;
+        return false;
+    }
+    source.encoding = table.encoding;
+    source.separator = table.separator;
+    source.headerLine = table.rows[headerIndex].line;
+    source.preamble = table.rows.first(headerIndex);
+    table.rows.erase(table.rows.begin(), table.rows.begin() + headerIndex + 1);
+    source.rows = std::move(table.rows);
+    return true;
+}
+
+} // namespace
+
+bool ReadImportFile(const QString& path, ImportSource& source, QString& error) {
+    QByteArray bytes;
+    QString why;
+    if (!ReadImportFileBytes(path, bytes, why)) {
+        source = ImportSource();
+        source.path = path;
+        error = cannotImport(path, why);
+        return false;
+    }
+    return readSource(std::move(bytes), path, source, error);
+}
+
+bool ReadImportBytes(const QByteArray& bytes, const QString& path, ImportSource& source, QString& error) {
+    return readSource(bytes, path, source, error);
 }
 
 namespace {
@@ -203,8 +165,8 @@ const char* entryFromRow(const csv::Row& row, const ImportMapping& mapping, Ledg
     if (!IsUsableMapping(mapping) ||
         !conv::tryTextToDate(mappedCell(row, mapping, LedgerColumn::Date).trimmed(), date))
         return kSkipNoDate;
-    if (!normaliseAmount(mappedCell(row, mapping, LedgerColumn::Amount), entry.amount))
-        return kSkipBadAmount;
+    if (const char* why = ImportAmountSkipReason(mappedCell(row, mapping, LedgerColumn::Amount), entry.amount))
+        return why;
     entry.date = date.toString(QStringLiteral("yyyy-MM-dd"));
     // Without a category column the sign of the amount tells income from expense.
     if (mapping[columnIndex(LedgerColumn::Category)] >= 0) {

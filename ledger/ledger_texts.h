@@ -20,6 +20,7 @@ inline constexpr char kWrongPasswordMessage[] = "密码错误。";
 inline constexpr char kSkipEmptyLine[] = "空行";
 inline constexpr char kSkipNoDate[] = "没有可识别的日期";
 inline constexpr char kSkipBadAmount[] = "金额不是数字";
+inline constexpr char kSkipTooManyDigits[] = "金额位数过多";
 inline constexpr char kSkipDuplicate[] = "与已有账目重复";
 inline constexpr char kSkipUnstorable[] = "含有无法保存的字符";
 

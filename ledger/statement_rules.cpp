@@ -1,5 +1,7 @@
 #include "ledger/statement_rules.h"
 
+#include "ledger/import_amount.h"
+
 #include "ledger/ledger_texts.h"
 #include "ledger/money.h"
 
@@ -320,23 +322,23 @@ bool ReadAmount(QStringView text, QString& amount) {
         if (open > 0)
             t = t.left(open);
     }
-    amount.reserve(t.size());
+    QString cleaned;
+    cleaned.reserve(std::min<qsizetype>(t.size(), 64));
     for (const QChar c : t) {
         if (c == u'−' || c == u'－')
-            amount += u'-';
+            cleaned += u'-';
         else if (c == u'＋')
-            amount += u'+';
-        else if (c.isDigit() || c == u'.' || c == u'-' || c == u'+')
-            amount += c;
-        else if (c != u',' && c != u'，' && c != u'¥' && c != u'￥' && c != u'元' && !c.isSpace() &&
-                 !(c.isLetter() && c.unicode() < 128))
-            return false;
+            cleaned += u'+';
+        else if (!(c.isLetter() && c.unicode() < 128))
+            cleaned += c;
     }
-    if (amount.startsWith(u'+'))
-        amount.remove(0, 1);
+    // Commas only where they separate thousands, and no more digits than a bill ever has: the
+    // same reading as every other import.
+    if (ImportAmountSkipReason(cleaned, amount) != nullptr)
+        return false;
     if (amount.endsWith(u'.'))
         amount.chop(1);
-    return MoneySum::isPlainNumber(amount);
+    return true;
 }
 
 const QStringList& MoveWords() {

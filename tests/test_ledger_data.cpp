@@ -9,12 +9,14 @@
 #include "ledger/ledger_store.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
+#include "tests/support/zip_parts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <sys/stat.h>
 
@@ -33,7 +35,9 @@ QList<LedgerEntry> awkwardEntries() {
             entry("2026-01-04", "支出", "=HYPERLINK(\"x\")", "-5", "+86 电话"),
             entry("2026-01-05", "支出", "'=已转义", "3.", "@someone"),
             entry("2026-01-05", "支出", "\t前面有制表符", "7", ""),
-            entry("2026-01-06", "收入", "", "100", "'普通撇号")};
+            entry("2026-01-06", "收入", "", "100", "'普通撇号"),
+            entry("2026-01-07", "支出", "＝全角等号", "1", "\n"),
+            entry("2026-01-07", "支出", "＠全角", "2", "'＝已转义")};
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void ownCsvExportRoundTripsExactly();
     void csvExportIsUtf8WithBomAndCrlf();
     void xlsxExportWritesAWorkbook();
+    void xlsxExportWritesNumbersAndDates();
     void exportFailureOrCancelLeavesNoFile();
     void readsAPaymentAppBillInGbk();
     void readsTabSeparatedWithoutCategory();
@@ -172,6 +177,78 @@ void LedgerDataTest::xlsxExportWritesAWorkbook() {
     QVERIFY(ExportFormatForPath(QStringLiteral("x.XLSX"), format) && format == ExportFormat::Xlsx);
     QVERIFY(ExportFormatForPath(QStringLiteral("x.csv"), format) && format == ExportFormat::Csv);
     QVERIFY(!ExportFormatForPath(QStringLiteral("x.xls"), format));
+}
+
+// The cells of an exported workbook as a spreadsheet program meets them: by cell reference, its
+// type attribute (none for a number) and the format code of its style.
+struct ExportedCell {
+    QString type;
+    QString format;
+    QString value;
+};
+
+QHash<QString, ExportedCell> exportedCells(const QString& path) {
+    QHash<QString, QString> codes;
+    QStringList styleFormats;
+    QXmlStreamReader styles(ZipPart(path, "xl/styles.xml"));
+    bool inCellFormats = false;
+    while (!styles.atEnd()) {
+        const QXmlStreamReader::TokenType token = styles.readNext();
+        if (token == QXmlStreamReader::EndElement && styles.name() == QLatin1String("cellXfs"))
+            inCellFormats = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = styles.attributes();
+        const QString id = a.value(QLatin1String("numFmtId")).toString();
+        if (styles.name() == QLatin1String("numFmt"))
+            codes.insert(id, a.value(QLatin1String("formatCode")).toString());
+        else if (styles.name() == QLatin1String("cellXfs"))
+            inCellFormats = true;
+        else if (inCellFormats && styles.name() == QLatin1String("xf"))
+            styleFormats.append(codes.value(id));
+    }
+    QHash<QString, ExportedCell> cells;
+    QXmlStreamReader sheet(ZipPart(path, "xl/worksheets/sheet1.xml"));
+    QString ref;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = sheet.attributes();
+        if (sheet.name() == QLatin1String("c")) {
+            ref = a.value(QLatin1String("r")).toString();
+            const int style = a.value(QLatin1String("s")).toInt();
+            cells[ref] = {a.value(QLatin1String("t")).toString(), styleFormats.value(style)};
+        } else if (sheet.name() == QLatin1String("v")) {
+            cells[ref].value = sheet.readElementText();
+        }
+    }
+    return cells;
+}
+
+void LedgerDataTest::xlsxExportWritesNumbersAndDates() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.xlsx"));
+    QString error;
+    QCOMPARE(ExportEntries({entry("2026-12-13", "支出", "午饭", "23.50", ""),
+                            entry("2026-12-13 08:15:02", "收入", "工资", "-5", ""),
+                            entry("不是日期", "支出", "x", "约十元", "")},
+                           path, ExportFormat::Xlsx, error),
+             ExportResult::Done);
+    const QHash<QString, ExportedCell> cells = exportedCells(path);
+    QCOMPARE(cells.value("A2").type, QString()); // a number: a date is a number in a date format
+    QCOMPARE(cells.value("A2").format, QStringLiteral("yyyy-mm-dd"));
+    QCOMPARE(cells.value("A2").value, QStringLiteral("46369"));
+    QCOMPARE(cells.value("A3").type, QString());
+    QCOMPARE(cells.value("A3").format, QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+    const QStringList textTypes{QStringLiteral("s"), QStringLiteral("inlineStr")};
+    QVERIFY(textTypes.contains(cells.value("A4").type));
+    QCOMPARE(cells.value("D2").type, QString());
+    QCOMPARE(cells.value("D2").format, QStringLiteral("0.00"));
+    QCOMPARE(cells.value("D2").value, QStringLiteral("23.5"));
+    QCOMPARE(cells.value("D3").type, QString());
+    QCOMPARE(cells.value("D3").value, QStringLiteral("-5"));
+    QVERIFY(textTypes.contains(cells.value("D4").type));
+    QVERIFY(textTypes.contains(cells.value("C2").type));
 }
 
 void LedgerDataTest::exportFailureOrCancelLeavesNoFile() {

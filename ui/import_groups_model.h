@@ -9,7 +9,7 @@
 
 // Longest text a preview cell shows; a bill cell can be megabytes long, and measuring it would
 // stall the window.
-inline constexpr int kShownCellChars = 200;
+inline constexpr int kShownCellChars = csv::kPreviewCellChars;
 // The text cut to kShownCellChars, with an ellipsis when it was longer.
 QString ShownCell(const QString& text);
 
