@@ -68,6 +68,11 @@ int LedgerDatabase::configure(const QByteArray& synchronous, bool exclusive, boo
         rc = sqliteExec(m_db, sync.constData());
     if (rc == SQLITE_OK && secureDelete)
         rc = sqliteExec(m_db, "PRAGMA secure_delete=ON");
+    // Held exclusively, SQLite keeps the rollback journal after each commit (header zeroed) with
+    // the pages as they were; after a killed password change or a rolled-back hot journal those
+    // can be entries in the clear beside a protected ledger. A limit of 0 empties it every time.
+    if (rc == SQLITE_OK && exclusive)
+        rc = sqliteExec(m_db, "PRAGMA journal_size_limit=0");
     return rc;
 }
 

@@ -36,7 +36,8 @@ void RecordFileEngine::setWriteFormatForTests(int version) {
 }
 
 QByteArray RecordFileEngine::connectionSettingForTests(const QByteArray& pragma) const {
-    static const QList<QByteArray> readable = {"synchronous", "journal_mode", "locking_mode", "secure_delete"};
+    static const QList<QByteArray> readable = {"synchronous", "journal_mode", "locking_mode", "secure_delete",
+                                               "journal_size_limit"};
     if (!d->db || !readable.contains(pragma))
         return QByteArray();
     SqliteStatement read(d->db, QByteArray("PRAGMA " + pragma).constData());

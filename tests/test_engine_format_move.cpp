@@ -127,6 +127,10 @@ private Q_SLOTS:
             QVERIFY2(engine.connectionSettingForTests("journal_mode") == "delete", step);
             QVERIFY2(engine.connectionSettingForTests("locking_mode") == "exclusive", step);
             QVERIFY2(engine.connectionSettingForTests("secure_delete") == "1", step);
+            // The journal SQLite keeps while the file is held is emptied at every commit: what it
+            // held were the pages as they were, in the clear before a password was set.
+            QVERIFY2(engine.connectionSettingForTests("journal_size_limit") == "0", step);
+            QVERIFY2(QFileInfo(path + QStringLiteral("-journal")).size() == 0, step);
         };
         QVERIFY(engine.openFile(path, QString()));
         expectDurable("open");

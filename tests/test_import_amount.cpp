@@ -1,5 +1,6 @@
 // Amounts as bills write them: currency signs, thousands separators, and what is refused.
 #include "ledger/import_amount.h"
+#include "ledger/import_plan.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger_texts.h"
 

@@ -88,7 +88,7 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
             const QString next = passwords[int(rng.bounded(passwords.size()))];
             report(out, "?W " + next.toUtf8().toHex());
             // The run's start-up password stays as it was after a change; the old one is ours to know.
-            toolkit.inputAnswers = {current, next};
+            toolkit.inputAnswers = {current, next, next}; // old, new, and the new one again
             PasswordSettings(state, engine, toolkit);
             ok = toolkit.messageTexts().value(toolkit.messageTexts().size() - 1) == QString::fromUtf8(kPasswordSet);
             current = ok ? next : current;
