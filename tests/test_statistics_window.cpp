@@ -288,6 +288,21 @@ void StatisticsWindowTest::chartsTellTheTruth() {
     // The exported picture carries the period and the totals in its heading.
     const QImage picture = ChartExportPicture(*w);
     QVERIFY(picture.width() >= 2 * w->chart(StatisticsWindow::ByMonth)->width());
+    // Every view's legend stands beside its plot, whole: never over it, never past the chart's edge.
+    w->resize(640, 420);
+    for (const StatisticsWindow::View view :
+         {StatisticsWindow::ByMonth, StatisticsWindow::ByYear, StatisticsWindow::ByReason}) {
+        w->视图选择夹->setCurrentIndex(view);
+        QChartView* shown = w->chart(view);
+        QVERIFY(QTest::qWaitFor([&] { return shown->isVisible() && !shown->chart()->plotArea().isEmpty(); }));
+        QCoreApplication::processEvents();
+        QChart* c = shown->chart();
+        const QRectF legend = c->legend()->geometry();
+        QVERIFY2(c->legend()->isAttachedToChart(), qPrintable(QString::number(view)));
+        QVERIFY2(!legend.isEmpty(), qPrintable(QString::number(view)));
+        QVERIFY2(!legend.intersects(c->plotArea()), qPrintable(QString::number(view)));
+        QVERIFY2(QRectF(QPointF(0, 0), c->size()).contains(legend), qPrintable(QString::number(view)));
+    }
 }
 
 void StatisticsWindowTest::printsTheShownView() {
