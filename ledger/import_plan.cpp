@@ -256,9 +256,10 @@ QString amountKey(const QString& amount) {
     if (negative && !(fraction.isEmpty() && (whole.isEmpty() || whole == u"0")))
         key += u'-';
     key += whole.isEmpty() ? QStringView(u"0") : whole;
-    if (!fraction.isEmpty())
+    if (!fraction.isEmpty()) {
         key += u'.';
         key += fraction;
+    }
     return key;
 }
 
