@@ -10,6 +10,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <memory>
@@ -181,7 +182,8 @@ void TestEntryPanel::losingCurrentRowResetsPanel() {
 void TestEntryPanel::darkPaletteStaysLegible() {
     // A dark desktop: its own text colour stands in for black, a lighter red for red.
     const QPalette light = QApplication::palette();
-    QPalette dark = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark = fusion->standardPalette();
     for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(0x2d, 0x2d, 0x30)},
                                        std::pair{QPalette::Base, QColor(0x1e, 0x1e, 0x1e)},
                                        std::pair{QPalette::Button, QColor(0x3a, 0x3a, 0x3d)},
