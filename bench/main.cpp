@@ -266,10 +266,14 @@ void benchFormatMove(const QString& work, const QString& seed, int records, int 
         [&] {
             engine.closeAllFiles();
             const QString path = LedgerFileIn(MakeRunDirectory(work, seed));
-            RecordFileEngine older(KeyDerivationCost::shippedDefault());
-            older.setWriteFormatForTests(kLedgerFormatVersion - 1);
-            return older.openFile(path, QString()) && older.setPassword(kBenchPassword) &&
-                   engine.openFile(path, kBenchPassword) && engine.formatUpgradeDue();
+            {
+                // Closed again before the timed open: the ledger is held exclusively.
+                RecordFileEngine older(KeyDerivationCost::shippedDefault());
+                older.setWriteFormatForTests(kLedgerFormatVersion - 1);
+                if (!older.openFile(path, QString()) || !older.setPassword(kBenchPassword))
+                    return false;
+            }
+            return engine.openFile(path, kBenchPassword) && engine.formatUpgradeDue();
         },
         [&] { return engine.upgradeFormat() && engine.recordCount() == records; });
     printFigure("format_move", records, ms);
