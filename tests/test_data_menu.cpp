@@ -2,6 +2,7 @@
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_records.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/test_program.h"
 #include "ui/data_dialogs.h"
@@ -146,15 +147,6 @@ bool importWechatBill(TestProgram& t, ScriptedDataDialogs& dialogs) {
         return false;
     ImportBills(t.p, dialogs);
     return true;
-}
-
-void saveShot(QWidget& widget, const char* name) {
-    const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    widget.show();
-    QTest::qWait(200);
-    widget.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
 } // namespace

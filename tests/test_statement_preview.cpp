@@ -1,5 +1,6 @@
 // The import preview of a bank statement: which card it was read as, the switch to the other,
 // the bank's own total beside the import's, likely duplicates of entries already there.
+#include "tests/support/screenshot.h"
 #include "ui/import_groups_model.h"
 #include "ui/import_preview_dialog.h"
 
@@ -39,15 +40,6 @@ QStringList groupNames(QAbstractItemModel* groups) {
     for (int g = 0; g < groups->rowCount(); ++g)
         names.append(groups->index(g, 0).data().toString());
     return names;
-}
-
-void saveShot(QWidget& widget, const char* name) {
-    const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    widget.show();
-    QTest::qWait(200);
-    widget.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
 } // namespace
