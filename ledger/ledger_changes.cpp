@@ -13,17 +13,33 @@ void LedgerChanges::unsubscribe(int id) {
 }
 
 void LedgerChanges::appended(int recordNumber, const LedgerEntry& entry) {
-    tell(LedgerChange{LedgerChange::Kind::Appended, recordNumber, entry, {}});
+    tell(LedgerChange{LedgerChange::Kind::Appended, recordNumber, entry, {}, {}, {}, false});
 }
 
 void LedgerChanges::modified(int recordNumber, const LedgerEntry& entry) {
-    tell(LedgerChange{LedgerChange::Kind::Modified, recordNumber, entry, {}});
+    tell(LedgerChange{LedgerChange::Kind::Modified, recordNumber, entry, {}, {}, {}, false});
+}
+
+void LedgerChanges::modified(int recordNumber, const LedgerEntry& before, const LedgerEntry& after) {
+    LedgerChange change{LedgerChange::Kind::Modified, recordNumber, after, {}, {}, before, true};
+    tell(change);
+}
+
+void LedgerChanges::removed(QList<int> recordNumbers, QList<LedgerEntry> entries) {
+    LedgerChange change;
+    change.kind = LedgerChange::Kind::Removed;
+    change.removedNumbers = std::move(recordNumbers);
+    change.removedEntries = std::move(entries);
+    tell(change);
 }
 
 void LedgerChanges::removed(QList<int> recordNumbers) {
     std::sort(recordNumbers.begin(), recordNumbers.end());
     recordNumbers.erase(std::unique(recordNumbers.begin(), recordNumbers.end()), recordNumbers.end());
-    tell(LedgerChange{LedgerChange::Kind::Removed, 0, {}, std::move(recordNumbers)});
+    LedgerChange change;
+    change.kind = LedgerChange::Kind::Removed;
+    change.removedNumbers = std::move(recordNumbers);
+    tell(change);
 }
 
 void LedgerChanges::reset() {

@@ -13,7 +13,10 @@ struct LedgerChange {
     Kind kind = Kind::Reset;
     int recordNumber = 0;      // Appended: the new record's number; Modified: the record's number
     LedgerEntry entry;         // Appended and Modified: the entry as it now stands
-    QList<int> removedNumbers; // Removed: the numbers the records had before the purge
+    QList<int> removedNumbers; // Removed: the numbers the records had before the purge, ascending
+    QList<LedgerEntry> removedEntries; // Removed: those entries, in the same order (when known)
+    LedgerEntry before;        // Modified: the entry as it stood (when the reporter knew it)
+    bool beforeKnown = false;
 };
 
 // Tells whoever listens what changed in the ledger, so views that keep their own sums (the
@@ -28,7 +31,10 @@ public:
 
     void appended(int recordNumber, const LedgerEntry& entry);
     void modified(int recordNumber, const LedgerEntry& entry);
+    void modified(int recordNumber, const LedgerEntry& before, const LedgerEntry& after);
     void removed(QList<int> recordNumbers);
+    // numbers ascending and unique, entries[i] the entry numbers[i] held.
+    void removed(QList<int> recordNumbers, QList<LedgerEntry> entries);
     void reset();
 
 private:

@@ -1,0 +1,297 @@
+#include "ledger/ledger.h"
+
+#include "platform/conversions.h"
+#include "platform/record_file_engine.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+KeyDerivationCost costOf(KeyCost cost) {
+    return cost == KeyCost::FastForTests ? KeyDerivationCost::fastForTests() : KeyDerivationCost::shippedDefault();
+}
+
+} // namespace
+
+// Held by every change: readers off the GUI thread are asked to stop and waited for, so the
+// engine's copy never moves under them; the revision grows once the change is in.
+class Ledger::ChangeGuard {
+public:
+    explicit ChangeGuard(Ledger& ledger) : m_ledger(ledger) {
+        m_ledger.m_changesWaiting.fetch_add(1, std::memory_order_relaxed);
+        m_lock = std::unique_lock<std::shared_mutex>(m_ledger.m_gate);
+    }
+    ~ChangeGuard() {
+        m_ledger.m_revision.fetch_add(1, std::memory_order_release);
+        m_lock.unlock();
+        m_ledger.m_changesWaiting.fetch_sub(1, std::memory_order_relaxed);
+    }
+    ChangeGuard(const ChangeGuard&) = delete;
+    ChangeGuard& operator=(const ChangeGuard&) = delete;
+
+private:
+    Ledger& m_ledger;
+    std::unique_lock<std::shared_mutex> m_lock;
+};
+
+LedgerStatus StatusOfEngine(const RecordFileEngine& engine) {
+    switch (engine.lastError()) {
+    case EngineError::None:
+        return LedgerStatus::Ok;
+    case EngineError::NoFileOpen:
+        return LedgerStatus::NotOpen;
+    case EngineError::WrongPassword:
+        return LedgerStatus::WrongPassword;
+    case EngineError::NotLedger:
+        return LedgerStatus::NotLedger;
+    case EngineError::Damaged:
+        return LedgerStatus::Damaged;
+    case EngineError::TooNew:
+        return LedgerStatus::TooNew;
+    case EngineError::Tampered:
+        return LedgerStatus::Tampered;
+    case EngineError::InUse:
+        return LedgerStatus::InUse;
+    case EngineError::CannotAccess:
+        return LedgerStatus::CannotAccess;
+    case EngineError::DiskFull:
+        return LedgerStatus::DiskFull;
+    case EngineError::ReadOnly:
+        return LedgerStatus::ReadOnly;
+    case EngineError::NoSuchRecord:
+        return LedgerStatus::NoSuchEntry;
+    case EngineError::WriteFailed:
+        break;
+    }
+    return LedgerStatus::Failed;
+}
+
+Ledger::Ledger(KeyCost cost) : m_engine(std::make_unique<RecordFileEngine>(costOf(cost))) {}
+
+Ledger::~Ledger() = default;
+
+bool Ledger::exists(const QString& path) {
+    return !RecordFileEngine().findFile(path).isEmpty();
+}
+
+bool Ledger::isProtected(const QString& path) {
+    return RecordFileEngine().isProtected(path);
+}
+
+LedgerStatus Ledger::lastStatus() const {
+    return StatusOfEngine(*m_engine);
+}
+
+LedgerStatus Ledger::fail() {
+    const LedgerStatus status = lastStatus();
+    return status == LedgerStatus::Ok ? LedgerStatus::Failed : status;
+}
+
+LedgerStatus Ledger::create(const QString& path) {
+    ChangeGuard guard(*this);
+    if (!m_engine->createFile(path, LedgerFields()))
+        return fail();
+    return LedgerStatus::Ok;
+}
+
+LedgerStatus Ledger::open(const QString& path, const QString& password) {
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (!m_engine->openFile(path, password))
+            status = fail();
+    }
+    m_changes.reset();
+    return status;
+}
+
+bool Ledger::upgradeDue() const {
+    return m_engine->formatUpgradeDue();
+}
+
+LedgerStatus Ledger::upgrade(const std::function<void(qint64, qint64)>& progress) {
+    ChangeGuard guard(*this);
+    return m_engine->upgradeFormat(progress) ? LedgerStatus::Ok : fail();
+}
+
+void Ledger::close() {
+    {
+        ChangeGuard guard(*this);
+        m_engine->closeCurrentFile();
+    }
+}
+
+bool Ledger::isOpen() const {
+    return m_engine->isOpen();
+}
+
+QString Ledger::path() const {
+    return m_engine->currentPath();
+}
+
+bool Ledger::isCurrentProtected() const {
+    return m_engine->isCurrentProtected();
+}
+
+QString Ledger::failureDetail() const {
+    return m_engine->lastErrorDetail();
+}
+
+int Ledger::count() const {
+    return m_engine->isOpen() ? m_engine->recordCount() : 0;
+}
+
+std::optional<LedgerEntry> Ledger::entry(int number) const {
+    QList<QByteArrayView> views;
+    if (!m_engine->peekRecordValueViews(number, views))
+        return std::nullopt;
+    LedgerEntry entry;
+    for (int c = 0; c < kLedgerColumnCount && c < views.size(); ++c)
+        entry.text(LedgerColumn(c)) = conv::bytesToText(views[c].toByteArray());
+    return entry;
+}
+
+QList<LedgerEntry> Ledger::entries() const {
+    QList<LedgerEntry> all;
+    const int n = count();
+    all.reserve(n);
+    for (int number = 1; number <= n; ++number)
+        if (auto e = entry(number))
+            all.append(std::move(*e));
+    return all;
+}
+
+QString Ledger::cell(int number, LedgerColumn column, qsizetype maxChars, bool* cut) const {
+    QList<QByteArrayView> views;
+    if (cut)
+        *cut = false;
+    if (!m_engine->peekRecordValueViews(number, views) || columnIndex(column) >= views.size())
+        return QString();
+    QString text = conv::bytesToText(views[columnIndex(column)].toByteArray());
+    if (maxChars >= 0 && text.size() > maxChars) {
+        text.truncate(maxChars);
+        if (cut)
+            *cut = true;
+    }
+    return text;
+}
+
+LedgerStatus Ledger::append(const LedgerEntry& entry) {
+    if (!IsStorableEntry(entry))
+        return LedgerStatus::Unstorable;
+    int number = 0;
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (m_engine->appendRecord(EntryToValues(entry)))
+            number = m_engine->recordCount();
+        else
+            status = fail();
+    }
+    // Listeners are told outside the guard: they may start readers of their own.
+    if (status == LedgerStatus::Ok)
+        m_changes.appended(number, entry);
+    else
+        m_changes.reset();
+    return status;
+}
+
+LedgerStatus Ledger::append(const QList<LedgerEntry>& entries) {
+    QList<RecordValues> records;
+    records.reserve(entries.size());
+    for (const LedgerEntry& entry : entries) {
+        if (!IsStorableEntry(entry))
+            return LedgerStatus::Unstorable;
+        records.append(EntryToValues(entry));
+    }
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (!m_engine->appendRecords(records))
+            status = fail();
+    }
+    m_changes.reset();
+    return status;
+}
+
+LedgerStatus Ledger::modify(int number, const LedgerEntry& entry) {
+    if (!IsStorableEntry(entry))
+        return LedgerStatus::Unstorable;
+    const std::optional<LedgerEntry> before = this->entry(number);
+    if (!before)
+        return m_engine->isOpen() ? LedgerStatus::NoSuchEntry : LedgerStatus::NotOpen;
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (!m_engine->goToRecord(number) || !m_engine->writeRecord(EntryToValues(entry)))
+            status = fail();
+    }
+    if (status == LedgerStatus::Ok)
+        m_changes.modified(number, *before, entry);
+    else
+        m_changes.reset();
+    return status;
+}
+
+LedgerStatus Ledger::remove(QList<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (numbers.isEmpty())
+        return LedgerStatus::Ok;
+    QList<LedgerEntry> removed;
+    removed.reserve(numbers.size());
+    for (int number : numbers) {
+        std::optional<LedgerEntry> e = entry(number);
+        if (!e)
+            return m_engine->isOpen() ? LedgerStatus::NoSuchEntry : LedgerStatus::NotOpen;
+        removed.append(std::move(*e));
+    }
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        // The marks live in memory; the purge deletes exactly them in one transaction. Should a
+        // mark fail, none is kept and nothing is deleted.
+        bool ok = true;
+        for (int number : numbers) {
+            ok = m_engine->goToRecord(number) && m_engine->markDeleted();
+            if (!ok)
+                break;
+        }
+        if (!ok)
+            m_engine->unmarkAll();
+        if (!ok || !m_engine->purgeDeleted())
+            status = fail();
+    }
+    if (status == LedgerStatus::Ok)
+        m_changes.removed(std::move(numbers), std::move(removed));
+    else
+        m_changes.reset();
+    return status;
+}
+
+bool Ledger::verifyPassword(const QString& password) const {
+    return m_engine->verifyPassword(password);
+}
+
+Ledger::PasswordResult Ledger::changePassword(const QString& oldPassword, const QString& newPassword) {
+    PasswordResult result = PasswordResult::Set;
+    {
+        ChangeGuard guard(*this);
+        // The old password is checked before anything is closed, so a mistyped one leaves the
+        // ledger open and every later entry still reaches the file.
+        if (!m_engine->verifyPassword(oldPassword))
+            return PasswordResult::OldPasswordWrong;
+        if (!m_engine->setPassword(newPassword))
+            result = PasswordResult::CannotSet;
+        // Read back from the disk: the file must open with the new password's key.
+        else if (!m_engine->reopenFile())
+            result = PasswordResult::NewPasswordFails;
+    }
+    m_changes.reset();
+    return result;
+}
+
+LedgerStatus Ledger::backupTo(const QString& destinationPath) {
+    return m_engine->backupTo(destinationPath) ? LedgerStatus::Ok : fail();
+}
