@@ -34,7 +34,7 @@ void on(Program& p, Sender* source, Signal event, Routine routine) {
 
 // The password command works on the ledger alone.
 void passwordSettings(Program& p) {
-    PasswordSettings(p.state, p.engine, p.toolkit);
+    PasswordSettings(p.state, p.ledger, p.toolkit);
 }
 
 } // namespace

@@ -120,7 +120,7 @@ int RunProgram(int argc, char** argv) {
     // A folder that cannot be made shows itself when the ledger is opened, with the reason.
     PrepareLedgerFolder(where);
 
-    WholeProgram<QtToolkit> program(where.folder, KeyDerivationCost::shippedDefault());
+    WholeProgram<QtToolkit> program(where.folder, KeyCost::Shipped);
     ReleaseOnExit release{program.state};
     program.toolkit.setDefaultTitle(QString::fromUtf8(kWindowCaption));
     if (!program.start())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/app_state.h"
+#include "ledger/ledger.h"
 #include "platform/record_file_engine.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
@@ -13,17 +14,18 @@
 bool StartProgram(Program& p);
 
 // Everything one running program owns, made in the order start-up needs and torn down in
-// reverse: the window goes first, so it closes the ledger while the engine is still there.
+// reverse: the window goes first, so it closes the ledger while the ledger object is still there.
 // The caller chooses the desktop: the program passes its Qt toolkit; tests and the benchmark a
 // scripted one, which answers the dialogs, and a key derivation cost of their own.
 template <typename Toolkit>
 struct WholeProgram {
-    WholeProgram(const QString& runDirectory, KeyDerivationCost cost)
-        : engine(cost), p{state, engine, toolkit, window, runDirectory} {}
+    WholeProgram(const QString& runDirectory, KeyCost cost)
+        : ledger(cost), p{state, ledger, ledger.engine(), toolkit, window, runDirectory} {}
     bool start() { return StartProgram(p); }
 
     AppState state;
-    RecordFileEngine engine;
+    Ledger ledger;
+    RecordFileEngine& engine = ledger.engine(); // until every caller goes through the ledger
     Toolkit toolkit;
     MainWindow window;
     Program p;

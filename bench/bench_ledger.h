@@ -13,7 +13,7 @@
 // scripted desktop, so no dialog waits for a person.
 struct BenchProgram : WholeProgram<ScriptedToolkit> {
     explicit BenchProgram(const QString& runDirectory)
-        : WholeProgram(runDirectory, KeyDerivationCost::shippedDefault()) {}
+        : WholeProgram(runDirectory, KeyCost::Shipped) {}
 };
 
 // Writes a ledger of the largest size and copies it aside whenever it holds one of the sizes.

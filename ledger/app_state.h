@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ledger/ledger_backup.h"
-#include "ledger/ledger_changes.h"
 #include "ledger/ledger_filter.h"
 
 #include <QString>
@@ -13,7 +12,6 @@ struct AppState {
     QString ledgerPassword;
     LedgerBackup backup; // the copy taken before the run's first change
     LedgerFilter listFilter; // what the ledger list shows; the default shows everything
-    LedgerChanges changes;   // told of every change the commands make to the entries
 };
 
 // Wipes the password's characters before letting the texts go.

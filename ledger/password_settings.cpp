@@ -1,5 +1,7 @@
 #include "ledger/password_settings.h"
 
+#include "ledger/ledger.h"
+
 #include "ledger/app_state.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_store.h"
@@ -15,7 +17,8 @@ void wipe(QString& secret) {
 
 } // namespace
 
-void PasswordSettings(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit) {
+void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
+    RecordFileEngine& engine = ledger.engine();
     // 取消 at any box ends the command with nothing changed and nothing said; only an empty
     // text confirmed with 确定 means "no password".
     std::optional<QString> oldPassword =
@@ -44,7 +47,7 @@ void PasswordSettings(AppState& state, RecordFileEngine& engine, WindowToolkit& 
     }
     BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());
     const QString result = PasswordChange(state, engine, *oldPassword, *newPassword);
-    state.changes.reset(); // the file was closed and opened again, or is closed now
+    ledger.announceReset(); // the file was closed and opened again, or is closed now
     wipe(*oldPassword);
     wipe(*newPassword);
     // Copies taken before, in the clear or under the old password, give way to one fresh copy.

@@ -1,10 +1,10 @@
 #pragma once
 
 struct AppState;
-class RecordFileEngine;
+class Ledger;
 class WindowToolkit;
 
 // The password command: asks for the old and the new password, backs the ledger up before the
 // run's first change, changes the protection and says how it went. It touches no window, only
 // the toolkit's boxes.
-void PasswordSettings(AppState& state, RecordFileEngine& engine, WindowToolkit& toolkit);
+void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit);

@@ -87,10 +87,11 @@ void AppLifecycleTest::destroyedWindowClosesLedger() {
 void AppLifecycleTest::destroyingTheWindowClosesTheLedger() {
     QTemporaryDir dir;
     AppState state;
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    Ledger ledger(KeyCost::FastForTests);
+    RecordFileEngine& engine = ledger.engine();
     ScriptedToolkit toolkit;
     auto window = std::make_unique<MainWindow>();
-    Program p{state, engine, toolkit, *window, dir.path()};
+    Program p{state, ledger, engine, toolkit, *window, dir.path()};
     QVERIFY(StartProgram(p));
     QVERIFY(engine.isOpen());
     window.reset(); // the engine outlives the window, as the program's does

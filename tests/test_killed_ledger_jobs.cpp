@@ -4,6 +4,7 @@
 // a restore kept of the ledger it replaced is the user's, not such a copy).
 
 #include "ledger/app_state.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_records.h"
 #include "ledger/ledger_restore.h"
@@ -57,7 +58,8 @@ QSet<QString> reasonsOf(RecordFileEngine& engine) {
 int jobsMain(const QString& runDir, const QString& password, const QList<Source>& sources, int firstTag,
              quint32 seed, int out) {
     AppState state;
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    Ledger ledger(KeyCost::FastForTests);
+    RecordFileEngine& engine = ledger.engine();
     ScriptedToolkit toolkit;
     toolkit.now = QDateTime(QDate(2026, 12, 13), QTime(0, 0)).addSecs(firstTag);
     toolkit.inputAnswers = {password};
@@ -89,7 +91,7 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
             report(out, "?W " + next.toUtf8().toHex());
             // The run's start-up password stays as it was after a change; the old one is ours to know.
             toolkit.inputAnswers = {current, next, next}; // old, new, and the new one again
-            PasswordSettings(state, engine, toolkit);
+            PasswordSettings(state, ledger, toolkit);
             ok = toolkit.messageTexts().value(toolkit.messageTexts().size() - 1) == QString::fromUtf8(kPasswordSet);
             current = ok ? next : current;
         } else {

@@ -21,7 +21,7 @@ private Q_SLOTS:
 
 void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     QTemporaryDir dir;
-    WholeProgram<QtToolkit> program(dir.path(), KeyDerivationCost::fastForTests());
+    WholeProgram<QtToolkit> program(dir.path(), KeyCost::FastForTests);
     RecordFileEngine& engine = program.engine;
     QtToolkit& toolkit = program.toolkit;
     MainWindow& window = program.window;

@@ -2,6 +2,7 @@
 
 #include "ledger/import_plan.h"
 #include "ledger/app_state.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_records.h"
 #include "ledger/ledger_store.h"
@@ -120,11 +121,11 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     p.state.backup.taken = p.state.backup.taken || before.taken;
     if (!AppendEntries(p.engine, plan.accepted)) {
         tell(p, EngineFailureMessage(p.engine, ledgerPath(p.state)));
-        p.state.changes.reset(); // any entry may have changed
+        p.ledger.changes().reset(); // any entry may have changed
         RefillLedgerList(p);
         return;
     }
-    p.state.changes.reset(); // any entry may have changed
+    p.ledger.changes().reset(); // any entry may have changed
     RefillLedgerList(p);
     tell(p, QString::fromUtf8("已导入 %1 条账目，跳过 %2 条。")
                 .arg(plan.accepted.size())
@@ -169,7 +170,7 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
     RestoreOutcome outcome;
     const bool restored = RestoreLedger(p.state, p.engine, p.toolkit, chosen, password,
                                         p.toolkit.currentDateTime(), error, &outcome);
-    p.state.changes.reset(); // any entry may have changed
+    p.ledger.changes().reset(); // any entry may have changed
     RefillLedgerList(p);
     if (!restored) {
         tell(p, error);

@@ -3,6 +3,7 @@
 #include <QString>
 
 struct AppState;
+class Ledger;
 class MainWindow;
 class RecordFileEngine;
 class WindowToolkit;
@@ -11,7 +12,8 @@ class WindowToolkit;
 // several independent programs in one process.
 struct Program {
     AppState& state;
-    RecordFileEngine& engine;
+    Ledger& ledger;           // the one door to the ledger file, and its change channel
+    RecordFileEngine& engine; // the ledger's engine, while routines still reach it directly
     WindowToolkit& toolkit;
     MainWindow& window;
     QString runDirectory; // the folder below which date/savedat.edb lives (ChooseLedgerLocation)

@@ -1,6 +1,7 @@
 #include "ui/record_commands.h"
 
 #include "ledger/app_state.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
@@ -51,7 +52,7 @@ bool makeRecord(Program& p, RecordValues& values) {
 void reportFailure(Program& p) {
     p.toolkit.messageBox(EngineFailureMessage(p.engine, ledgerPath(p.state)), kBoxPlain, QString());
     // Whatever part of the change did reach the file, the views read it again.
-    p.state.changes.reset();
+    p.ledger.changes().reset();
 }
 
 // How long the note beside an empty field stays, in milliseconds.
@@ -102,7 +103,7 @@ void SaveRecord(Program& p) {
         reportFailure(p);
         return;
     }
-    p.state.changes.appended(p.engine.recordCount(), EntryFromValues(values));
+    p.ledger.changes().appended(p.engine.recordCount(), EntryFromValues(values));
     ListAppendEntry(p, p.engine.recordCount());
 }
 
@@ -122,7 +123,7 @@ void ModifyRecord(Program& p) {
         reportFailure(p);
         return;
     }
-    p.state.changes.modified(number, EntryFromValues(values));
+    p.ledger.changes().modified(number, EntryFromValues(values));
     ListUpdateEntry(p, number);
 }
 
@@ -154,11 +155,11 @@ void DeleteCheckedRecords(Program& p) {
             p.engine.unmarkAll(); // none of this delete's marks may outlive it
         if (!ok || !p.engine.purgeDeleted()) {
             reportFailure(p);
-            p.state.changes.reset();
+            p.ledger.changes().reset();
             RefillLedgerList(p); // what the file holds now is for the file to say
             return;
         }
-        p.state.changes.removed(noted);
+        p.ledger.changes().removed(noted);
         ListRemoveRecords(p, noted);
         return;
     }

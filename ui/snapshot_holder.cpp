@@ -1,7 +1,7 @@
 #include "ui/snapshot_holder.h"
 
 #include "ledger/app_state.h"
-#include "ledger/ledger_records.h"
+#include "ledger/ledger.h"
 #include "ui/filter_dialog.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
@@ -11,19 +11,19 @@ namespace {
 const QString kHolderName = QStringLiteral("ledgerSnapshot");
 } // namespace
 
-SnapshotHolder::SnapshotHolder(AppState& state, RecordFileEngine& engine, QObject* parent)
-    : QObject(parent), m_state(state), m_engine(engine) {
+SnapshotHolder::SnapshotHolder(Ledger& ledger, QObject* parent)
+    : QObject(parent), m_ledger(ledger) {
     setObjectName(kHolderName);
-    m_snapshot.load(ReadAllEntries(m_engine));
-    m_subscription = m_state.changes.subscribe([this](const LedgerChange& change) { take(change); });
+    m_snapshot.load(m_ledger.entries());
+    m_subscription = m_ledger.changes().subscribe([this](const LedgerChange& change) { take(change); });
 }
 
 SnapshotHolder::~SnapshotHolder() {
-    m_state.changes.unsubscribe(m_subscription);
+    m_ledger.changes().unsubscribe(m_subscription);
 }
 
 void SnapshotHolder::reload() {
-    m_snapshot.load(ReadAllEntries(m_engine));
+    m_snapshot.load(m_ledger.entries());
     LedgerSnapshot::Delta delta;
     delta.reset = true;
     delta.after = m_snapshot.entries();
@@ -43,7 +43,7 @@ void SnapshotHolder::take(const LedgerChange& change) {
 SnapshotHolder& SharedSnapshot(Program& p) {
     if (auto* holder = p.window.findChild<SnapshotHolder*>(kHolderName, Qt::FindDirectChildrenOnly))
         return *holder;
-    return *new SnapshotHolder(p.state, p.engine, &p.window);
+    return *new SnapshotHolder(p.ledger, &p.window);
 }
 
 void ReleaseSnapshotIfUnused(Program& p) {

@@ -6,7 +6,7 @@
 
 struct AppState;
 struct Program;
-class RecordFileEngine;
+class Ledger;
 
 // The one snapshot of all entries that the filter and the statistics share. It lives only while
 // one of them needs it (a big ledger's entries cost memory), as a child of the main window, and
@@ -14,7 +14,7 @@ class RecordFileEngine;
 class SnapshotHolder final : public QObject {
     Q_OBJECT
 public:
-    SnapshotHolder(AppState& state, RecordFileEngine& engine, QObject* parent);
+    SnapshotHolder(Ledger& ledger, QObject* parent);
     ~SnapshotHolder() override;
 
     const LedgerSnapshot& snapshot() const { return m_snapshot; }
@@ -29,8 +29,7 @@ Q_SIGNALS:
 private:
     void take(const LedgerChange& change);
 
-    AppState& m_state;
-    RecordFileEngine& m_engine;
+    Ledger& m_ledger;
     LedgerSnapshot m_snapshot;
     int m_subscription = 0;
 };

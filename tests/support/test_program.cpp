@@ -10,7 +10,7 @@ TestRunDirectory::TestRunDirectory(const QString& dir)
     : runDirectory(dir.isEmpty() ? tempDir.path() : dir) {}
 
 TestProgram::TestProgram(const QString& dir)
-    : TestRunDirectory(dir), WholeProgram(runDirectory, KeyDerivationCost::fastForTests()) {}
+    : TestRunDirectory(dir), WholeProgram(runDirectory, KeyCost::FastForTests) {}
 
 bool TestProgram::start() {
     if (!WholeProgram::start())
