@@ -26,7 +26,7 @@ void ConfirmAndExit(Program& p, const char* question) {
 } // namespace
 
 void InitialiseMainWindow(Program& p) {
-    p.window.原因编辑框->setFocus();
+    p.window.focusField(MainWindow::Field::Reason);
     if (!OpenLedger(p.state, p.engine, p.toolkit, p.runDirectory))
         return;
     BuildListColumns(p);

@@ -128,7 +128,7 @@ int RunProgram(int argc, char** argv) {
 
     MainWindow& window = program.window;
     if (qEnvironmentVariableIsSet("ORVANDEL_QUIT_AFTER_FIRST_PAINT"))
-        window.超级列表框1->viewport()->installEventFilter(new QuitAfterFirstPaint(&window));
+        window.list().viewport()->installEventFilter(new QuitAfterFirstPaint(&window));
     window.show();
     program.toolkit.setDialogParent(&window);
     QApplication::exec();

@@ -172,7 +172,7 @@ double timeRuns(int runs, const std::function<bool()>& prepare, const std::funct
 }
 
 double TimeDeleteMiddleRow(BenchProgram& bp, int& rows, int runs) {
-    LedgerListView& list = *bp.window.超级列表框1;
+    LedgerListView& list = bp.window.list();
     return timeRuns(
         runs,
         [&] {

@@ -41,14 +41,14 @@ void benchOne(const QString& work, const QString& seed, int records, const QStri
             program = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
             return true;
         },
-        [&] { return program->start() && program->window.超级列表框1->rowCount() == rows; });
+        [&] { return program->start() && program->window.list().rowCount() == rows; });
     printFigure(name("startup_long_amount").constData(), records, startMs);
     if (startMs < 0)
         return;
 
     BenchProgram& bp = *program;
     MainWindow& w = bp.window;
-    LedgerListView& list = *w.超级列表框1;
+    LedgerListView& list = w.list();
     w.show();
     settle();
     const auto fill = [&] {

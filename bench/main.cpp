@@ -70,7 +70,7 @@ void benchStartup(const QString& work, const QString& seed, int records, int run
     };
     const double ms = timeRuns(
         runs, freshProgram,
-        [&] { return program->start() && program->window.超级列表框1->rowCount() == records; });
+        [&] { return program->start() && program->window.list().rowCount() == records; });
     printFigure("startup", records, ms);
 
     // What follows start-up before the list is on the screen: showing, laying out, painting.
@@ -106,7 +106,7 @@ void benchFirstSave(const QString& work, const QString& seed, int records, int r
         },
         [&] {
             SaveRecord(program->p);
-            return program->window.超级列表框1->rowCount() == records + 1;
+            return program->window.list().rowCount() == records + 1;
         });
     printFigure("first_save", records, ms);
 }
@@ -117,7 +117,7 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
         return printFigure("save", records, -1);
     bp.window.show();
     settle();
-    LedgerListView& list = *bp.window.超级列表框1;
+    LedgerListView& list = bp.window.list();
     MainWindow& w = bp.window;
     // The backup that precedes the run's first change is not what the commands cost after it.
     fillBenchPanel(w, bp.toolkit.now);
@@ -142,7 +142,7 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
         runs,
         [&] {
             list.setCurrentRow(list.rowCount() / 2); // loads the row into the panel
-            w.发生金额编辑框1->setText(QString::number(++run));
+            w.setFieldText(MainWindow::Field::Amount, QString::number(++run));
             return list.currentRow() >= 0;
         },
         [&] {
@@ -169,7 +169,7 @@ void benchViews(const QString& work, const QString& seed, int records, int runs)
         LedgerFilter filter;
         filter.keyword = QString::fromUtf8(keywords[run++ % std::size(keywords)]);
         ApplyListFilter(bp.p, filter);
-        return bp.window.超级列表框1->rowCount() > 0;
+        return bp.window.list().rowCount() > 0;
     });
     printFigure("filter", records, ms);
     // The part that runs off the user-interface thread for a large ledger.

@@ -1,4 +1,5 @@
 #include "app/app_lifecycle.h"
+#include "tests/support/controls.h"
 #include "app/app_texts.h"
 #include "app/start_program.h"
 #include "tests/support/test_program.h"
@@ -37,7 +38,7 @@ void AppLifecycleTest::exitConfirmation() {
     t.window.show();
     t.toolkit.buttonAnswers = {answer};
     if (fromMenu)
-        t.window.退出菜单项->trigger();
+        control<QAction>(t.window, "退出菜单项")->trigger();
     else
         t.window.close();
 
@@ -68,8 +69,8 @@ void AppLifecycleTest::failedOpenBuildsNoList() {
     QVERIFY(!t.start());
     QCOMPARE(t.toolkit.exitCode(), 0);
     QCOMPARE(t.toolkit.messageTexts(), QStringList{QString::fromUtf8("密码错误。")});
-    QCOMPARE(t.window.超级列表框1->columnCount(), 0);
-    QCOMPARE(t.window.超级列表框1->rowCount(), 0);
+    QCOMPARE(t.window.list().columnCount(), 0);
+    QCOMPARE(t.window.list().rowCount(), 0);
 }
 
 void AppLifecycleTest::destroyedWindowClosesLedger() {

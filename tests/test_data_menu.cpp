@@ -1,5 +1,6 @@
 // The 数据 menu on a real main window: export, import with its preview, restore with its list.
 #include "ledger/ledger_backup.h"
+#include "tests/support/controls.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_records.h"
 #include "tests/support/screenshot.h"
@@ -192,28 +193,28 @@ std::unique_ptr<TestProgram> DataMenuTest::started(const QList<LedgerEntry>& ent
 
 void DataMenuTest::menuComesAfterTheFunctionMenu() {
     MainWindow w;
-    const QList<QAction*> menus = w.超级菜单1->actions();
+    const QList<QAction*> menus = control<QMenuBar>(w, "超级菜单1")->actions();
     QVERIFY(menus.size() >= 2);
     QCOMPARE(menus[0]->text(), QStringLiteral("功能"));
     QCOMPARE(menus.last()->text(), QStringLiteral("帮助"));
     QCOMPARE(menus[menus.size() - 2]->text(), QStringLiteral("数据"));
     QStringList items;
-    for (QAction* a : w.数据菜单->actions())
+    for (QAction* a : control<QMenu>(w, "数据菜单")->actions())
         if (!a->isSeparator())
             items.append(a->text());
     QCOMPARE(items,
              (QStringList{QStringLiteral("导出…"), QStringLiteral("导入…"), QStringLiteral("从备份恢复…"),
                           QStringLiteral("打印…"), QStringLiteral("导出 PDF…")}));
-    QCOMPARE(w.导出菜单项->objectName(), QStringLiteral("导出菜单项"));
+    QCOMPARE(control<QAction>(w, "导出菜单项")->objectName(), QStringLiteral("导出菜单项"));
 
     if (const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR"); !folder.isEmpty()) {
         w.show();
         QTest::qWait(300);
-        w.超级菜单1->setActiveAction(w.数据菜单->menuAction());
+        control<QMenuBar>(w, "超级菜单1")->setActiveAction(control<QMenu>(w, "数据菜单")->menuAction());
         QTest::qWait(300);
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QDir(folder).filePath(QStringLiteral("data-menu.png")));
-        w.数据菜单->close();
+        control<QMenu>(w, "数据菜单")->close();
     }
 }
 
@@ -258,7 +259,7 @@ void DataMenuTest::exportOffersTheShownRowsUnderAFilter() {
     auto t = started(threeEntries());
     QVERIFY(t);
     // A filter leaves some rows out of the list; here the newest row is taken out by hand.
-    t->window.超级列表框1->removeListRow(0);
+    t->window.list().removeListRow(0);
     ScriptedDataDialogs dialogs;
     dialogs.exportPath = QDir(t->runDirectory).filePath(QStringLiteral("shown.csv"));
     dialogs.scope = DataDialogs::Scope::Shown;
@@ -292,7 +293,7 @@ void DataMenuTest::importAddsBillRowsAfterOneBackup() {
     QVERIFY(importWechatBill(*t, dialogs));
     QCOMPARE(dialogs.asked, (QStringList{"importFile", "preview"}));
     QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 3 条账目，跳过 1 条。")});
-    LedgerListView& list = *t->window.超级列表框1;
+    LedgerListView& list = t->window.list();
     QCOMPARE(list.rowCount(), 6);
     QCOMPARE(list.cell(0, 2), QStringLiteral("转账")); // 商品 comes before 交易对方
     QCOMPARE(list.cell(0, 3), QStringLiteral("200.00"));
@@ -343,7 +344,7 @@ void DataMenuTest::restoreBringsBackABackup() {
     QVERIFY(t->toolkit.shown[0].text.contains(QStringLiteral("中有 3 条账目")));
     QCOMPARE(t->toolkit.shown[0].flags, kBoxOkCancelQuestion);
     QCOMPARE(t->toolkit.shown[1].text, QStringLiteral("已恢复，账本现有 3 条账目。"));
-    QCOMPARE(t->window.超级列表框1->rowCount(), 3);
+    QCOMPARE(t->window.list().rowCount(), 3);
     QCOMPARE(ListBackups(t->ledgerFile()).value(0).entryCount, 6); // the ledger before the restore
 
     // 取消 at the question changes nothing.
@@ -377,7 +378,7 @@ void DataMenuTest::restoreOfAProtectedCopyAsksItsPassword() {
     t->toolkit.inputAnswers = {QStringLiteral("旧密码")};
     RestoreFromBackup(t->p, dialogs);
     QCOMPARE(t->state.ledgerPassword, QStringLiteral("旧密码"));
-    QCOMPARE(t->window.超级列表框1->cell(0, 2), QStringLiteral("旧账"));
+    QCOMPARE(t->window.list().cell(0, 2), QStringLiteral("旧账"));
     // The replaced ledger had no password: it is kept as it was, and the message says where.
     const QList<BackupCopy> copies = ListBackups(t->ledgerFile());
     QCOMPARE(copies.size(), 1);

@@ -1,4 +1,5 @@
 #include "tests/support/test_program.h"
+#include "tests/support/controls.h"
 #include "ui/main_window.h"
 
 #include <QDateTimeEdit>
@@ -32,7 +33,7 @@ void DateTypingTest::digitsOverwriteFromTheCursor() {
     QVERIFY(t.start());
     t.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-    QDateTimeEdit* box = t.window.日期框1;
+    QDateTimeEdit* box = control<QDateTimeEdit>(t.window, "日期框1");
     box->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     box->setFocus();
     auto* line = box->findChild<QLineEdit*>();

@@ -1,4 +1,5 @@
 #include "platform/conversions.h"
+#include "tests/support/controls.h"
 #include "tests/support/test_program.h"
 #include "ui/clickable_label.h"
 #include "ui/entry_panel.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
 
 private:
     MainWindow& w() { return program->window; }
-    LedgerListView& list() { return *program->window.超级列表框1; }
+    LedgerListView& list() { return program->window.list(); }
     // Stores the entries in the ledger and shows them as start-up does: newest on top.
     void storeAndShow(const QList<QStringList>& entries);
     std::unique_ptr<TestProgram> program;
@@ -102,27 +103,27 @@ void TestEntryPanel::selectingRowLoadsItsCells() {
 
     storeAndShow({cells, kIncomeRow});
     // Start from the opposite of what the row should give, so a load that does nothing shows.
-    w().收支类别组合框1->setCurrentIndex(1 - index);
-    setTextColour(w().发生金额编辑框1, opposite(colour));
-    setTextColour(w().收支类别组合框1, opposite(colour));
+    control<QComboBox>(w(), "收支类别组合框1")->setCurrentIndex(1 - index);
+    setTextColour(control<QLineEdit>(w(), "发生金额编辑框1"), opposite(colour));
+    setTextColour(control<QComboBox>(w(), "收支类别组合框1"), opposite(colour));
 
     list().setCurrentRow(1); // the older entry, below the newest
-    QCOMPARE(w().日期框1->date(), date);
-    QCOMPARE(w().收支类别组合框1->currentIndex(), index);
-    QCOMPARE(textColour(w().发生金额编辑框1), colour);
-    QCOMPARE(textColour(w().收支类别组合框1), colour);
-    QCOMPARE(w().原因编辑框->text(), cells[2]);
-    QCOMPARE(w().发生金额编辑框1->text(), cells[3]);
-    QCOMPARE(w().备注编辑框2->toPlainText(), cells[4]);
+    QCOMPARE(control<QDateTimeEdit>(w(), "日期框1")->date(), date);
+    QCOMPARE(control<QComboBox>(w(), "收支类别组合框1")->currentIndex(), index);
+    QCOMPARE(textColour(control<QLineEdit>(w(), "发生金额编辑框1")), colour);
+    QCOMPARE(textColour(control<QComboBox>(w(), "收支类别组合框1")), colour);
+    QCOMPARE(control<QLineEdit>(w(), "原因编辑框")->text(), cells[2]);
+    QCOMPARE(control<QLineEdit>(w(), "发生金额编辑框1")->text(), cells[3]);
+    QCOMPARE(control<QPlainTextEdit>(w(), "备注编辑框2")->toPlainText(), cells[4]);
 
     // Moving to another row loads that one in full.
     list().setCurrentRow(0);
-    QCOMPARE(w().日期框1->date(), QDate(2026, 12, 1));
-    QCOMPARE(w().收支类别组合框1->currentIndex(), 0);
-    QCOMPARE(textColour(w().发生金额编辑框1), kColourBlack);
-    QCOMPARE(w().原因编辑框->text(), QString("工资"));
-    QCOMPARE(w().发生金额编辑框1->text(), QString("8000"));
-    QCOMPARE(w().备注编辑框2->toPlainText(), QString("十二月"));
+    QCOMPARE(control<QDateTimeEdit>(w(), "日期框1")->date(), QDate(2026, 12, 1));
+    QCOMPARE(control<QComboBox>(w(), "收支类别组合框1")->currentIndex(), 0);
+    QCOMPARE(textColour(control<QLineEdit>(w(), "发生金额编辑框1")), kColourBlack);
+    QCOMPARE(control<QLineEdit>(w(), "原因编辑框")->text(), QString("工资"));
+    QCOMPARE(control<QLineEdit>(w(), "发生金额编辑框1")->text(), QString("8000"));
+    QCOMPARE(control<QPlainTextEdit>(w(), "备注编辑框2")->toPlainText(), QString("十二月"));
 }
 
 void TestEntryPanel::choosingCategoryRecolours_data() {
@@ -140,15 +141,15 @@ void TestEntryPanel::choosingCategoryRecolours() {
     QFETCH(int, index);
     QFETCH(uint, colour);
 
-    QComboBox* combo = w().收支类别组合框1;
-    setTextColour(w().发生金额编辑框1, opposite(colour));
+    QComboBox* combo = control<QComboBox>(w(), "收支类别组合框1");
+    setTextColour(control<QLineEdit>(w(), "发生金额编辑框1"), opposite(colour));
     setTextColour(combo, opposite(colour));
     combo->setFocus();
     QTRY_VERIFY(combo->hasFocus());
     for (const int key : keys)
         QTest::keyClick(combo, Qt::Key(key));
     QCOMPARE(combo->currentIndex(), index);
-    QCOMPARE(textColour(w().发生金额编辑框1), colour);
+    QCOMPARE(textColour(control<QLineEdit>(w(), "发生金额编辑框1")), colour);
     QCOMPARE(textColour(combo), colour);
     QCOMPARE(combo->palette().color(QPalette::ButtonText), colourFromBgr(colour)); // the shown item
 }
@@ -163,8 +164,8 @@ void TestEntryPanel::losingCurrentRowResetsPanel() {
     QFETCH(bool, byRefill);
     storeAndShow({kIncomeRow, kExpenseRow});
     list().setCurrentRow(0);
-    QCOMPARE(w().原因编辑框->text(), QString("午饭"));
-    w().原因编辑框->setText(QString("改过的原因"));
+    QCOMPARE(control<QLineEdit>(w(), "原因编辑框")->text(), QString("午饭"));
+    control<QLineEdit>(w(), "原因编辑框")->setText(QString("改过的原因"));
 
     if (byRefill)
         RefillLedgerList(program->p);
@@ -172,11 +173,11 @@ void TestEntryPanel::losingCurrentRowResetsPanel() {
         list().setCurrentRow(-1);
 
     QCOMPARE(list().currentRow(), -1);
-    QCOMPARE(w().日期框1->dateTime(), program->toolkit.now); // the time of day included
-    QCOMPARE(w().收支类别组合框1->currentIndex(), -1);
-    QCOMPARE(w().发生金额编辑框1->text(), QString());
-    QCOMPARE(w().备注编辑框2->toPlainText(), QString("无"));
-    QCOMPARE(w().原因编辑框->text(), QString("改过的原因"));
+    QCOMPARE(control<QDateTimeEdit>(w(), "日期框1")->dateTime(), program->toolkit.now); // the time of day included
+    QCOMPARE(control<QComboBox>(w(), "收支类别组合框1")->currentIndex(), -1);
+    QCOMPARE(control<QLineEdit>(w(), "发生金额编辑框1")->text(), QString());
+    QCOMPARE(control<QPlainTextEdit>(w(), "备注编辑框2")->toPlainText(), QString("无"));
+    QCOMPARE(control<QLineEdit>(w(), "原因编辑框")->text(), QString("改过的原因"));
 }
 
 void TestEntryPanel::darkPaletteStaysLegible() {
@@ -197,12 +198,12 @@ void TestEntryPanel::darkPaletteStaysLegible() {
         QVERIFY(t.start());
         QVERIFY(t.showWithEntries({{"2026-12-01", "收入", "工资", "8000", "十二月"},
                                    {"2026-12-02", "支出", "午饭", "25.5", "食堂"}}));
-        t.window.超级列表框1->setCurrentRow(1); // 收入
-        const QColor income = t.window.发生金额编辑框1->palette().color(QPalette::Active, QPalette::Text);
+        t.window.list().setCurrentRow(1); // 收入
+        const QColor income = control<QLineEdit>(t.window, "发生金额编辑框1")->palette().color(QPalette::Active, QPalette::Text);
         QVERIFY2(income.lightness() > 160, qPrintable(income.name()));
-        QVERIFY(t.window.标签6->palette().color(QPalette::Active, QPalette::WindowText).lightness() > 128);
-        t.window.超级列表框1->setCurrentRow(0); // 支出
-        const QColor expense = t.window.发生金额编辑框1->palette().color(QPalette::Active, QPalette::Text);
+        QVERIFY(control<ClickableLabel>(t.window, "标签6")->palette().color(QPalette::Active, QPalette::WindowText).lightness() > 128);
+        t.window.list().setCurrentRow(0); // 支出
+        const QColor expense = control<QLineEdit>(t.window, "发生金额编辑框1")->palette().color(QPalette::Active, QPalette::Text);
         QVERIFY2(expense.red() == 255 && expense.green() < 128 && expense.lightness() > 128,
                  qPrintable(expense.name()));
         if (const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR"); !folder.isEmpty())

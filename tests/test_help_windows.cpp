@@ -1,4 +1,5 @@
 #include "tests/support/test_program.h"
+#include "tests/support/controls.h"
 #include "ui/clickable_label.h"
 #include "ui/help_links.h"
 #include "ui/help_windows.h"
@@ -29,36 +30,36 @@ private Q_SLOTS:
 void HelpWindowsTest::helpMenuAtTheRightEnd() {
     TestProgram t;
     MainWindow& w = t.window;
-    const QList<QAction*> top = w.超级菜单1->actions();
-    QCOMPARE(top.last()->menu(), w.帮助菜单);
+    const QList<QAction*> top = control<QMenuBar>(w, "超级菜单1")->actions();
+    QCOMPARE(top.last()->menu(), control<QMenu>(w, "帮助菜单"));
     QCOMPARE(top.last()->text(), QString::fromUtf8("帮助"));
     QStringList items;
-    for (QAction* a : w.帮助菜单->actions())
+    for (QAction* a : control<QMenu>(w, "帮助菜单")->actions())
         items << (a->isSeparator() ? QString() : a->text());
     QCOMPARE(items, (QStringList{QString::fromUtf8("帮助文档"), QString::fromUtf8("快捷键"), QString(),
                                  QString::fromUtf8("关于")}));
-    QCOMPARE(w.帮助文档菜单项->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(w.打印菜单项->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(control<QAction>(w, "帮助文档菜单项")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(control<QAction>(w, "打印菜单项")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
     if (const QString folder = qEnvironmentVariable("ORVANDEL_SHOT_DIR"); !folder.isEmpty()) {
         QVERIFY(t.start());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.超级菜单1->setActiveAction(w.帮助菜单->menuAction());
+        control<QMenuBar>(w, "超级菜单1")->setActiveAction(control<QMenu>(w, "帮助菜单")->menuAction());
         QTest::qWait(400);
         // The open menu is a window of its own: the screen shows both.
         const QRect area = w.frameGeometry();
         w.screen()
             ->grabWindow(0, area.x(), area.y(), area.width(), area.height() / 2)
             .save(folder + QStringLiteral("/help-menu.png"));
-        w.帮助菜单->close();
+        control<QMenu>(w, "帮助菜单")->close();
     }
 }
 
 void HelpWindowsTest::helpDocumentIsSearchable() {
     TestProgram t;
     QVERIFY(t.start());
-    t.window.帮助文档菜单项->trigger();
+    control<QAction>(t.window, "帮助文档菜单项")->trigger();
     auto* help = t.window.findChild<HelpDocumentWindow*>();
     QVERIFY(help);
     QVERIFY(help->isVisible());
@@ -66,7 +67,7 @@ void HelpWindowsTest::helpDocumentIsSearchable() {
     // The page shipped inside the program, whatever the desktop has.
     QVERIFY(help->帮助文档浏览框->toPlainText().contains(QString::fromUtf8("Orvandel 使用帮助")));
     // A second trigger shows the same window, not another.
-    t.window.帮助文档菜单项->trigger();
+    control<QAction>(t.window, "帮助文档菜单项")->trigger();
     QCOMPARE(t.window.findChildren<HelpDocumentWindow*>().size(), 1);
 
     help->查找编辑框->setText(QString::fromUtf8("备份"));
@@ -95,7 +96,7 @@ void HelpWindowsTest::helpDocumentIsSearchable() {
 void HelpWindowsTest::shortcutTableListsTheKeys() {
     TestProgram t;
     QVERIFY(t.start());
-    t.window.快捷键菜单项->trigger();
+    control<QAction>(t.window, "快捷键菜单项")->trigger();
     auto* keys = t.window.findChild<ShortcutTableWindow*>();
     QVERIFY(keys);
     QVERIFY(keys->isVisible());
@@ -107,8 +108,8 @@ void HelpWindowsTest::shortcutTableListsTheKeys() {
         listed << table.item(row, 0)->text();
     }
     // Every key the window knows is in the table.
-    const QList<QAction*> withKeys{t.window.查找与筛选菜单项, t.window.收支统计菜单项, t.window.打印菜单项,
-                                   t.window.帮助文档菜单项};
+    const QList<QAction*> withKeys{control<QAction>(t.window, "查找与筛选菜单项"), control<QAction>(t.window, "收支统计菜单项"), control<QAction>(t.window, "打印菜单项"),
+                                   control<QAction>(t.window, "帮助文档菜单项")};
     for (QAction* action : withKeys)
         QVERIFY2(listed.contains(action->shortcut().toString()), qPrintable(action->shortcut().toString()));
     for (const char* key : {"Delete", "Enter", "F10", "Tab / Shift+Tab", "空格"})
@@ -118,8 +119,8 @@ void HelpWindowsTest::shortcutTableListsTheKeys() {
 void HelpWindowsTest::aboutInTheHelpMenu() {
     TestProgram t;
     QVERIFY(t.start());
-    t.window.帮助关于菜单项->trigger();
-    t.window.关于菜单项->trigger(); // 功能 keeps its own
+    control<QAction>(t.window, "帮助关于菜单项")->trigger();
+    control<QAction>(t.window, "关于菜单项")->trigger(); // 功能 keeps its own
     QCOMPARE(t.toolkit.shown.size(), 2);
     for (const ScriptedToolkit::Shown& box : t.toolkit.shown) {
         QCOMPARE(box.text, AboutBoxText());
@@ -141,7 +142,7 @@ void HelpWindowsTest::supportPageFallsBackToTheHelpWindow() {
     t.toolkit.desktopOpensAddresses = desktopOpens;
     t.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-    for (QWidget* spot : {static_cast<QWidget*>(t.window.标签6), static_cast<QWidget*>(t.window.图片框1)}) {
+    for (QWidget* spot : {static_cast<QWidget*>(control<ClickableLabel>(t.window, "标签6")), static_cast<QWidget*>(control<ClickableLabel>(t.window, "图片框1"))}) {
         QTest::mouseClick(spot, Qt::LeftButton, {}, spot->rect().center());
         auto* help = t.window.findChild<HelpDocumentWindow*>();
         QCOMPARE(help != nullptr, !desktopOpens);

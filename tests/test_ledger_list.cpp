@@ -71,9 +71,9 @@ private Q_SLOTS:
 
 void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
     TestProgram tp;
-    const QString part4 = tp.window.状态条1->partText(4);
+    const QString part4 = tp.window.statusParts().partText(4);
     QVERIFY(tp.start());
-    const LedgerListView& list = *tp.window.超级列表框1;
+    const LedgerListView& list = tp.window.list();
 
     QCOMPARE(list.columnCount(), 5);
     const QStringList titles{"发生时间", "收支类别", "原因", "金额", "备注"};
@@ -89,7 +89,7 @@ void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
     QVERIFY(list.columnWidthAt(4) > list.header()->sectionSizeHint(4));
     QCOMPARE(totalWidth(list), list.contentsRect().width());
 
-    const StatusBarParts& bar = *tp.window.状态条1;
+    const StatusBarParts& bar = tp.window.statusParts();
     QCOMPARE(bar.partText(0), QString("当前记录数：0"));
     QCOMPARE(bar.partText(1), QString("收入总金额：0.00"));
     QCOMPARE(bar.partText(2), QString("支出总金额：0.00"));
@@ -100,7 +100,7 @@ void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
 void TestLedgerList::rowsRunNewestFirstWithRecordNumbers() {
     TestProgram tp;
     QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord, kExpenseRecord}));
-    const LedgerListView& list = *tp.window.超级列表框1;
+    const LedgerListView& list = tp.window.list();
 
     QCOMPARE(list.rowCount(), tp.engine.recordCount());
     QCOMPARE(list.rowCount(), 3);
@@ -112,7 +112,7 @@ void TestLedgerList::rowsRunNewestFirstWithRecordNumbers() {
         QVERIFY(!list.isChecked(row));
     }
     QVERIFY(list.cell(1, 4).isEmpty());
-    QCOMPARE(tp.window.状态条1->partText(0), QString("当前记录数：3"));
+    QCOMPARE(tp.window.statusParts().partText(0), QString("当前记录数：3"));
 
     // A record written after the refill shows on top at the next one.
     QVERIFY(tp.engine.appendRecord(recordOf({"2026-12-04", "收入", "奖金", "500", "年终"})));
@@ -145,7 +145,7 @@ void TestLedgerList::initialWidthsComeFromTitleBytes() {
         QVERIFY(tp.engine.openFile(path, QString()));
     }
     BuildListColumns(tp.p);
-    const LedgerListView& list = *tp.window.超级列表框1;
+    const LedgerListView& list = tp.window.list();
 
     QCOMPARE(list.columnCount(), widths.size());
     for (int c = 0; c < list.columnCount(); ++c) {
@@ -157,7 +157,7 @@ void TestLedgerList::initialWidthsComeFromTitleBytes() {
 void TestLedgerList::refillClearsChecksSelectionAndCurrentRow() {
     TestProgram tp;
     QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord, kExpenseRecord}));
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     QSignalSpy currentChanges(&list, &LedgerListView::currentRowChanged);
 
     list.setChecked(0, true);
@@ -181,7 +181,7 @@ void TestLedgerList::refillClearsChecksSelectionAndCurrentRow() {
 void TestLedgerList::autoSizeFindsWideCellDeepInList() {
     TestProgram tp;
     QVERIFY(tp.start());
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     const int deepRow = 2500;
     const QString wide = QString("很长的原因说明").repeated(6);
     {
@@ -219,7 +219,7 @@ void TestLedgerList::cellsReadBackWhatWasSet() {
     QFETCH(QStringList, cells);
     TestProgram tp;
     QVERIFY(tp.start());
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     // Set out of order and twice, as no refill does, to exercise every way a row is rebuilt.
     const int row = list.appendRow("title", 42);
     for (int c = cells.size() - 1; c >= 0; --c)
@@ -263,7 +263,7 @@ void TestLedgerList::cellsReadBackWhatWasSet() {
 void TestLedgerList::titleKeepsItsTextWhenCellZeroChanges() {
     TestProgram tp;
     QVERIFY(tp.start());
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     const int row = list.appendRow("2026-12-13", 1);
     list.setCell(row, 0, "2026-12-13");
     QCOMPARE(list.rowTitle(row), QString("2026-12-13"));
@@ -281,7 +281,7 @@ void TestLedgerList::spaceAndClickToggleCheckBox() {
     QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord}));
     tp.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     list.setFocus();
 
     // Space ticks the current row even when the focus frame sits on another of its cells.
@@ -317,7 +317,7 @@ void TestLedgerList::spaceAndClickToggleCheckBox() {
 void TestLedgerList::tabbingIntoListPicksNoRow() {
     TestProgram tp;
     QVERIFY(startWithRecords(tp, {kIncomeRecord, kEmptyRemarkRecord}));
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     QSignalSpy currentChanges(&list, &LedgerListView::currentRowChanged);
 
     QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
@@ -335,7 +335,7 @@ void TestLedgerList::tabbingIntoListPicksNoRow() {
 void TestLedgerList::lastColumnFollowsTheWindowWidth() {
     TestProgram tp;
     QVERIFY(tp.start());
-    const LedgerListView& list = *tp.window.超级列表框1;
+    const LedgerListView& list = tp.window.list();
     tp.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
     const QSize designed = tp.window.size();

@@ -32,7 +32,7 @@ struct ListState {
 };
 
 ListState capture(TestProgram& tp) {
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     ListState s;
     for (int row = 0; row < list.rowCount(); ++row) {
         s.dataValues.append(list.rowData(row));
@@ -49,7 +49,7 @@ ListState capture(TestProgram& tp) {
     for (int c = 0; c < list.columnCount(); ++c)
         s.widths.append(list.columnWidthAt(c));
     for (int part = 0; part < 5; ++part)
-        s.totals.append(tp.window.状态条1->partText(part));
+        s.totals.append(tp.window.statusParts().partText(part));
     s.currentRow = list.currentRow();
     s.hasSelection = list.selectionModel()->hasSelection();
     return s;
@@ -101,7 +101,7 @@ void TestLedgerListRoutines::commandsLeaveWhatARefillWould() {
         tp.p.state.listFilter.toDate = QDate(2026, 12, 31);
         RefillLedgerList(tp.p);
     }
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     const QStringList amounts = {"1.005", "0.1", "20", "-3.5", "0012.50", "3.", "x", "99999999999.999"};
 
     for (int step = 0; step < 120; ++step) {

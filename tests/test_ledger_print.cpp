@@ -1,4 +1,5 @@
 #include "ledger/ledger_filter.h"
+#include "tests/support/controls.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_print.h"
@@ -132,13 +133,13 @@ void LedgerPrintTest::filterAndExpenseColour() {
     filter.category = CategoryChoice::Expense;
     ApplyListFilter(t.p, filter);
     const PrintSheet sheet = LedgerListSheet(t.p);
-    QCOMPARE(sheet.rows, t.window.超级列表框1->rowCount());
+    QCOMPARE(sheet.rows, t.window.list().rowCount());
     QVERIFY(sheet.rows > 0 && sheet.rows < 12);
     QVERIFY(sheet.notes.contains(QString::fromUtf8("筛选：关键字“午饭1”，类别：支出")));
     QCOMPARE(sheet.headers.size(), 5);
     QCOMPARE(sheet.rightAligned, (QList<bool>{false, false, false, true, false}));
     for (int row = 0; row < sheet.rows; ++row) {
-        QCOMPARE(sheet.cell(row, 2), t.window.超级列表框1->cell(row, 2));
+        QCOMPARE(sheet.cell(row, 2), t.window.list().cell(row, 2));
         for (int column = 0; column < 5; ++column)
             QCOMPARE(sheet.red(row, column), column == 3); // every shown row is an expense
     }
@@ -211,7 +212,7 @@ void LedgerPrintTest::previewFromTheMenu() {
             dialog->reject();
         }
     });
-    t.window.打印菜单项->trigger();
+    control<QAction>(t.window, "打印菜单项")->trigger();
     QCOMPARE(seenTitle, QString::fromUtf8("打印预览"));
     QVERIFY(t.toolkit.shown.isEmpty());
 }

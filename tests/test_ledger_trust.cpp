@@ -4,6 +4,7 @@
 // backed up before it moves to today's format.
 
 #include "ledger/ledger_restore.h"
+#include "tests/support/controls.h"
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "tests/support/engine_test_helpers.h"
@@ -59,7 +60,7 @@ QStringList filesOpeningWith(const QString& folder, const QString& password) {
 void saveEntry(TestProgram& t, const QString& reason) {
     fillPanel(t.window, QDateTime(QDate(2026, 12, 13), QTime(8, 0)), 1, reason, QStringLiteral("12.5"),
               QStringLiteral("备注"));
-    t.window.按钮1->click();
+    control<QPushButton>(t.window, "按钮1")->click();
 }
 
 // One run of the program: start with the password, run the password command, quit.
@@ -70,7 +71,7 @@ void changePassword(const QString& runDir, const QString& startPassword, const Q
     t.toolkit.inputAnswers = {startPassword};
     QVERIFY(t.start());
     t.toolkit.inputAnswers = {oldPassword, newPassword, newPassword}; // the new one typed twice
-    t.window.按钮4->click();
+    control<QPushButton>(t.window, "按钮4")->click();
     QCOMPARE(t.toolkit.messageTexts().last(), QString::fromUtf8("成功设置。"));
 }
 
@@ -133,7 +134,7 @@ private Q_SLOTS:
             t.toolkit.inputAnswers = {std::nullopt, QStringLiteral("unused")};
         else
             t.toolkit.inputAnswers = {QStringLiteral("pw"), std::nullopt};
-        t.window.按钮4->click();
+        control<QPushButton>(t.window, "按钮4")->click();
         QCOMPARE(t.toolkit.inputPrompts().size(), cancelAt + 1);
         QVERIFY(t.toolkit.messageTexts().isEmpty());
         QVERIFY(!QFileInfo::exists(BackupFolder(t.ledgerFile())));
@@ -162,11 +163,11 @@ private Q_SLOTS:
                 for (int i = 1; i <= 6; ++i)
                     saveEntry(t, QStringLiteral("e%1").arg(i));
                 // Rows run newest first: rows 1 and 3 show e5 and e3.
-                t.window.超级列表框1->setChecked(1, true);
-                t.window.超级列表框1->setChecked(3, true);
+                t.window.list().setChecked(1, true);
+                t.window.list().setChecked(3, true);
                 faultvfs::state().failPath = QFile::encodeName(t.ledgerFile());
                 faultvfs::state().goodWritesLeft = goodWrites;
-                t.window.按钮2->click();
+                control<QPushButton>(t.window, "按钮2")->click();
                 const bool failed = faultvfs::state().failedWrites > 0;
                 faultvfs::state().reset();
                 deleted = t.toolkit.messageTexts().size() == 1;
@@ -175,7 +176,7 @@ private Q_SLOTS:
                     QVERIFY(t.toolkit.messageTexts().last().contains(QString::fromUtf8("磁盘空间已满")));
                 }
                 QCOMPARE(t.engine.recordCount(), deleted ? 4 : 6);
-                QCOMPARE(t.window.超级列表框1->rowCount(), deleted ? 4 : 6);
+                QCOMPARE(t.window.list().rowCount(), deleted ? 4 : 6);
                 if (deleted && !failed)
                     goodWrites = 1000; // the delete needs no more writes than this
             }
@@ -185,8 +186,8 @@ private Q_SLOTS:
                                            : QStringList{"e1", "e2", "e3", "e4", "e5", "e6"};
             QCOMPARE(fieldTexts(next.engine), expected);
             // The next confirmed delete of one other row takes exactly that row.
-            next.window.超级列表框1->setChecked(0, true);
-            next.window.按钮2->click();
+            next.window.list().setChecked(0, true);
+            control<QPushButton>(next.window, "按钮2")->click();
             expected.removeLast();
             QCOMPARE(fieldTexts(next.engine), expected);
         }
@@ -201,9 +202,9 @@ private Q_SLOTS:
         t.engine.goToRecord(4);
         t.engine.markDeleted();
         QVERIFY(t.engine.purgeDeleted());
-        t.window.超级列表框1->setChecked(2, true); // e2, marked first
-        t.window.超级列表框1->setChecked(0, true); // e4: no such record any more
-        t.window.按钮2->click();
+        t.window.list().setChecked(2, true); // e2, marked first
+        t.window.list().setChecked(0, true); // e4: no such record any more
+        control<QPushButton>(t.window, "按钮2")->click();
         QCOMPARE(t.toolkit.messageTexts().size(), 2);
         for (int r = 1; r <= t.engine.recordCount(); ++r) {
             t.engine.goToRecord(r);

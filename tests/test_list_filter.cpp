@@ -1,4 +1,5 @@
 #include "ledger/app_state.h"
+#include "tests/support/controls.h"
 #include "ledger/ledger_records.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
@@ -54,8 +55,8 @@ private Q_SLOTS:
     void closingKeepsTheFilter();
 
 private:
-    LedgerListView& list() { return *program->window.超级列表框1; }
-    QString part(int index) { return program->window.状态条1->partText(index); }
+    LedgerListView& list() { return program->window.list(); }
+    QString part(int index) { return program->window.statusParts().partText(index); }
     QList<int> shownNumbers() {
         QList<int> numbers;
         for (int row = 0; row < list().rowCount(); ++row)
@@ -63,7 +64,7 @@ private:
         return numbers;
     }
     FilterDialog* openDialog() {
-        program->window.查找与筛选菜单项->trigger();
+        control<QAction>(program->window, "查找与筛选菜单项")->trigger();
         return program->window.findChild<FilterDialog*>();
     }
     std::unique_ptr<TestProgram> program;
@@ -115,7 +116,7 @@ void ListFilterTest::refillKeepsTheFilter() {
 
     // Modified out of the filter: the row leaves the list.
     list().setCurrentRow(0);
-    w.原因编辑框->setText(QString::fromUtf8("早饭"));
+    control<QLineEdit>(w, "原因编辑框")->setText(QString::fromUtf8("早饭"));
     ModifyRecord(program->p);
     QCOMPARE(shownNumbers(), (QList<int>{4, 3, 2}));
 

@@ -1,4 +1,5 @@
 #include "tests/support/test_program.h"
+#include "tests/support/controls.h"
 #include "ui/clickable_label.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
@@ -37,8 +38,8 @@ void resizeOuter(MainWindow& window, QSize outer) {
 
 // Where a control lies relative to the tab control, or to the client area for the window's own.
 QRect placeOf(MainWindow& window, QWidget* w) {
-    const bool onTab = w != window.选择夹1 && window.选择夹1->isAncestorOf(w);
-    QWidget* origin = onTab ? static_cast<QWidget*>(window.选择夹1) : window.centralWidget();
+    const bool onTab = w != control<QTabWidget>(window, "选择夹1") && control<QTabWidget>(window, "选择夹1")->isAncestorOf(w);
+    QWidget* origin = onTab ? static_cast<QWidget*>(control<QTabWidget>(window, "选择夹1")) : window.centralWidget();
     return QRect(w->mapTo(origin, QPoint(0, 0)), w->size());
 }
 
@@ -153,7 +154,7 @@ void TestMainWindow::controlsHaveTheirPlaceSizeAndText() {
     QWidget* w = tp.window.findChild<QWidget*>(name);
     QVERIFY(w);
     // The web view lies under the status bar however tall the menu bar makes the client area.
-    if (w == tp.window.超文本浏览框1)
+    if (w == control<QTextBrowser>(tp.window, "超文本浏览框1"))
         place.moveTop(std::max(place.top(), tp.window.centralWidget()->height() - 20));
     QCOMPARE(placeOf(tp.window, w), place);
     QVERIFY(w->isVisible());
@@ -164,8 +165,8 @@ void TestMainWindow::controlsHaveTheirPlaceSizeAndText() {
         QVERIFY(button->isEnabled());
     }
     // Controls of the tab area lie on its only page.
-    if (w != tp.window.选择夹1 && tp.window.选择夹1->isAncestorOf(w))
-        QVERIFY(tp.window.选择夹1->widget(0)->isAncestorOf(w));
+    if (w != control<QTabWidget>(tp.window, "选择夹1") && control<QTabWidget>(tp.window, "选择夹1")->isAncestorOf(w))
+        QVERIFY(control<QTabWidget>(tp.window, "选择夹1")->widget(0)->isAncestorOf(w));
 }
 
 void TestMainWindow::windowAndControlsStartAsDesigned() {
@@ -177,82 +178,82 @@ void TestMainWindow::windowAndControlsStartAsDesigned() {
     QCOMPARE(w.frameGeometry().size(), QSize(805, 598));
     QVERIFY(!w.windowIcon().isNull());
 
-    // Every member is the control of its own name.
-    const QList<std::pair<const char*, QObject*>> members{{"超级列表框1", w.超级列表框1},
-                                                          {"选择夹1", w.选择夹1},
-                                                          {"标签1", w.标签1},
-                                                          {"标签2", w.标签2},
-                                                          {"标签3", w.标签3},
-                                                          {"标签4", w.标签4},
-                                                          {"标签5", w.标签5},
-                                                          {"标签6", w.标签6},
-                                                          {"日期框1", w.日期框1},
-                                                          {"原因编辑框", w.原因编辑框},
-                                                          {"收支类别组合框1", w.收支类别组合框1},
-                                                          {"发生金额编辑框1", w.发生金额编辑框1},
-                                                          {"备注编辑框2", w.备注编辑框2},
-                                                          {"按钮1", w.按钮1},
-                                                          {"按钮2", w.按钮2},
-                                                          {"按钮3", w.按钮3},
-                                                          {"按钮4", w.按钮4},
-                                                          {"按钮5", w.按钮5},
-                                                          {"图片框1", w.图片框1},
-                                                          {"状态条1", w.状态条1},
-                                                          {"超文本浏览框1", w.超文本浏览框1},
-                                                          {"超级菜单1", w.超级菜单1}};
+    // Every control is there, of its own type, under its own name.
+    const QList<std::pair<const char*, QObject*>> members{{"超级列表框1", &w.list()},
+                                                          {"选择夹1", control<QTabWidget>(w, "选择夹1")},
+                                                          {"标签1", control<QLabel>(w, "标签1")},
+                                                          {"标签2", control<QLabel>(w, "标签2")},
+                                                          {"标签3", control<QLabel>(w, "标签3")},
+                                                          {"标签4", control<QLabel>(w, "标签4")},
+                                                          {"标签5", control<QLabel>(w, "标签5")},
+                                                          {"标签6", control<ClickableLabel>(w, "标签6")},
+                                                          {"日期框1", control<QDateTimeEdit>(w, "日期框1")},
+                                                          {"原因编辑框", control<QLineEdit>(w, "原因编辑框")},
+                                                          {"收支类别组合框1", control<QComboBox>(w, "收支类别组合框1")},
+                                                          {"发生金额编辑框1", control<QLineEdit>(w, "发生金额编辑框1")},
+                                                          {"备注编辑框2", control<QPlainTextEdit>(w, "备注编辑框2")},
+                                                          {"按钮1", control<QPushButton>(w, "按钮1")},
+                                                          {"按钮2", control<QPushButton>(w, "按钮2")},
+                                                          {"按钮3", control<QPushButton>(w, "按钮3")},
+                                                          {"按钮4", control<QPushButton>(w, "按钮4")},
+                                                          {"按钮5", control<QPushButton>(w, "按钮5")},
+                                                          {"图片框1", control<ClickableLabel>(w, "图片框1")},
+                                                          {"状态条1", &w.statusParts()},
+                                                          {"超文本浏览框1", control<QTextBrowser>(w, "超文本浏览框1")},
+                                                          {"超级菜单1", control<QMenuBar>(w, "超级菜单1")}};
     for (const auto& [name, member] : members) {
         QVERIFY2(member, name);
         QCOMPARE(member->objectName(), QString::fromUtf8(name));
     }
 
-    QCOMPARE(w.选择夹1->count(), 1);
-    QCOMPARE(w.选择夹1->tabText(0), QString("数据录入"));
-    QCOMPARE(w.超级列表框1->columnCount(), 0);
-    QCOMPARE(w.超级列表框1->rowCount(), 0);
-    QCOMPARE(w.超级列表框1->currentRow(), -1);
+    QCOMPARE(control<QTabWidget>(w, "选择夹1")->count(), 1);
+    QCOMPARE(control<QTabWidget>(w, "选择夹1")->tabText(0), QString("数据录入"));
+    QCOMPARE(w.list().columnCount(), 0);
+    QCOMPARE(w.list().rowCount(), 0);
+    QCOMPARE(w.list().currentRow(), -1);
 
-    QCOMPARE(w.日期框1->displayFormat(), QString("yyyy-MM-dd"));
-    QVERIFY(w.日期框1->calendarPopup());
-    QVERIFY(w.日期框1->dateTime().isValid());
+    QCOMPARE(control<QDateTimeEdit>(w, "日期框1")->displayFormat(), QString("yyyy-MM-dd"));
+    QVERIFY(control<QDateTimeEdit>(w, "日期框1")->calendarPopup());
+    QVERIFY(control<QDateTimeEdit>(w, "日期框1")->dateTime().isValid());
 
-    QVERIFY(w.原因编辑框->text().isEmpty());
-    QVERIFY(!w.收支类别组合框1->isEditable());
-    QCOMPARE(w.收支类别组合框1->count(), 2);
-    QCOMPARE(w.收支类别组合框1->itemText(0), QString("收入"));
-    QCOMPARE(w.收支类别组合框1->itemText(1), QString("支出"));
-    QCOMPARE(w.收支类别组合框1->currentIndex(), -1);
-    QVERIFY(w.发生金额编辑框1->text().isEmpty());
-    QVERIFY(w.发生金额编辑框1->validator());
-    QCOMPARE(w.备注编辑框2->toPlainText(), QString("暂无备注。"));
-    QCOMPARE(w.备注编辑框2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(w.按钮1->isDefault());
-    for (QPushButton* other : {w.按钮2, w.按钮3, w.按钮4, w.按钮5})
+    QVERIFY(control<QLineEdit>(w, "原因编辑框")->text().isEmpty());
+    QVERIFY(!control<QComboBox>(w, "收支类别组合框1")->isEditable());
+    QCOMPARE(control<QComboBox>(w, "收支类别组合框1")->count(), 2);
+    QCOMPARE(control<QComboBox>(w, "收支类别组合框1")->itemText(0), QString("收入"));
+    QCOMPARE(control<QComboBox>(w, "收支类别组合框1")->itemText(1), QString("支出"));
+    QCOMPARE(control<QComboBox>(w, "收支类别组合框1")->currentIndex(), -1);
+    QVERIFY(control<QLineEdit>(w, "发生金额编辑框1")->text().isEmpty());
+    QVERIFY(control<QLineEdit>(w, "发生金额编辑框1")->validator());
+    QCOMPARE(control<QPlainTextEdit>(w, "备注编辑框2")->toPlainText(), QString("暂无备注。"));
+    QCOMPARE(control<QPlainTextEdit>(w, "备注编辑框2")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(control<QPushButton>(w, "按钮1")->isDefault());
+    for (QPushButton* other : {control<QPushButton>(w, "按钮2"), control<QPushButton>(w, "按钮3"), control<QPushButton>(w, "按钮4"), control<QPushButton>(w, "按钮5")})
         QVERIFY(!other->isDefault());
 
-    QVERIFY(!w.图片框1->pixmap().isNull());
-    QCOMPARE(w.图片框1->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!control<ClickableLabel>(w, "图片框1")->pixmap().isNull());
+    QCOMPARE(control<ClickableLabel>(w, "图片框1")->cursor().shape(), Qt::PointingHandCursor);
 
-    QCOMPARE(w.标签6->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(w.标签6->font().weight(), QFont::Bold);
-    QCOMPARE(w.标签6->font().pixelSize(), 12);
-    QCOMPARE(w.标签6->font().families().value(0), QString("宋体"));
-    QCOMPARE(w.标签6->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(textColour(w.标签6), kColourBlue);
+    QCOMPARE(control<ClickableLabel>(w, "标签6")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(control<ClickableLabel>(w, "标签6")->font().weight(), QFont::Bold);
+    QCOMPARE(control<ClickableLabel>(w, "标签6")->font().pixelSize(), 12);
+    QCOMPARE(control<ClickableLabel>(w, "标签6")->font().families().value(0), QString("宋体"));
+    QCOMPARE(control<ClickableLabel>(w, "标签6")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(textColour(control<ClickableLabel>(w, "标签6")), kColourBlue);
 
     const QStringList partTexts{"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
-    QCOMPARE(w.状态条1->partCount(), 5);
+    QCOMPARE(w.statusParts().partCount(), 5);
     for (int part = 0; part < 5; ++part)
-        QCOMPARE(w.状态条1->partText(part), partTexts[part]);
+        QCOMPARE(w.statusParts().partText(part), partTexts[part]);
 
     // The web view shows a page bundled with the program, so nothing is fetched at start-up.
-    const QUrl page = w.超文本浏览框1->source();
+    const QUrl page = control<QTextBrowser>(w, "超文本浏览框1")->source();
     QCOMPARE(page.scheme(), QString("qrc"));
     QFile bundled(':' + page.path());
     QVERIFY(bundled.open(QIODevice::ReadOnly));
     QTextDocument expected;
     expected.setHtml(QString::fromUtf8(bundled.readAll()));
-    QVERIFY(w.超文本浏览框1->toPlainText().contains("Orvandel"));
-    QCOMPARE(w.超文本浏览框1->toPlainText(), expected.toPlainText());
+    QVERIFY(control<QTextBrowser>(w, "超文本浏览框1")->toPlainText().contains("Orvandel"));
+    QCOMPARE(control<QTextBrowser>(w, "超文本浏览框1")->toPlainText(), expected.toPlainText());
 }
 
 void TestMainWindow::pictureIconAndPagesAreBundled() {
@@ -271,7 +272,7 @@ void TestMainWindow::pictureIconAndPagesAreBundled() {
 
 void TestMainWindow::statusBarRunsAlongTheBottomEdge() {
     TestProgram tp;
-    StatusBarParts& bar = *tp.window.状态条1;
+    StatusBarParts& bar = tp.window.statusParts();
     QCOMPARE(bar.geometry(), QRect(0, 520, 799, 20)); // as made, before any layout
 
     showAndActivate(tp.window);
@@ -284,35 +285,35 @@ void TestMainWindow::statusBarRunsAlongTheBottomEdge() {
         QCOMPARE(bar.part(4)->geometry().right(), bar.width() - 1);
         QCOMPARE(bar.part(4)->x(), 640);
         // Not a pixel of the web view shows above the bar.
-        QVERIFY(tp.window.超文本浏览框1->y() >= bar.y());
+        QVERIFY(control<QTextBrowser>(tp.window, "超文本浏览框1")->y() >= bar.y());
     }
     // It lies over the web view, which sits at the bottom edge out of sight, and hides it.
     QVERIFY(bar.autoFillBackground());
     const QWidget* client = tp.window.centralWidget();
-    QVERIFY(client->children().indexOf(&bar) > client->children().indexOf(tp.window.超文本浏览框1));
+    QVERIFY(client->children().indexOf(&bar) > client->children().indexOf(control<QTextBrowser>(tp.window, "超文本浏览框1")));
 }
 
 void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
     TestProgram tp;
     MainWindow& w = tp.window;
-    QCOMPARE(w.menuBar(), w.超级菜单1);
-    const QList<QAction*> top = w.超级菜单1->actions();
+    QCOMPARE(w.menuBar(), control<QMenuBar>(w, "超级菜单1"));
+    const QList<QAction*> top = control<QMenuBar>(w, "超级菜单1")->actions();
     // 功能 comes first; 查看 and 数据 follow it.
     QVERIFY(top.size() >= 3);
     QCOMPARE(top[0]->text(), QString("功能"));
-    QCOMPARE(top[0]->menu(), w.功能菜单);
+    QCOMPARE(top[0]->menu(), control<QMenu>(w, "功能菜单"));
     QCOMPARE(top[1]->text(), QString("查看"));
-    QCOMPARE(top[1]->menu(), w.查看菜单);
+    QCOMPARE(top[1]->menu(), control<QMenu>(w, "查看菜单"));
     QCOMPARE(top[2]->text(), QString("数据"));
-    QCOMPARE(top[2]->menu(), w.数据菜单);
-    const QList<QAction*> views = w.查看菜单->actions();
-    QCOMPARE(views, (QList<QAction*>{w.查找与筛选菜单项, w.收支统计菜单项}));
+    QCOMPARE(top[2]->menu(), control<QMenu>(w, "数据菜单"));
+    const QList<QAction*> views = control<QMenu>(w, "查看菜单")->actions();
+    QCOMPARE(views, (QList<QAction*>{control<QAction>(w, "查找与筛选菜单项"), control<QAction>(w, "收支统计菜单项")}));
     QCOMPARE(views[0]->text(), QString("查找与筛选…"));
     QCOMPARE(views[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QCOMPARE(views[1]->text(), QString("收支统计…"));
     QCOMPARE(views[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 
-    const QList<QAction*> items = w.功能菜单->actions();
+    const QList<QAction*> items = control<QMenu>(w, "功能菜单")->actions();
     const QStringList expected{"密码设置", "修改记录", "删除钩选数据", "保存记录", "", "关于", "退出"};
     QCOMPARE(items.size(), expected.size());
     for (int i = 0; i < items.size(); ++i) {
@@ -322,27 +323,27 @@ void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
         QVERIFY(!items[i]->isCheckable());
         QVERIFY(items[i]->isEnabled());
     }
-    const QList<QAction*> members{w.密码设置菜单项, w.修改记录菜单项, w.删除钩选数据菜单项, w.保存记录菜单项,
-                                  items[4],         w.关于菜单项,     w.退出菜单项};
+    const QList<QAction*> members{control<QAction>(w, "密码设置菜单项"), control<QAction>(w, "修改记录菜单项"), control<QAction>(w, "删除钩选数据菜单项"), control<QAction>(w, "保存记录菜单项"),
+                                  items[4],         control<QAction>(w, "关于菜单项"),     control<QAction>(w, "退出菜单项")};
     QCOMPARE(items, members);
 }
 
 void TestMainWindow::menuOpensFromTheKeyboard() {
     TestProgram tp;
     showAndActivate(tp.window);
-    tp.window.原因编辑框->setFocus();
-    QTest::keyClick(tp.window.原因编辑框, Qt::Key_F10);
-    QTRY_VERIFY(tp.window.功能菜单->isVisible());
-    QTest::keyClick(tp.window.功能菜单, Qt::Key_Escape);
-    QTRY_VERIFY(!tp.window.功能菜单->isVisible());
+    control<QLineEdit>(tp.window, "原因编辑框")->setFocus();
+    QTest::keyClick(control<QLineEdit>(tp.window, "原因编辑框"), Qt::Key_F10);
+    QTRY_VERIFY(control<QMenu>(tp.window, "功能菜单")->isVisible());
+    QTest::keyClick(control<QMenu>(tp.window, "功能菜单"), Qt::Key_Escape);
+    QTRY_VERIFY(!control<QMenu>(tp.window, "功能菜单")->isVisible());
 
     // Alt on its own moves to the menu bar, as on a Windows desktop; Return then opens the menu.
-    tp.window.原因编辑框->setFocus();
-    QTest::keyClick(tp.window.原因编辑框, Qt::Key_Alt, Qt::AltModifier);
-    QTRY_COMPARE(tp.window.超级菜单1->activeAction(), tp.window.功能菜单->menuAction());
-    QTest::keyClick(tp.window.超级菜单1, Qt::Key_Return);
-    QTRY_VERIFY(tp.window.功能菜单->isVisible());
-    QTest::keyClick(tp.window.功能菜单, Qt::Key_Escape);
+    control<QLineEdit>(tp.window, "原因编辑框")->setFocus();
+    QTest::keyClick(control<QLineEdit>(tp.window, "原因编辑框"), Qt::Key_Alt, Qt::AltModifier);
+    QTRY_COMPARE(control<QMenuBar>(tp.window, "超级菜单1")->activeAction(), control<QMenu>(tp.window, "功能菜单")->menuAction());
+    QTest::keyClick(control<QMenuBar>(tp.window, "超级菜单1"), Qt::Key_Return);
+    QTRY_VERIFY(control<QMenu>(tp.window, "功能菜单")->isVisible());
+    QTest::keyClick(control<QMenu>(tp.window, "功能菜单"), Qt::Key_Escape);
 }
 
 void TestMainWindow::relayoutFitsListAndTabToTheWidth_data() {
@@ -358,15 +359,15 @@ void TestMainWindow::relayoutFitsListAndTabToTheWidth() {
     QVERIFY(tp.start());
     MainWindow& w = tp.window;
     showAndActivate(w);
-    const QRect webView = w.超文本浏览框1->geometry();
-    const QPoint saveButton = w.按钮1->mapTo(w.选择夹1, QPoint(0, 0));
+    const QRect webView = control<QTextBrowser>(w, "超文本浏览框1")->geometry();
+    const QPoint saveButton = control<QPushButton>(w, "按钮1")->mapTo(control<QTabWidget>(w, "选择夹1"), QPoint(0, 0));
 
     resizeOuter(w, QSize(outerWidth, 598));
-    QCOMPARE(w.超级列表框1->geometry(), QRect(10, 8, outerWidth - 30, 272));
-    QCOMPARE(w.选择夹1->geometry(), QRect(10, 288, outerWidth - 30, 232));
+    QCOMPARE(w.list().geometry(), QRect(10, 8, outerWidth - 30, 272));
+    QCOMPARE(control<QTabWidget>(w, "选择夹1")->geometry(), QRect(10, 288, outerWidth - 30, 232));
     // Nothing else moves.
-    QCOMPARE(w.超文本浏览框1->geometry(), webView);
-    QCOMPARE(w.按钮1->mapTo(w.选择夹1, QPoint(0, 0)), saveButton);
+    QCOMPARE(control<QTextBrowser>(w, "超文本浏览框1")->geometry(), webView);
+    QCOMPARE(control<QPushButton>(w, "按钮1")->mapTo(control<QTabWidget>(w, "选择夹1"), QPoint(0, 0)), saveButton);
 }
 
 void TestMainWindow::heightChangeKeepsHeights() {
@@ -374,11 +375,11 @@ void TestMainWindow::heightChangeKeepsHeights() {
     QVERIFY(tp.start());
     MainWindow& w = tp.window;
     // Laid out for its size already before it shows, so the columns are fitted to the final width.
-    QCOMPARE(w.超级列表框1->geometry(), QRect(10, 8, 775, 272));
+    QCOMPARE(w.list().geometry(), QRect(10, 8, 775, 272));
     showAndActivate(w);
     resizeOuter(w, QSize(805, 720));
-    QCOMPARE(w.超级列表框1->geometry(), QRect(10, 8, 775, 272));
-    QCOMPARE(w.选择夹1->geometry(), QRect(10, 288, 775, 232));
+    QCOMPARE(w.list().geometry(), QRect(10, 8, 775, 272));
+    QCOMPARE(control<QTabWidget>(w, "选择夹1")->geometry(), QRect(10, 288, 775, 232));
 }
 
 void TestMainWindow::amountBoxTakesOnlyDecimalNumbers_data() {
@@ -411,7 +412,7 @@ void TestMainWindow::amountBoxTakesOnlyDecimalNumbers() {
     QFETCH(QString, shown);
     TestProgram tp;
     showAndActivate(tp.window);
-    QLineEdit* amount = tp.window.发生金额编辑框1;
+    QLineEdit* amount = control<QLineEdit>(tp.window, "发生金额编辑框1");
     amount->setFocus();
     QTest::keyClicks(amount, typed);
     QCOMPARE(amount->text(), shown);
@@ -420,7 +421,7 @@ void TestMainWindow::amountBoxTakesOnlyDecimalNumbers() {
 void TestMainWindow::amountBoxRefusesOtherScriptsDigits() {
     TestProgram tp;
     showAndActivate(tp.window);
-    QLineEdit* amount = tp.window.发生金额编辑框1;
+    QLineEdit* amount = control<QLineEdit>(tp.window, "发生金额编辑框1");
     amount->setFocus();
     typeChinese(amount, "１２");
     typeChinese(amount, "五");
@@ -443,7 +444,7 @@ void TestMainWindow::textColourUsesBgrOrder() {
     QFETCH(QColor, colour);
     QCOMPARE(colourFromBgr(bgr), colour);
     TestProgram tp;
-    for (QWidget* w : QList<QWidget*>{tp.window.发生金额编辑框1, tp.window.收支类别组合框1}) {
+    for (QWidget* w : QList<QWidget*>{control<QLineEdit>(tp.window, "发生金额编辑框1"), control<QComboBox>(tp.window, "收支类别组合框1")}) {
         setTextColour(w, bgr);
         QCOMPARE(textColour(w), bgr);
         for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
@@ -455,7 +456,7 @@ void TestMainWindow::startPutsFocusOnReason() {
     TestProgram tp;
     QVERIFY(tp.start()); // before the window shows, as start-up runs it
     showAndActivate(tp.window);
-    QTRY_COMPARE(QApplication::focusWidget(), tp.window.原因编辑框);
+    QTRY_COMPARE(QApplication::focusWidget(), control<QLineEdit>(tp.window, "原因编辑框"));
 }
 
 void TestMainWindow::enterInEntryFieldsPressesSave_data() {
@@ -482,12 +483,12 @@ void TestMainWindow::enterInEntryFieldsPressesSave() {
     QVERIFY(w);
     w->setFocus();
     QTRY_VERIFY(w->hasFocus());
-    QSignalSpy saves(tp.window.按钮1, &QPushButton::clicked);
-    QSignalSpy abouts(tp.window.按钮5, &QPushButton::clicked);
+    QSignalSpy saves(control<QPushButton>(tp.window, "按钮1"), &QPushButton::clicked);
+    QSignalSpy abouts(control<QPushButton>(tp.window, "按钮5"), &QPushButton::clicked);
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     QCOMPARE(saves.count(), presses);
-    QCOMPARE(abouts.count(), w == tp.window.按钮5 ? 1 : 0);
+    QCOMPARE(abouts.count(), w == control<QPushButton>(tp.window, "按钮5") ? 1 : 0);
 }
 
 void TestMainWindow::enterSavesTheTypedEntry() {
@@ -495,37 +496,37 @@ void TestMainWindow::enterSavesTheTypedEntry() {
     QVERIFY(tp.start());
     MainWindow& w = tp.window;
     showAndActivate(w);
-    w.原因编辑框->setFocus();
-    typeChinese(w.原因编辑框, "午饭");
-    w.收支类别组合框1->setFocus();
-    QTest::keyClick(w.收支类别组合框1, Qt::Key_Down);
-    QTest::keyClick(w.收支类别组合框1, Qt::Key_Down);
-    QCOMPARE(w.收支类别组合框1->currentText(), QString("支出"));
-    w.发生金额编辑框1->setFocus();
-    QTest::keyClicks(w.发生金额编辑框1, "25.50");
-    QTest::keyClick(w.发生金额编辑框1, Qt::Key_Return);
+    control<QLineEdit>(w, "原因编辑框")->setFocus();
+    typeChinese(control<QLineEdit>(w, "原因编辑框"), "午饭");
+    control<QComboBox>(w, "收支类别组合框1")->setFocus();
+    QTest::keyClick(control<QComboBox>(w, "收支类别组合框1"), Qt::Key_Down);
+    QTest::keyClick(control<QComboBox>(w, "收支类别组合框1"), Qt::Key_Down);
+    QCOMPARE(control<QComboBox>(w, "收支类别组合框1")->currentText(), QString("支出"));
+    control<QLineEdit>(w, "发生金额编辑框1")->setFocus();
+    QTest::keyClicks(control<QLineEdit>(w, "发生金额编辑框1"), "25.50");
+    QTest::keyClick(control<QLineEdit>(w, "发生金额编辑框1"), Qt::Key_Return);
 
-    QCOMPARE(w.超级列表框1->rowCount(), 1);
-    QCOMPARE(w.超级列表框1->cell(0, 1), QString("支出"));
-    QCOMPARE(w.超级列表框1->cell(0, 2), QString("午饭"));
-    QCOMPARE(w.超级列表框1->cell(0, 3), QString("25.50"));
-    QCOMPARE(w.超级列表框1->cell(0, 4), QString("暂无备注。"));
+    QCOMPARE(w.list().rowCount(), 1);
+    QCOMPARE(w.list().cell(0, 1), QString("支出"));
+    QCOMPARE(w.list().cell(0, 2), QString("午饭"));
+    QCOMPARE(w.list().cell(0, 3), QString("25.50"));
+    QCOMPARE(w.list().cell(0, 4), QString("暂无备注。"));
 }
 
 void TestMainWindow::tabVisitsTheFocusableControlsInOrder() {
     TestProgram tp;
     MainWindow& w = tp.window;
     showAndActivate(w);
-    w.超级列表框1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.超级列表框1));
-    const QList<QWidget*> order{w.日期框1,     w.原因编辑框, w.收支类别组合框1, w.发生金额编辑框1,
-                                w.备注编辑框2, w.按钮4,      w.按钮3,           w.按钮2,
-                                w.按钮1,       w.按钮5,      w.超文本浏览框1,   w.超级列表框1};
+    w.list().setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.list()));
+    const QList<QWidget*> order{control<QDateTimeEdit>(w, "日期框1"),     control<QLineEdit>(w, "原因编辑框"), control<QComboBox>(w, "收支类别组合框1"), control<QLineEdit>(w, "发生金额编辑框1"),
+                                control<QPlainTextEdit>(w, "备注编辑框2"), control<QPushButton>(w, "按钮4"),      control<QPushButton>(w, "按钮3"),           control<QPushButton>(w, "按钮2"),
+                                control<QPushButton>(w, "按钮1"),       control<QPushButton>(w, "按钮5"),      control<QTextBrowser>(w, "超文本浏览框1"),   &w.list()};
     for (QWidget* next : order) {
         QWidget* reached = tabOnce(QApplication::focusWidget());
         QVERIFY2(reached == next || next->isAncestorOf(reached), qPrintable(next->objectName()));
     }
-    const QList<QWidget*> unfocusable{w.标签1, w.标签6, w.图片框1, w.选择夹1, w.选择夹1->tabBar(), w.状态条1};
+    const QList<QWidget*> unfocusable{control<QLabel>(w, "标签1"), control<ClickableLabel>(w, "标签6"), control<ClickableLabel>(w, "图片框1"), control<QTabWidget>(w, "选择夹1"), control<QTabWidget>(w, "选择夹1")->tabBar(), &w.statusParts()};
     for (QWidget* still : unfocusable)
         QCOMPARE(still->focusPolicy(), Qt::NoFocus);
 }
@@ -582,18 +583,18 @@ void TestMainWindow::accessibleTreeReadsWithRowsShown() {
     showAndActivate(w);
     QAccessible::setActive(true);
     for (const char* reason : {"午饭", "工资"}) {
-        w.日期框1->setDateTime(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
-        w.原因编辑框->setText(reason);
-        w.收支类别组合框1->setCurrentIndex(1);
-        w.发生金额编辑框1->setText("12");
-        w.按钮1->click();
+        control<QDateTimeEdit>(w, "日期框1")->setDateTime(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
+        control<QLineEdit>(w, "原因编辑框")->setText(reason);
+        control<QComboBox>(w, "收支类别组合框1")->setCurrentIndex(1);
+        control<QLineEdit>(w, "发生金额编辑框1")->setText("12");
+        control<QPushButton>(w, "按钮1")->click();
     }
-    QCOMPARE(w.超级列表框1->rowCount(), 2);
-    w.超级列表框1->setChecked(0, true);
-    w.超级列表框1->setCurrentRow(1);
+    QCOMPARE(w.list().rowCount(), 2);
+    w.list().setChecked(0, true);
+    w.list().setCurrentRow(1);
 
     // The list as a table: its columns by the field names, and each row's cells as shown.
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.超级列表框1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&w.list());
     QVERIFY(list && list->tableInterface());
     QAccessibleTableInterface* table = list->tableInterface();
     const QStringList columns{"发生时间", "收支类别", "原因", "金额", "备注"};
@@ -640,14 +641,14 @@ void TestMainWindow::closeAsksAndStaysOnCancel() {
 
 void TestMainWindow::destroyHookRunsWhileControlsExist() {
     auto* window = new MainWindow;
-    window->超级列表框1->appendColumn("a", 10);
-    window->超级列表框1->appendRow("r", 1);
+    window->list().appendColumn("a", 10);
+    window->list().appendRow("r", 1);
     int rowsSeen = -1;
     int rowChanges = 0;
-    window->aboutToBeDestroyed = [window, &rowsSeen] { rowsSeen = window->超级列表框1->rowCount(); };
-    QObject::connect(window->超级列表框1, &LedgerListView::currentRowChanged, window,
+    window->aboutToBeDestroyed = [window, &rowsSeen] { rowsSeen = window->list().rowCount(); };
+    QObject::connect(&window->list(), &LedgerListView::currentRowChanged, window,
                      [&rowChanges] { ++rowChanges; });
-    window->超级列表框1->setCurrentRow(0);
+    window->list().setCurrentRow(0);
     QCOMPARE(rowChanges, 1);
     delete window;
     QCOMPARE(rowsSeen, 1);

@@ -1,4 +1,5 @@
 #include "ledger/ledger_store.h"
+#include "tests/support/controls.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
 #include "ui/clickable_label.h"
@@ -79,11 +80,11 @@ void PasswordAndHelpTest::passwordSettingsThroughRestart() {
         t.toolkit.inputAnswers = {initial, initial};
         QVERIFY(t.start());
         t.engine.appendRecord({"2026-12-13", "a", "b", "1", "c"});
-        const int rowsBefore = t.window.超级列表框1->rowCount();
+        const int rowsBefore = t.window.list().rowCount();
         const QString passwordBefore = t.state.ledgerPassword;
         t.toolkit.shown.clear();
         t.toolkit.inputAnswers = {oldPassword, newPassword, newPassword};
-        t.window.按钮4->click();
+        control<QPushButton>(t.window, "按钮4")->click();
 
         QCOMPARE(t.toolkit.shown.size(), 4);
         QCOMPARE(t.toolkit.shown[0].text, QString::fromUtf8("请先输入旧密码："));
@@ -100,7 +101,7 @@ void PasswordAndHelpTest::passwordSettingsThroughRestart() {
         QCOMPARE(t.toolkit.shown[3].text, result);
         QCOMPARE(t.toolkit.shown[3].flags, kBoxPlain);
         QVERIFY(t.toolkit.shown[3].title.isEmpty());
-        QCOMPARE(t.window.超级列表框1->rowCount(), rowsBefore);
+        QCOMPARE(t.window.list().rowCount(), rowsBefore);
         QCOMPARE(t.state.ledgerPassword, passwordBefore);
     }
     TestProgram next(dir.path());
@@ -116,11 +117,11 @@ void PasswordAndHelpTest::wrongOldPasswordKeepsSaving() {
     t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("pw")};
     QVERIFY(t.start());
     t.toolkit.inputAnswers = {QStringLiteral("nope"), QStringLiteral("x"), QStringLiteral("x")};
-    t.window.密码设置菜单项->trigger();
+    control<QAction>(t.window, "密码设置菜单项")->trigger();
     QCOMPARE(t.toolkit.messageTexts().last(), QString::fromUtf8("旧密码不正确。"));
     fillPanel(t.window, QDateTime(QDate(2026, 12, 13), QTime(0, 0)), 0, "after", "5", "r");
     SaveRecord(t.p);
-    QCOMPARE(t.window.超级列表框1->rowCount(), 1);
+    QCOMPARE(t.window.list().rowCount(), 1);
     QCOMPARE(t.engine.recordCount(), 1);
 }
 
@@ -134,7 +135,7 @@ void PasswordAndHelpTest::newPasswordTypoChangesNothing() {
         t.toolkit.shown.clear();
         // A slip of the finger at the repeat: nothing changes, the ledger stays open as it was.
         t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("secret"), QStringLiteral("secrte")};
-        t.window.按钮4->click();
+        control<QPushButton>(t.window, "按钮4")->click();
         QCOMPARE(t.toolkit.shown.size(), 4);
         QCOMPARE(t.toolkit.shown[3].kind, ScriptedToolkit::Shown::Message);
         QCOMPARE(t.toolkit.shown[3].text, QString::fromUtf8("两次输入的新密码不一致，密码没有改变。"));
@@ -145,7 +146,7 @@ void PasswordAndHelpTest::newPasswordTypoChangesNothing() {
         // An empty new password is confirmed by an empty repeat only.
         t.toolkit.shown.clear();
         t.toolkit.inputAnswers = {QStringLiteral("pw"), QString(), QStringLiteral(" ")};
-        t.window.按钮4->click();
+        control<QPushButton>(t.window, "按钮4")->click();
         QCOMPARE(t.toolkit.messageTexts(), QStringList{QString::fromUtf8("两次输入的新密码不一致，密码没有改变。")});
         QVERIFY(t.engine.isOpen());
         fillPanel(t.window, QDateTime(QDate(2026, 12, 13), QTime(0, 0)), 0, "after", "5", "r");
@@ -154,7 +155,7 @@ void PasswordAndHelpTest::newPasswordTypoChangesNothing() {
         // Then typed right twice: the change goes through.
         t.toolkit.shown.clear();
         t.toolkit.inputAnswers = {QStringLiteral("pw"), QStringLiteral("secret"), QStringLiteral("secret")};
-        t.window.按钮4->click();
+        control<QPushButton>(t.window, "按钮4")->click();
         QCOMPARE(t.toolkit.messageTexts(), QStringList{QString::fromUtf8("成功设置。")});
     }
     QCOMPARE(entriesAfterRestartWith(dir.path(), QStringLiteral("secret")), 2);
@@ -179,7 +180,7 @@ void PasswordAndHelpTest::cancelAtAnyBoxChangesNothing() {
         QList<std::optional<QString>> answers{QStringLiteral("pw"), QStringLiteral("n3w"), QStringLiteral("n3w")};
         answers[cancelAt] = std::nullopt;
         t.toolkit.inputAnswers = answers;
-        t.window.密码设置菜单项->trigger();
+        control<QAction>(t.window, "密码设置菜单项")->trigger();
         // The boxes stop at the cancel, and nothing is said.
         QCOMPARE(t.toolkit.shown.size(), cancelAt + 1);
         QVERIFY(t.toolkit.messageTexts().isEmpty());
@@ -209,8 +210,8 @@ void PasswordAndHelpTest::firstStartAsksNoExtraRepeat() {
 void PasswordAndHelpTest::aboutBox() {
     TestProgram t;
     QVERIFY(t.start());
-    t.window.按钮5->click();
-    t.window.关于菜单项->trigger();
+    control<QPushButton>(t.window, "按钮5")->click();
+    control<QAction>(t.window, "关于菜单项")->trigger();
     QCOMPARE(t.toolkit.shown.size(), 2);
     for (const ScriptedToolkit::Shown& box : t.toolkit.shown) {
         QCOMPARE(box.kind, ScriptedToolkit::Shown::Message);
@@ -243,7 +244,7 @@ void PasswordAndHelpTest::footerNoticeIsOneLineThatFits() {
     QVERIFY(t.start());
     t.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-    const ClickableLabel& notice = *t.window.标签6;
+    const ClickableLabel& notice = *control<ClickableLabel>(t.window, "标签6");
     const QString text = notice.text();
     // The wording itself: a changed or lost word is a changed notice.
     QCOMPARE(text, QString::fromUtf8("点击这里查看 [Velmora]Orvandel 使用帮助与常见问题"));
@@ -253,7 +254,7 @@ void PasswordAndHelpTest::footerNoticeIsOneLineThatFits() {
     QVERIFY(notice.fontMetrics().height() <= notice.contentsRect().height());
     QCOMPARE(notice.width(), 560);
     // A screen reader reads what the eye reads.
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(t.window.标签6);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control<ClickableLabel>(t.window, "标签6"));
     QVERIFY(face);
     QCOMPARE(face->text(QAccessible::Name), text);
 }
@@ -283,7 +284,7 @@ void PasswordAndHelpTest::supportPageClicks() {
     QVERIFY(t.start());
     t.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-    QWidget* target = onPicture ? static_cast<QWidget*>(t.window.图片框1) : static_cast<QWidget*>(t.window.标签6);
+    QWidget* target = onPicture ? static_cast<QWidget*>(control<ClickableLabel>(t.window, "图片框1")) : static_cast<QWidget*>(control<ClickableLabel>(t.window, "标签6"));
     const QPoint inside = target->rect().center();
     if (gesture == "left click") {
         QTest::mouseClick(target, Qt::LeftButton, {}, inside);

@@ -1,4 +1,5 @@
 #include "app/start_program.h"
+#include "tests/support/controls.h"
 #include "platform/qt_toolkit.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/panel.h"
@@ -53,9 +54,9 @@ void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     QCOMPARE(engine.recordCount(), 2);
 
     for (auto [button, left] : {std::pair{QMessageBox::Cancel, 2}, std::pair{QMessageBox::Ok, 1}}) {
-        window.超级列表框1->setChecked(0, true);
+        window.list().setChecked(0, true);
         DialogAnswerer answers({DialogAnswerer::press(button)});
-        window.按钮2->click();
+        control<QPushButton>(window, "按钮2")->click();
         QCOMPARE(answers.unexpected, 0);
         QCOMPARE(answers.seen.size(), 1);
         QCOMPARE(answers.seen[0].title, QString::fromUtf8("[Velmora]提醒您："));
@@ -70,7 +71,7 @@ void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     DialogAnswerer answers({DialogAnswerer::typeAndAccept(QStringLiteral("pw")),
                             DialogAnswerer::typeAndAccept(QString()), DialogAnswerer::typeAndAccept(QString()),
                             DialogAnswerer::press(QMessageBox::Ok)});
-    window.按钮4->click();
+    control<QPushButton>(window, "按钮4")->click();
     QCOMPARE(answers.unexpected, 0);
     QCOMPARE(answers.seen.size(), 4);
     QVERIFY(answers.seen[0].masked && answers.seen[1].masked && answers.seen[2].masked);

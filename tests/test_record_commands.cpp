@@ -1,4 +1,5 @@
 #include "platform/conversions.h"
+#include "tests/support/controls.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
 #include "ui/entry_panel.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
 private:
     MainWindow& w() { return program->window; }
     RecordFileEngine& engine() { return program->engine; }
-    LedgerListView& list() { return *program->window.超级列表框1; }
+    LedgerListView& list() { return program->window.list(); }
     void saveEntry(const QString& reason, int category = 0, const QString& amount = QStringLiteral("1"));
     std::unique_ptr<TestProgram> program;
 };
@@ -117,10 +118,10 @@ void RecordCommandsTest::saveChecksInOrder() {
     QFETCH(QString, note);
     fillPanel(w(), kMorning, category, reason, amount, remark);
     // Away from the reason box, where start-up put the focus, so every move is the check's own.
-    w().按钮5->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().按钮5));
+    control<QPushButton>(w(), "按钮5")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control<QPushButton>(w(), "按钮5")));
     QToolTip::hideText();
-    w().按钮1->click();
+    control<QPushButton>(w(), "按钮1")->click();
     QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QCOMPARE(engine().recordCount(), 0);
     QCOMPARE(list().rowCount(), 0);
@@ -128,7 +129,7 @@ void RecordCommandsTest::saveChecksInOrder() {
     // Why nothing happened, beside the field, with no box to close; the status bar keeps quiet.
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), note);
-    QVERIFY(w().状态条1->partText(4).isEmpty());
+    QVERIFY(w().statusParts().partText(4).isEmpty());
     QToolTip::hideText();
 }
 
@@ -138,12 +139,12 @@ void RecordCommandsTest::deleteKeyOnTheList() {
     list().setChecked(2, true); // e1
     list().setCurrentRow(0);    // the selected row does not matter, the checked ones do
     // In an edit box the key deletes a character and asks nothing.
-    w().原因编辑框->setText(QStringLiteral("abc"));
-    w().原因编辑框->setFocus();
-    w().原因编辑框->setCursorPosition(0);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().原因编辑框));
-    QTest::keyClick(w().原因编辑框, Qt::Key_Delete);
-    QCOMPARE(w().原因编辑框->text(), QStringLiteral("bc"));
+    control<QLineEdit>(w(), "原因编辑框")->setText(QStringLiteral("abc"));
+    control<QLineEdit>(w(), "原因编辑框")->setFocus();
+    control<QLineEdit>(w(), "原因编辑框")->setCursorPosition(0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control<QLineEdit>(w(), "原因编辑框")));
+    QTest::keyClick(control<QLineEdit>(w(), "原因编辑框"), Qt::Key_Delete);
+    QCOMPARE(control<QLineEdit>(w(), "原因编辑框")->text(), QStringLiteral("bc"));
     QVERIFY(program->toolkit.shown.isEmpty());
     QCOMPARE(engine().recordCount(), 3);
 
@@ -189,15 +190,15 @@ void RecordCommandsTest::saveStoresTextsUnchanged() {
     for (int c = 0; c < 5; ++c)
         QCOMPARE(list().cell(0, c), expected[c]);
     // The panel keeps its values for the next entry.
-    QCOMPARE(w().原因编辑框->text(), reason);
-    QCOMPARE(w().发生金额编辑框1->text(), amount);
+    QCOMPARE(control<QLineEdit>(w(), "原因编辑框")->text(), reason);
+    QCOMPARE(control<QLineEdit>(w(), "发生金额编辑框1")->text(), amount);
 }
 
 void RecordCommandsTest::saveKeepsOnlyTheDate() {
     fillPanel(w(), QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)), 0, "a", "1", "b");
     SaveRecord(program->p);
-    w().日期框1->setDateTime(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59)));
-    w().按钮1->click();
+    control<QDateTimeEdit>(w(), "日期框1")->setDateTime(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59)));
+    control<QPushButton>(w(), "按钮1")->click();
     QCOMPARE(engine().recordCount(), 2);
     QCOMPARE(recordTexts(engine(), 1), recordTexts(engine(), 2));
     QCOMPARE(recordTexts(engine(), 2).first(), QStringLiteral("2026-12-13"));
@@ -209,7 +210,7 @@ void RecordCommandsTest::saveAfterResetIsRefused() {
     ResetEntryPanel(program->p);
     SaveRecord(program->p);
     QCOMPARE(engine().recordCount(), 0);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().收支类别组合框1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control<QComboBox>(w(), "收支类别组合框1")));
 }
 
 void RecordCommandsTest::modifyWithoutCurrentRowDoesNothing() {
@@ -240,7 +241,7 @@ void RecordCommandsTest::modifyOverwritesWithoutChecks() {
     const int record = 3 - row;
     QCOMPARE(list().rowData(row), record);
     fillPanel(w(), QDateTime(QDate(2025, 1, 2), QTime(13, 0)), -1, "", "", "");
-    w().按钮3->click();
+    control<QPushButton>(w(), "按钮3")->click();
     QCOMPARE(recordTexts(engine(), record), (QStringList{"2025-01-02", "", "", "", ""}));
     QCOMPARE(reasons(engine()), reasonsAfter);
     QCOMPARE(list().rowCount(), 3);
@@ -280,7 +281,7 @@ void RecordCommandsTest::deleteCheckedRows() {
         saveEntry(QStringLiteral("e%1").arg(i));
     for (int row : checkedRows)
         list().setChecked(row, true);
-    w().按钮2->click();
+    control<QPushButton>(w(), "按钮2")->click();
     QCOMPARE(program->toolkit.messageTexts(), QStringList{QString::fromUtf8(kDeleteQuestion)});
     QCOMPARE(reasons(engine()), left);
     QCOMPARE(list().rowCount(), int(left.size()));
@@ -324,14 +325,14 @@ void RecordCommandsTest::deleteWithNothingCheckedStillAsks() {
 
 void RecordCommandsTest::menuItemsRunTheSameCommands() {
     fillPanel(w(), kMorning, 1, "menu", "2", "m");
-    w().保存记录菜单项->trigger();
+    control<QAction>(w(), "保存记录菜单项")->trigger();
     QCOMPARE(engine().recordCount(), 1);
     list().setCurrentRow(0);
-    w().原因编辑框->setText(QStringLiteral("menu2"));
-    w().修改记录菜单项->trigger();
+    control<QLineEdit>(w(), "原因编辑框")->setText(QStringLiteral("menu2"));
+    control<QAction>(w(), "修改记录菜单项")->trigger();
     QCOMPARE(reasons(engine()), QStringList{"menu2"});
     list().setChecked(0, true);
-    w().删除钩选数据菜单项->trigger();
+    control<QAction>(w(), "删除钩选数据菜单项")->trigger();
     QCOMPARE(program->toolkit.messageTexts(), QStringList{QString::fromUtf8(kDeleteQuestion)});
     QCOMPARE(engine().recordCount(), 0);
 }
@@ -351,8 +352,8 @@ void RecordCommandsTest::failedWriteIsReported() {
     const MoneySum expense = list().ledgerModel().expenseTotal();
     QVERIFY(!(income + expense).isZero());
     list().setCurrentRow(0);
-    w().原因编辑框->setText(QStringLiteral("changed?"));
-    w().发生金额编辑框1->setText(QStringLiteral("999"));
+    control<QLineEdit>(w(), "原因编辑框")->setText(QStringLiteral("changed?"));
+    control<QLineEdit>(w(), "发生金额编辑框1")->setText(QStringLiteral("999"));
     ModifyRecord(program->p);
     QCOMPARE(program->toolkit.messageTexts().size(), 2);
     QCOMPARE(list().cell(0, 2), QStringLiteral("kept"));

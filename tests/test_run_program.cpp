@@ -3,6 +3,7 @@
 // folder. The copy answers its dialogs from a timer and writes one line for each dialog it met.
 
 #include "app/run_program.h"
+#include "tests/support/controls.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/engine_test_helpers.h"
@@ -59,7 +60,7 @@ void answerAsAUser() {
         leaving = true;
         appendLine(logPath, QStringLiteral("window shown"));
         QTimer::singleShot(0, window, [window] {
-            window->退出菜单项->trigger();
+            control<QAction>(window, "退出菜单项")->trigger();
             QCoreApplication::exit(); // ends the run even if the exit was not confirmed
         });
     };

@@ -1,4 +1,5 @@
 #include "ledger/app_state.h"
+#include "tests/support/controls.h"
 #include "ledger/ledger_records.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
 
 private:
     StatisticsWindow* open() {
-        program->window.收支统计菜单项->trigger();
+        control<QAction>(program->window, "收支统计菜单项")->trigger();
         return program->window.findChild<StatisticsWindow*>();
     }
     void choose(StatisticsWindow* w, StatPeriod period) { w->期间组合框->setCurrentIndex(int(period)); }
@@ -141,7 +142,7 @@ void StatisticsWindowTest::totalOfAllEqualsTheTotalsBar() {
     StatisticsWindow* w = open();
     choose(w, StatPeriod::All);
     const QStringList total = rowTexts(w->table(StatisticsWindow::ByMonth), w->table(StatisticsWindow::ByMonth)->rowCount() - 1);
-    StatusBarParts& bar = *program->window.状态条1;
+    StatusBarParts& bar = program->window.statusParts();
     QCOMPARE(QString::fromUtf8("收入总金额：") + total[1], bar.partText(1));
     QCOMPARE(QString::fromUtf8("支出总金额：") + total[2], bar.partText(2));
     QCOMPARE(QString::fromUtf8("收支后余额：") + total[3], bar.partText(3));
@@ -156,9 +157,9 @@ void StatisticsWindowTest::followsTheCommands() {
     QCOMPARE(rowTexts(w->table(StatisticsWindow::ByMonth), 0).join(' '), QString::fromUtf8("2026-12 0.30 60.00 -59.70 6"));
 
     // The top row is the new entry: moved to November.
-    LedgerListView& list = *mw.超级列表框1;
+    LedgerListView& list = mw.list();
     list.setCurrentRow(0);
-    mw.日期框1->setDateTime(QDateTime(QDate(2026, 11, 30), QTime()));
+    control<QDateTimeEdit>(mw, "日期框1")->setDateTime(QDateTime(QDate(2026, 11, 30), QTime()));
     ModifyRecord(program->p);
     QCOMPARE(rowTexts(w->table(StatisticsWindow::ByMonth), 0).join(' '), QString::fromUtf8("2026-12 0.30 59.97 -59.67 5"));
 

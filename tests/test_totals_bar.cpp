@@ -54,7 +54,7 @@ void TestTotalsBar::totalsFollowTheCells() {
 
     TestProgram tp;
     QVERIFY(tp.start());
-    LedgerListView& list = *tp.window.超级列表框1;
+    LedgerListView& list = tp.window.list();
     for (const TotalsRow& cells : rows) {
         const int row = list.appendRow("2026-12-13", list.rowCount() + 1);
         list.setCell(row, 0, "2026-12-13");
@@ -62,7 +62,7 @@ void TestTotalsBar::totalsFollowTheCells() {
             list.setCell(row, c + 1, cells[c]);
         list.setCell(row, 4, "无");
     }
-    StatusBarParts& bar = *tp.window.状态条1;
+    StatusBarParts& bar = tp.window.statusParts();
     bar.setPartText(4, "part four");
     UpdateTotalsBar(tp.p);
 
@@ -77,7 +77,7 @@ void TestTotalsBar::longTotalNeverHidesADigitSilently() {
     TestProgram tp;
     QVERIFY(tp.start());
     tp.window.show();
-    StatusBarParts& bar = *tp.window.状态条1;
+    StatusBarParts& bar = tp.window.statusParts();
     const QString shortText = QStringLiteral("收入总金额：30.50");
     const QString longText = QStringLiteral("收入总金额：123456789012345678.90");
     bar.setPartText(1, shortText);

@@ -32,7 +32,7 @@ bool confirm(Program& p, const QString& question) {
 
 // The entries of the rows the list shows, oldest first.
 QList<LedgerEntry> shownEntries(Program& p) {
-    const LedgerListView& list = *p.window.超级列表框1;
+    const LedgerListView& list = p.window.list();
     QList<int> numbers;
     numbers.reserve(list.rowCount());
     for (int row = 0; row < list.rowCount(); ++row)
@@ -60,7 +60,7 @@ void ExportLedger(Program& p, DataDialogs& dialogs) {
     if (!p.state.ledgerPassword.isEmpty() && !confirm(p, QString::fromUtf8(kExportClearQuestion)))
         return;
     DataDialogs::Scope scope = DataDialogs::Scope::All;
-    const int shown = p.window.超级列表框1->rowCount();
+    const int shown = p.window.list().rowCount();
     const int all = p.engine.recordCount();
     if (shown != all) {
         scope = dialogs.exportScope(&p.window, shown, all);

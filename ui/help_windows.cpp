@@ -46,9 +46,11 @@ QDialogButtonBox* closeButtonBox(QDialog* window) {
 }
 
 template <typename Window> Window* reuseOrMake(Program& p) {
-    auto* window = p.window.findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
+    auto* window = p.window.companion<Window>();
+    if (!window) {
         window = new Window(&p.window);
+        p.window.keepCompanion(window);
+    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -56,7 +56,7 @@ int rowFor(const LedgerListView& list, int recordNumber) {
 
 // A refill ticks and selects nothing; an incremental change must leave the same.
 void finishIncrementalChange(Program& p) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     list.uncheckAll();
     list.setCurrentRow(-1);
     finishListChange(p);
@@ -65,7 +65,7 @@ void finishIncrementalChange(Program& p) {
 } // namespace
 
 void BuildListColumns(Program& p) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     list.removeAllColumns();
     const int fieldCount = p.engine.fieldCount();
     for (int i = 1; i <= fieldCount; ++i) {
@@ -76,12 +76,12 @@ void BuildListColumns(Program& p) {
 
 void ListReadsFromFile(Program& p) {
     const RecordFileEngine& engine = p.engine;
-    p.window.超级列表框1->ledgerModel().setRecordReader(
+    p.window.list().ledgerModel().setRecordReader(
         [&engine](int number, QList<QByteArrayView>& cells) { return engine.peekRecordValueViews(number, cells); });
 }
 
 void RefillLedgerList(Program& p) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     LedgerListModel& model = list.ledgerModel();
     ListReadsFromFile(p);
     {
@@ -104,14 +104,14 @@ void RefillLedgerList(Program& p) {
 }
 
 void AutoSizeListColumns(Program& p) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     const int columnCount = list.columnCount();
     for (int c = 0; c < columnCount; ++c)
         list.sendMessage(kListSetColumnWidth, c, kAutoSizeUseHeader);
 }
 
 void ListAppendEntry(Program& p, int recordNumber) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     QList<QByteArrayView> values;
     if ((!filtering(p) && recordNumber != list.rowCount() + 1) || recordNumber != p.engine.recordCount() ||
         !p.engine.recordValueViews(recordNumber, values))
@@ -132,17 +132,17 @@ int shownRow(const LedgerListView& list, int recordNumber) {
 } // namespace
 
 void ListWithdrawEntry(Program& p, int recordNumber) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     list.ledgerModel().withdrawRecordShare(shownRow(list, recordNumber));
 }
 
 void ListKeepEntry(Program& p, int recordNumber) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     list.ledgerModel().restoreRecordShare(shownRow(list, recordNumber));
 }
 
 void ListUpdateEntry(Program& p, int recordNumber) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     const int row = rowFor(list, recordNumber);
     const bool shown = row < list.rowCount() && list.rowData(row) == recordNumber;
     QList<QByteArrayView> values;
@@ -170,7 +170,7 @@ void ListUpdateEntry(Program& p, int recordNumber) {
 }
 
 void ListRemoveRecords(Program& p, const QList<int>& purged) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     std::vector<int> numbers(purged.begin(), purged.end());
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -185,7 +185,7 @@ void ListRemoveRecords(Program& p, const QList<int>& purged) {
 }
 
 void ListRestoreRecords(Program& p, const QList<int>& recordNumbers) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     LedgerListModel& model = list.ledgerModel();
     std::vector<int> numbers(recordNumbers.begin(), recordNumbers.end());
     std::sort(numbers.begin(), numbers.end());

@@ -65,7 +65,7 @@ QString PrintedLedgerNote(const AppState& state) {
 }
 
 PrintSheet LedgerListSheet(Program& p) {
-    const LedgerListView& list = *p.window.超级列表框1;
+    const LedgerListView& list = p.window.list();
     PrintSheet sheet;
     sheet.title = QString::fromUtf8("[Velmora]Orvandel 收支账目");
     sheet.notes << PrintedLedgerNote(p.state);
@@ -85,7 +85,7 @@ PrintSheet LedgerListSheet(Program& p) {
         return column == kAmountColumn && list.cell(row, kCategoryColumn) == expense;
     };
     for (int part = 0; part < kTotalsParts; ++part)
-        sheet.totals << p.window.状态条1->partText(part);
+        sheet.totals << p.window.statusParts().partText(part);
     return sheet;
 }
 

@@ -29,7 +29,7 @@ QList<int> MatchingRecordNumbers(const QList<LedgerEntry>& entries, const Ledger
 void ShowFilteredList(Program& p, const LedgerFilter& filter, const QList<int>& recordNumbers) {
     p.state.listFilter = filter;
     SnapshotHolder& holder = SharedSnapshot(p);
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     {
         LedgerListView::BulkUpdate bulk(list);
         list.deleteAllRows();
@@ -56,10 +56,10 @@ void UpdateFilterStatus(Program& p) {
     QString note;
     if (p.state.listFilter.isActive()) {
         note = QString::fromUtf8("已筛选：显示 %1 / 共 %2 条")
-                   .arg(p.window.超级列表框1->rowCount())
+                   .arg(p.window.list().rowCount())
                    .arg(p.engine.recordCount());
     }
-    StatusBarParts& bar = *p.window.状态条1;
+    StatusBarParts& bar = p.window.statusParts();
     bar.setPartText(kFilterPart, note);
     // At the designed window width the part is narrow: the whole note shows, in a smaller font
     // when need be, and in full as the tooltip.

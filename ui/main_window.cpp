@@ -26,14 +26,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace {
-
 constexpr int kStatusBarHeight = 20;
 constexpr int kWebViewTop = 552;
+} // namespace
+
+namespace mainwindow_parts {
 
 // The client area keeps the status bar along its bottom edge over the full width, and the web
 // view beneath it. The web view's designed top assumes a client area that ends at it; with the
@@ -100,6 +103,13 @@ private:
     QList<std::pair<QPointer<QWidget>, QRect>> m_placed;
 };
 
+} // namespace mainwindow_parts
+
+using mainwindow_parts::ClientArea;
+using mainwindow_parts::TabPage;
+
+namespace {
+
 // The label names the control beside it, for the keyboard (its buddy) and for screen readers.
 void labelFor(QLabel* label, QWidget* control) {
     label->setBuddy(control);
@@ -108,8 +118,11 @@ void labelFor(QLabel* label, QWidget* control) {
     control->setAccessibleName(name);
 }
 
+} // namespace
+
 // The entry tab's fields, each with its label, where the design puts them.
-void placeEntryFields(MainWindow& w, TabPage* page) {
+void MainWindow::placeEntryFields(TabPage* page) {
+    MainWindow& w = *this;
     w.标签3 = named(page->place(new QLabel(QString::fromUtf8("发生时间：")), 23, 48, 72, 16), "标签3");
     w.日期框1 =
         named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
@@ -147,7 +160,8 @@ void placeEntryFields(MainWindow& w, TabPage* page) {
 }
 
 // The command buttons, top to bottom; 保存记录 is the default.
-void placeEntryButtons(MainWindow& w, TabPage* page) {
+void MainWindow::placeEntryButtons(TabPage* page) {
+    MainWindow& w = *this;
     const auto button = [page](const char* text, int top, const char* name) {
         auto* b = named(page->place(new QPushButton(QString::fromUtf8(text)), 487, top, 80, 26), name);
         b->setAutoDefault(true); // Enter presses the focused button
@@ -162,7 +176,8 @@ void placeEntryButtons(MainWindow& w, TabPage* page) {
 }
 
 // The picture and the line under the fields, both of which open the help.
-void placeHelpPictureAndNotice(MainWindow& w, TabPage* page) {
+void MainWindow::placeHelpPictureAndNotice(TabPage* page) {
+    MainWindow& w = *this;
     w.图片框1 = named(page->place(new ClickableLabel, 584, 24, 192, 200), "图片框1");
     w.图片框1->setPixmap(QPixmap(QStringLiteral(":/images/picture.gif"))
                              .scaled(192, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -185,7 +200,8 @@ void placeHelpPictureAndNotice(MainWindow& w, TabPage* page) {
 }
 
 // The small browser at the bottom edge and the status bar over it.
-void placeBrowserAndStatusBar(MainWindow& w, ClientArea* client) {
+void MainWindow::placeBrowserAndStatusBar(ClientArea* client) {
+    MainWindow& w = *this;
     // Made before the status bar, which therefore lies over it.
     w.超文本浏览框1 = named(new QTextBrowser(client), "超文本浏览框1");
     w.超文本浏览框1->setGeometry(368, kWebViewTop, 88, 48);
@@ -210,7 +226,8 @@ void placeBrowserAndStatusBar(MainWindow& w, ClientArea* client) {
 }
 
 // Tab goes from the list through the fields and buttons in reading order.
-void setEntryTabOrder(MainWindow& w) {
+void MainWindow::setEntryTabOrder() {
+    MainWindow& w = *this;
     QWidget::setTabOrder(w.超级列表框1, w.日期框1);
     QWidget::setTabOrder(w.日期框1, w.原因编辑框);
     QWidget::setTabOrder(w.原因编辑框, w.收支类别组合框1);
@@ -223,8 +240,6 @@ void setEntryTabOrder(MainWindow& w) {
     QWidget::setTabOrder(w.按钮1, w.按钮5);
     QWidget::setTabOrder(w.按钮5, w.超文本浏览框1);
 }
-
-} // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromUtf8(kWindowCaption));
@@ -269,11 +284,11 @@ void MainWindow::buildControls() {
     选择夹1->addTab(page, QString::fromUtf8("数据录入"));
     page->followPageArea();
 
-    placeEntryFields(*this, page);
-    placeEntryButtons(*this, page);
-    placeHelpPictureAndNotice(*this, page);
-    placeBrowserAndStatusBar(*this, client);
-    setEntryTabOrder(*this);
+    placeEntryFields(page);
+    placeEntryButtons(page);
+    placeHelpPictureAndNotice(page);
+    placeBrowserAndStatusBar(client);
+    setEntryTabOrder();
 }
 
 void MainWindow::buildMenu() {
@@ -385,4 +400,146 @@ void setTextColour(QWidget* control, unsigned bgr) {
 unsigned textColour(const QWidget* control) {
     const QColor colour = control->palette().color(QPalette::Active, QPalette::Text);
     return unsigned(colour.red()) | unsigned(colour.green()) << 8 | unsigned(colour.blue()) << 16;
+}
+
+void MainWindow::onCommand(Command command, std::function<void()> handler) {
+    const auto run = [handler = std::move(handler)] { handler(); };
+    const auto action = [&](QAction* a) { connect(a, &QAction::triggered, this, run); };
+    const auto button = [&](QPushButton* b) { connect(b, &QPushButton::clicked, this, run); };
+    switch (command) {
+    case Command::Save:
+        return button(按钮1), action(保存记录菜单项);
+    case Command::Modify:
+        return button(按钮3), action(修改记录菜单项);
+    case Command::DeleteChecked:
+        connect(列表删除键, &QShortcut::activated, this, run);
+        return button(按钮2), action(删除钩选数据菜单项);
+    case Command::Password:
+        return button(按钮4), action(密码设置菜单项);
+    case Command::About:
+        return button(按钮5), action(关于菜单项), action(帮助关于菜单项);
+    case Command::Exit:
+        return action(退出菜单项);
+    case Command::FindAndFilter:
+        return action(查找与筛选菜单项);
+    case Command::Statistics:
+        return action(收支统计菜单项);
+    case Command::Export:
+        return action(导出菜单项);
+    case Command::Import:
+        return action(导入菜单项);
+    case Command::Restore:
+        return action(从备份恢复菜单项);
+    case Command::Print:
+        return action(打印菜单项);
+    case Command::ExportPdf:
+        return action(导出PDF菜单项);
+    case Command::HelpDocument:
+        return action(帮助文档菜单项);
+    case Command::Shortcuts:
+        return action(快捷键菜单项);
+    case Command::SupportPage:
+        connect(标签6, &ClickableLabel::leftReleased, this, run);
+        connect(图片框1, &ClickableLabel::leftReleased, this, run);
+        return;
+    case Command::CurrentRowChanged:
+        connect(超级列表框1, &LedgerListView::currentRowChanged, this, run);
+        return;
+    case Command::CategoryChosen:
+        connect(收支类别组合框1, &QComboBox::activated, this, run); // the user's choice only
+        return;
+    }
+}
+
+QWidget* MainWindow::fieldWidget(Field field) const {
+    switch (field) {
+    case Field::Date:
+        return 日期框1;
+    case Field::Category:
+        return 收支类别组合框1;
+    case Field::Reason:
+        return 原因编辑框;
+    case Field::Amount:
+        return 发生金额编辑框1;
+    case Field::Remark:
+        break;
+    }
+    return 备注编辑框2;
+}
+
+QDateTime MainWindow::entryDate() const {
+    return 日期框1->dateTime();
+}
+
+void MainWindow::setEntryDate(const QDateTime& when) {
+    日期框1->setDateTime(when);
+}
+
+int MainWindow::categoryIndex() const {
+    return 收支类别组合框1->currentIndex();
+}
+
+void MainWindow::setCategoryIndex(int index) {
+    收支类别组合框1->setCurrentIndex(index);
+}
+
+QString MainWindow::categoryText() const {
+    const int index = 收支类别组合框1->currentIndex();
+    return index < 0 ? QString() : 收支类别组合框1->itemText(index);
+}
+
+QString MainWindow::fieldText(Field field) const {
+    switch (field) {
+    case Field::Date:
+        return 日期框1->text();
+    case Field::Category:
+        return categoryText();
+    case Field::Reason:
+        return 原因编辑框->text();
+    case Field::Amount:
+        return 发生金额编辑框1->text();
+    case Field::Remark:
+        break;
+    }
+    return 备注编辑框2->toPlainText();
+}
+
+void MainWindow::setFieldText(Field field, const QString& text) {
+    switch (field) {
+    case Field::Reason:
+        return 原因编辑框->setText(text);
+    case Field::Amount:
+        return 发生金额编辑框1->setText(text);
+    case Field::Remark:
+        return 备注编辑框2->setPlainText(text);
+    case Field::Date:
+    case Field::Category:
+        break; // set through setEntryDate and setCategoryIndex
+    }
+}
+
+void MainWindow::setCategoryColour(unsigned bgr) {
+    setTextColour(发生金额编辑框1, bgr);
+    setTextColour(收支类别组合框1, bgr);
+}
+
+void MainWindow::focusField(Field field) {
+    fieldWidget(field)->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::pointOutField(Field field, const QString& note, int ms) {
+    QWidget* control = fieldWidget(field);
+    control->setFocus(Qt::OtherFocusReason);
+    const QPoint below = control->mapToGlobal(QPoint(0, control->height()));
+    QToolTip::showText(below, note, control, QRect(), ms);
+}
+
+void MainWindow::fitControlsToWidth() {
+    // Widths are computed against 30.0 and truncated, as every computed size in the program is.
+    超级列表框1->move(10, 超级列表框1->y());
+    int outerWidth = frameGeometry().width();
+    超级列表框1->resize(static_cast<int>(outerWidth - 30.0), 超级列表框1->height());
+    选择夹1->move(10, 选择夹1->y());
+    outerWidth = frameGeometry().width();
+    选择夹1->resize(static_cast<int>(outerWidth - 30.0), 选择夹1->height());
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class ClickableLabel;
 class LedgerListView;
 class QAction;
 class QComboBox;
+class QDateTime;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -18,6 +21,10 @@ class QShortcut;
 class QTabWidget;
 class QTextBrowser;
 class StatusBarParts;
+namespace mainwindow_parts {
+class ClientArea;
+class TabPage;
+} // namespace mainwindow_parts
 
 // The program's only window. It builds its controls in code; the members and the objectNames
 // are the controls' names. Behaviour lives in plain routines wired up by WireEventTable.
@@ -32,6 +39,64 @@ public:
     std::function<void()> sizeChanged;
     std::function<void()> aboutToBeDestroyed;
 
+    // The commands the window offers through its buttons, menu items, keys and links; the event
+    // table says which routine each runs. Several controls may give the same command.
+    enum class Command {
+        Save, Modify, DeleteChecked, Password, About, Exit, FindAndFilter, Statistics, Export, Import,
+        Restore, Print, ExportPdf, HelpDocument, Shortcuts, SupportPage,
+        CurrentRowChanged, // the list's current row changed
+        CategoryChosen,    // the user chose an item of the category box (not a change by a routine)
+    };
+    void onCommand(Command command, std::function<void()> handler);
+
+    // The ledger list and the status bar, which the routines fill.
+    LedgerListView& list() const { return *超级列表框1; }
+    StatusBarParts& statusParts() const { return *状态条1; }
+
+    // The entry panel's fields.
+    enum class Field { Date, Category, Reason, Amount, Remark };
+    QDateTime entryDate() const;
+    void setEntryDate(const QDateTime& when);
+    int categoryIndex() const; // -1 when nothing is chosen
+    void setCategoryIndex(int index);
+    QString categoryText() const; // the chosen item's text; empty when nothing is chosen
+    // The reason, amount and remark texts as typed.
+    QString fieldText(Field field) const;
+    void setFieldText(Field field, const QString& text);
+    // The amount and the category box in the colour of the category (0x00BBGGRR).
+    void setCategoryColour(unsigned bgr);
+    void focusField(Field field);
+    // Moves the focus to the field and says beside it, for ms milliseconds, what it lacks.
+    void pointOutField(Field field, const QString& note, int ms);
+    // Lays the list and the tab control out across the window's width.
+    void fitControlsToWidth();
+
+    // The window's non-modal companions (help, filter, statistics, ...): at most one of each kind,
+    // known while it exists, so a second call brings the open one forward instead of a copy.
+    template <typename Window> Window* companion() const {
+        return qobject_cast<Window*>(m_companions.value(&Window::staticMetaObject).data());
+    }
+    void keepCompanion(QWidget* window) { m_companions.insert(window->metaObject(), window); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Enter in the entry fields presses 按钮1
+
+private:
+    QWidget* fieldWidget(Field field) const;
+    void buildControls();
+    void placeEntryFields(mainwindow_parts::TabPage* page);
+    void placeEntryButtons(mainwindow_parts::TabPage* page);
+    void placeHelpPictureAndNotice(mainwindow_parts::TabPage* page);
+    void placeBrowserAndStatusBar(mainwindow_parts::ClientArea* client);
+    void setEntryTabOrder();
+    void buildMenu();
+    void buildHelpMenu();
+
+    QHash<const QMetaObject*, QPointer<QWidget>> m_companions;
+
+    // The controls; their names are the objectNames.
     LedgerListView* 超级列表框1 = nullptr;
     QTabWidget* 选择夹1 = nullptr;
     QLabel* 标签1 = nullptr;
@@ -78,15 +143,6 @@ public:
     QAction* 快捷键菜单项 = nullptr;
     QAction* 帮助关于菜单项 = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override; // Enter in the entry fields presses 按钮1
-
-private:
-    void buildControls();
-    void buildMenu();
-    void buildHelpMenu();
 };
 
 // Colours as the program writes them, 0x00BBGGRR.

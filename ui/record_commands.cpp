@@ -14,23 +14,14 @@
 #include "ui/program.h"
 #include "ui/ui_texts.h"
 
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QToolTip>
 
 namespace {
 
-QString categoryText(const QComboBox* combo) {
-    const int index = combo->currentIndex();
-    return index < 0 ? QString() : combo->itemText(index);
-}
-
 // The panel as one record: the date part of the date box as text, then the four texts as typed.
 QStringList panelTexts(const MainWindow& w) {
-    return {conv::valueToText(conv::datePart(w.日期框1->dateTime())), categoryText(w.收支类别组合框1),
-            w.原因编辑框->text(), w.发生金额编辑框1->text(), w.备注编辑框2->toPlainText()};
+    using F = MainWindow::Field;
+    return {conv::valueToText(conv::datePart(w.entryDate())), w.categoryText(), w.fieldText(F::Reason),
+            w.fieldText(F::Amount), w.fieldText(F::Remark)};
 }
 
 // Makes the byte strings of the record, or tells the user why the text cannot be stored as it
@@ -62,22 +53,20 @@ constexpr int kMissingNoteMs = 4000;
 // that field, what is missing: the save is silent otherwise, and a person may not see why
 // nothing happened. True when all pass.
 bool panelIsComplete(MainWindow& w) {
+    using F = MainWindow::Field;
     const struct {
-        QWidget* field;
-        bool empty;
+        F field;
         const char* missing;
     } checks[] = {
-        {w.收支类别组合框1, categoryText(w.收支类别组合框1).isEmpty(), "请选择收支类别。"},
-        {w.原因编辑框, w.原因编辑框->text().isEmpty(), "请填写原因。"},
-        {w.发生金额编辑框1, w.发生金额编辑框1->text().isEmpty(), "请填写金额。"},
-        {w.备注编辑框2, w.备注编辑框2->toPlainText().isEmpty(), "请填写备注。"},
+        {F::Category, "请选择收支类别。"},
+        {F::Reason, "请填写原因。"},
+        {F::Amount, "请填写金额。"},
+        {F::Remark, "请填写备注。"},
     };
     for (const auto& check : checks) {
-        if (!check.empty)
+        if (!w.fieldText(check.field).isEmpty())
             continue;
-        check.field->setFocus(Qt::OtherFocusReason);
-        const QPoint below = check.field->mapToGlobal(QPoint(0, check.field->height()));
-        QToolTip::showText(below, QString::fromUtf8(check.missing), check.field, QRect(), kMissingNoteMs);
+        w.pointOutField(check.field, QString::fromUtf8(check.missing), kMissingNoteMs);
         return false;
     }
     return true;
@@ -108,7 +97,7 @@ void SaveRecord(Program& p) {
 }
 
 void ModifyRecord(Program& p) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     const int row = list.currentRow();
     if (row == -1)
         return;
@@ -128,7 +117,7 @@ void ModifyRecord(Program& p) {
 }
 
 void DeleteCheckedRecords(Program& p) {
-    LedgerListView& list = *p.window.超级列表框1;
+    LedgerListView& list = p.window.list();
     // Checked rows leave the list as they are met, from the top; the rows after a removed one
     // move up into its place. The list finds each next checked row without visiting the rest.
     QList<int> noted;

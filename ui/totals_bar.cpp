@@ -9,8 +9,8 @@
 #include "ui/status_bar_parts.h"
 
 void UpdateTotalsBar(Program& p) {
-    const LedgerListView& list = *p.window.超级列表框1;
-    StatusBarParts& bar = *p.window.状态条1;
+    const LedgerListView& list = p.window.list();
+    StatusBarParts& bar = p.window.statusParts();
 
     const int count = list.rowCount();
     bar.setPartText(0, QStringLiteral("当前记录数：") + conv::valueToText(qint64(count)));
