@@ -201,7 +201,7 @@ bool RecordFileEngine::Impl::rewriteRecord(std::int64_t id, const ClearBytes& pl
 }
 
 bool RecordFileEngine::Impl::deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc) {
-    SqliteStatement purge(db, "DELETE FROM records WHERE id = ?");
+    SqliteStatement remove(db, "DELETE FROM records WHERE id = ?");
     for (const std::int64_t id : ids) {
         if (macActive()) {
             unsigned char tag[kTagBytes];
@@ -209,10 +209,10 @@ bool RecordFileEngine::Impl::deleteRecords(const std::vector<std::int64_t>& ids,
                 return false;
             toggleTerm(acc, macKey->data(), id, tag);
         }
-        purge.reset();
-        purge.bindInt(1, id);
-        if (!purge.run())
-            return failSqlite(purge.resultCode(), EngineError::WriteFailed);
+        remove.reset();
+        remove.bindInt(1, id);
+        if (!remove.run())
+            return failSqlite(remove.resultCode(), EngineError::WriteFailed);
         if (db.changes() != 1)
             return fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(id));
     }

@@ -29,8 +29,8 @@
 //   meta       one row: magic text, format version, and when protected the Argon2id salt and
 //              cost and the key check (NULL when the file is stored in the clear)
 //   fields     position from 1, name as GB18030 bytes, type code, maximum length (recorded only)
-//   records    id (stable, AUTOINCREMENT so ids are never reused), deleted (always 0 now: marks
-//              live in memory only), data
+//   records    id (stable, AUTOINCREMENT so ids are never reused), deleted (always 0 now; an
+//              older program's flag means nothing), data
 //   ledger_mac one row in a protected file: a write counter and a keyed MAC over the field list,
 //              every (id, record tag) and the counter, so rows cannot be removed, rolled back or
 //              renamed one by one without the key. Absent in format 1.
@@ -149,7 +149,6 @@ struct RecordFileEngine::Impl {
     std::int64_t writeCounter = 0;
 
     // Mirror of the open file: plaintext serialized values of every record, in id order.
-    // The deleted bit of an entry is a mark of this session; it never reaches the file.
     RecordMirror mirror;
     std::int64_t nextId = 1;
 

@@ -9,13 +9,6 @@ namespace ledgerfile {
 
 namespace {
 
-// No query of an open may run longer: no file can hang start-up.
-#ifdef ORVANDEL_FUZZING
-constexpr qint64 kOpenTimeLimitMs = 2000;
-#else
-constexpr qint64 kOpenTimeLimitMs = 30000;
-#endif
-
 int openFlags(SqlConnection::Access access) {
     return access == SqlConnection::Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
 }
@@ -25,6 +18,13 @@ bool knownLevel(const QByteArray& level) {
 }
 
 } // namespace
+
+// No query of an open may run longer: no file can hang start-up.
+#ifdef ORVANDEL_FUZZING
+const qint64 OpenDeadline::kOpenTimeLimitMs = 2000;
+#else
+const qint64 OpenDeadline::kOpenTimeLimitMs = 30000;
+#endif
 
 SqlConnection::~SqlConnection() {
     close();
@@ -119,7 +119,7 @@ void SqlConnection::watch() {
         sqlite3_progress_handler(m_db, 10000, m_deadline ? &OpenDeadline::expired : nullptr, m_deadline);
 }
 
-OpenDeadline::OpenDeadline(SqlConnection& db) : m_db(db) {
+OpenDeadline::OpenDeadline(SqlConnection& db, qint64 limitMs) : m_db(db), m_limitMs(limitMs) {
     m_timer.start();
     m_db.m_deadline = this;
     m_db.watch();
@@ -131,7 +131,8 @@ OpenDeadline::~OpenDeadline() {
 }
 
 int OpenDeadline::expired(void* self) {
-    return static_cast<OpenDeadline*>(self)->m_timer.elapsed() > kOpenTimeLimitMs ? 1 : 0;
+    const auto* deadline = static_cast<OpenDeadline*>(self);
+    return deadline->m_timer.elapsed() > deadline->m_limitMs ? 1 : 0;
 }
 
 QByteArray sqlitePath(const QString& path) {

@@ -72,7 +72,8 @@ private:
 // hang start-up. Made before the open, it covers the open's own settings too.
 class OpenDeadline {
 public:
-    explicit OpenDeadline(SqlConnection& db);
+    static const qint64 kOpenTimeLimitMs;
+    explicit OpenDeadline(SqlConnection& db, qint64 limitMs = kOpenTimeLimitMs);
     ~OpenDeadline();
     OpenDeadline(const OpenDeadline&) = delete;
     OpenDeadline& operator=(const OpenDeadline&) = delete;
@@ -81,6 +82,7 @@ private:
     friend class SqlConnection;
     static int expired(void* self);
     SqlConnection& m_db;
+    qint64 m_limitMs;
     QElapsedTimer m_timer;
 };
 
