@@ -65,7 +65,8 @@ private Q_SLOTS:
         QVERIFY(db.isOpen());
         QVERIFY(!db.isReadOnly());
         QCOMPARE(setting(db, "PRAGMA synchronous"), expectedSync);
-        QCOMPARE(setting(db, "PRAGMA locking_mode"), exclusive ? QByteArray("exclusive") : QByteArray("normal"));
+        QCOMPARE(setting(db, "PRAGMA locking_mode"),
+                 exclusive ? QByteArray("exclusive") : QByteArray("normal"));
         if (secureDelete) // some builds of SQLite zero freed space by default anyway
             QCOMPARE(setting(db, "PRAGMA secure_delete"), QByteArray("1"));
         QCOMPARE(setting(db, "PRAGMA journal_mode"), QByteArray("delete"));
@@ -80,7 +81,7 @@ private Q_SLOTS:
         const QString missing = m_dir.filePath(QStringLiteral("missing.sqlite"));
         QCOMPARE(db.open(missing, options) & 0xff, SQLITE_CANTOPEN);
         QVERIFY(!db.isOpen());
-        QVERIFY(!QFileInfo::exists(missing)); // never created
+        QVERIFY(!QFileInfo::exists(missing));            // never created
         options.synchronous = "SOMETIMES; DROP TABLE x"; // no text reaches SQL unchecked
         QCOMPARE(db.open(freshFile(), options), SQLITE_MISUSE);
         QVERIFY(!db.isOpen());
@@ -117,9 +118,10 @@ private Q_SLOTS:
     // What a hostile file brings along never runs, on any connection.
     void hostileSchemaNeverRuns() {
         const QString path = freshFile();
-        QVERIFY(enginetest::execSql(path, "CREATE TABLE t(x); CREATE TABLE log(x);"
-                                          "CREATE TRIGGER spy AFTER INSERT ON t BEGIN INSERT INTO log VALUES(1); END;"
-                                          "CREATE VIEW v AS SELECT * FROM t;"));
+        QVERIFY(enginetest::execSql(
+            path, "CREATE TABLE t(x); CREATE TABLE log(x);"
+                  "CREATE TRIGGER spy AFTER INSERT ON t BEGIN INSERT INTO log VALUES(1); END;"
+                  "CREATE VIEW v AS SELECT * FROM t;"));
         SqlConnection db;
         QCOMPARE(db.open(path, {}), SQLITE_OK);
         QCOMPARE(db.execute("INSERT INTO t VALUES(1)"), SQLITE_OK);
