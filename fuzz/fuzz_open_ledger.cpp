@@ -25,14 +25,20 @@ void readEverything(RecordFileEngine& engine) {
     std::size_t total = 0;
     for (int f = 0; f <= engine.fieldCount() + 1; ++f)
         total += std::size_t(engine.fieldName(f).size());
+    QList<QByteArrayView> views;
     for (int r = 1; r <= engine.recordCount(); ++r) {
-        if (!engine.goToRecord(r) || engine.currentRecordNumber() != r)
+        const std::optional<RecordValues> values = engine.readRecord(r);
+        if (!values || values->size() != engine.fieldCount() || !engine.recordValueViews(r, views) ||
+            views.size() != values->size())
             std::abort();
-        engine.isMarkedDeleted();
-        for (int f = 0; f <= engine.fieldCount() + 1; ++f)
-            total += std::size_t(engine.readField(f).bytes.size());
+        for (qsizetype f = 0; f < values->size(); ++f) {
+            if (views[f] != QByteArrayView((*values)[f]))
+                std::abort();
+            total += std::size_t((*values)[f].size());
+        }
     }
-    if (engine.goToRecord(engine.recordCount() + 1))
+    if (engine.readRecord(engine.recordCount() + 1) || engine.readRecord(0) ||
+        engine.recordValueViews(engine.recordCount() + 1, views))
         std::abort();
     (void)total;
 }

@@ -27,7 +27,7 @@ bool smallPages(const QString& path) {
     return ok;
 }
 
-bool makeSeed(const QString& path, int records, bool mark, const QString& password) {
+bool makeSeed(const QString& path, int records, const QString& password) {
     QFile::remove(path);
     RecordFileEngine engine(KeyDerivationCost::fastForTests());
     const QList<FieldDescriptor> fields = {{QStringLiteral("发生时间")},
@@ -45,10 +45,6 @@ bool makeSeed(const QString& path, int records, bool mark, const QString& passwo
         if (!engine.appendRecord(values))
             return false;
     }
-    if (mark && records > 1) {
-        engine.goToRecord(2);
-        engine.markDeleted();
-    }
     return password.isEmpty() || engine.setPassword(password);
 }
 
@@ -61,17 +57,16 @@ int main(int argc, char** argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const bool ok =
-        makeSeed(out.filePath(QStringLiteral("empty.edb")), 0, false, QString()) &&
-        makeSeed(out.filePath(QStringLiteral("clear.edb")), 4, true, QString()) &&
-        makeSeed(out.filePath(QStringLiteral("protected-empty.edb")), 0, false, QStringLiteral("fuzz")) &&
-        makeSeed(out.filePath(QStringLiteral("protected.edb")), 4, true, QStringLiteral("fuzz")) &&
-        makeSeed(out.filePath(QStringLiteral("protected-other-password.edb")), 2, false,
-                 QStringLiteral("other"));
+        makeSeed(out.filePath(QStringLiteral("empty.edb")), 0, QString()) &&
+        makeSeed(out.filePath(QStringLiteral("clear.edb")), 4, QString()) &&
+        makeSeed(out.filePath(QStringLiteral("protected-empty.edb")), 0, QStringLiteral("fuzz")) &&
+        makeSeed(out.filePath(QStringLiteral("protected.edb")), 4, QStringLiteral("fuzz")) &&
+        makeSeed(out.filePath(QStringLiteral("protected-other-password.edb")), 2, QStringLiteral("other"));
     // A file with a planted trigger, which the open must refuse.
     const QString planted = out.filePath(QStringLiteral("planted-trigger.edb"));
     sqlite3* db = nullptr;
     const bool plantedOk =
-        ok && makeSeed(planted, 2, false, QString()) &&
+        ok && makeSeed(planted, 2, QString()) &&
         sqlite3_open_v2(QFile::encodeName(planted).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM records; END;", nullptr,
                      nullptr, nullptr) == SQLITE_OK;

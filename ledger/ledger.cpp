@@ -144,7 +144,7 @@ int Ledger::count() const {
 
 std::optional<LedgerEntry> Ledger::entry(int number) const {
     QList<QByteArrayView> views;
-    if (!m_engine->peekRecordValueViews(number, views))
+    if (!m_engine->recordValueViews(number, views))
         return std::nullopt;
     LedgerEntry entry;
     for (int c = 0; c < kLedgerColumnCount && c < views.size(); ++c)
@@ -166,7 +166,7 @@ QString Ledger::cell(int number, LedgerColumn column, qsizetype maxChars, bool* 
     QList<QByteArrayView> views;
     if (cut)
         *cut = false;
-    if (!m_engine->peekRecordValueViews(number, views) || columnIndex(column) >= views.size())
+    if (!m_engine->recordValueViews(number, views) || columnIndex(column) >= views.size())
         return QString();
     QString text = conv::bytesToText(views[columnIndex(column)].toByteArray());
     if (maxChars >= 0 && text.size() > maxChars) {
@@ -224,7 +224,7 @@ LedgerStatus Ledger::modify(int number, const LedgerEntry& entry) {
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
-        if (!m_engine->goToRecord(number) || !m_engine->writeRecord(EntryToValues(entry)))
+        if (!m_engine->writeRecord(number, EntryToValues(entry)))
             status = fail();
     }
     if (status == LedgerStatus::Ok)
@@ -250,17 +250,8 @@ LedgerStatus Ledger::remove(QList<int> numbers) {
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
-        // The marks live in memory; the purge deletes exactly them in one transaction. Should a
-        // mark fail, none is kept and nothing is deleted.
-        bool ok = true;
-        for (int number : numbers) {
-            ok = m_engine->goToRecord(number) && m_engine->markDeleted();
-            if (!ok)
-                break;
-        }
-        if (!ok)
-            m_engine->unmarkAll();
-        if (!ok || !m_engine->purgeDeleted())
+        // One transaction: either every one goes or none does.
+        if (!m_engine->removeRecords(numbers))
             status = fail();
     }
     if (status == LedgerStatus::Ok)

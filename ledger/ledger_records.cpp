@@ -4,11 +4,8 @@
 
 namespace {
 
-LedgerEntry currentEntry(const RecordFileEngine& engine) {
-    RecordValues values;
-    values.reserve(kLedgerColumnCount);
-    for (int f = 1; f <= kLedgerColumnCount; ++f)
-        values.append(engine.readField(f).bytes);
+LedgerEntry entryOf(RecordValues values) {
+    values.resize(kLedgerColumnCount); // a file with fewer fields reads the rest as absent
     return EntryFromValues(values);
 }
 
@@ -29,13 +26,14 @@ bool AppendEntries(RecordFileEngine& engine, const QList<LedgerEntry>& entries) 
 }
 
 bool WriteEntry(RecordFileEngine& engine, int recordNumber, const LedgerEntry& entry) {
-    return engine.goToRecord(recordNumber) && engine.writeRecord(EntryToValues(entry));
+    return engine.writeRecord(recordNumber, EntryToValues(entry));
 }
 
 bool ReadEntry(RecordFileEngine& engine, int recordNumber, LedgerEntry& entry) {
-    if (!engine.goToRecord(recordNumber))
+    std::optional<RecordValues> values = engine.readRecord(recordNumber);
+    if (!values)
         return false;
-    entry = currentEntry(engine);
+    entry = entryOf(std::move(*values));
     return true;
 }
 
@@ -45,9 +43,10 @@ QList<LedgerEntry> ReadAllEntries(RecordFileEngine& engine) {
     entries.reserve(count);
     for (int n = 1; n <= count; ++n) {
         // Numbers 1..count always exist while the file is open.
-        if (!engine.goToRecord(n))
+        std::optional<RecordValues> values = engine.readRecord(n);
+        if (!values)
             break;
-        entries.append(currentEntry(engine));
+        entries.append(entryOf(std::move(*values)));
     }
     return entries;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 KeyDerivationCost KeyDerivationCost::shippedDefault() {
@@ -26,7 +27,7 @@ RecordFileEngine::~RecordFileEngine() {
 }
 
 void RecordFileEngine::setStorageForTests(const QByteArray& vfsName, const QByteArray& synchronous) {
-    d->vfs = vfsName;
+    d->vfs = vfsName; // in use from the next connection on
     static const QList<QByteArray> levels = {"OFF", "NORMAL", "FULL", "EXTRA"};
     d->synchronous = levels.contains(synchronous) ? synchronous : QByteArray("EXTRA");
 }
@@ -59,14 +60,11 @@ bool RecordFileEngine::looksLikeLedgerFile(const QString& path) {
 bool RecordFileEngine::flushFolder(const QString& folderPath) const {
     // SQLite's own layer knows how to make a folder durable on each platform: deleting a file
     // with the sync flag flushes its folder where the platform needs that.
-    sqlite3_vfs* vfs = sqlite3_vfs_find(d->vfs.isEmpty() ? nullptr : d->vfs.constData());
-    if (!vfs)
-        return false;
     const QString probe = QDir(folderPath).filePath(
         QStringLiteral(".orvandel-sync-%1").arg(randombytes_uniform(1000000000u)));
     if (!createPrivateFile(probe))
         return false;
-    return vfs->xDelete(vfs, sqlitePath(probe).constData(), 1) == SQLITE_OK;
+    return deleteFileSynced(d->vfs, probe);
 }
 
 void RecordFileEngine::closeCurrentFile() {
@@ -78,7 +76,7 @@ void RecordFileEngine::closeAllFiles() {
 }
 
 bool RecordFileEngine::isOpen() const {
-    return d->db.handle() != nullptr;
+    return d->db.isOpen();
 }
 
 QString RecordFileEngine::currentPath() const {
@@ -86,47 +84,38 @@ QString RecordFileEngine::currentPath() const {
 }
 
 int RecordFileEngine::fieldCount() const {
-    if (!d->requireOpen())
-        return 0;
-    return int(d->fieldNames.size());
+    return d->db ? int(d->fieldNames.size()) : 0;
 }
 
 QString RecordFileEngine::fieldName(int index) const {
-    if (!d->requireOpen())
-        return QString();
-    if (index < 1 || index > d->fieldNames.size())
+    if (!d->db || index < 1 || index > d->fieldNames.size())
         return QString();
     return d->fieldNames[index - 1];
 }
 
 int RecordFileEngine::recordCount() const {
-    if (!d->requireOpen())
-        return 0;
-    return int(d->mirror.size());
+    return d->db ? int(d->mirror.size()) : 0;
 }
 
-bool RecordFileEngine::goToRecord(int number) {
-    if (!d->requireOpen())
-        return false;
+std::optional<RecordValues> RecordFileEngine::readRecord(int number) const {
+    if (!d->db || number < 1 || std::size_t(number) > d->mirror.size())
+        return std::nullopt;
+    RecordValues values;
+    values.reserve(d->fieldNames.size());
+    for (int field = 1; field <= d->fieldNames.size(); ++field) {
+        bool absent = false;
+        const QByteArray value = d->mirror.value(std::size_t(number - 1), field, absent);
+        values.append(absent ? QByteArray() : value);
+    }
+    return values;
+}
+
+bool RecordFileEngine::recordValueViews(int number, QList<QByteArrayView>& values) const {
+    values.clear();
     if (number < 1 || std::size_t(number) > d->mirror.size())
-        return d->fail(EngineError::NoSuchRecord, QStringLiteral("no record %1").arg(number));
-    d->current = number;
+        return false;
+    d->mirror.valueViews(std::size_t(number - 1), d->mirrorFieldCount, values);
     return true;
-}
-
-int RecordFileEngine::currentRecordNumber() const {
-    return d->db ? d->current : 0;
-}
-
-FieldValue RecordFileEngine::readField(int index) const {
-    if (!d->requireCurrent())
-        return FieldValue();
-    if (index < 1 || index > d->fieldNames.size())
-        return FieldValue();
-    bool absent = false;
-    const QByteArray value = d->mirror.value(std::size_t(d->current - 1), index, absent);
-    // Absent: null, unlike a stored empty value.
-    return FieldValue{kByteStringField, absent ? QByteArray() : value};
 }
 
 bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype count) {
@@ -177,7 +166,6 @@ bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype co
         return undo(failSqlite(tx->resultCode(), EngineError::WriteFailed));
     macWritten(acc);
     nextId += count;
-    current = int(mirror.size());
     succeed();
     return true;
 }
@@ -190,7 +178,7 @@ bool RecordFileEngine::appendRecords(const QList<RecordValues>& records) {
     return d->appendAll(records.constData(), records.size());
 }
 
-bool RecordFileEngine::Impl::rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc) const {
+bool RecordFileEngine::Impl::rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc) {
     if (macActive()) {
         unsigned char oldTag[kTagBytes];
         if (!storedTag(id, oldTag))
@@ -203,7 +191,7 @@ bool RecordFileEngine::Impl::rewriteRecord(std::int64_t id, const ClearBytes& pl
     update.bindInt(2, id);
     if (!update.run())
         return failSqlite(update.resultCode(), EngineError::WriteFailed);
-    if (sqlite3_changes(db) != 1)
+    if (db.changes() != 1)
         return fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(id));
     if (macActive()) {
         toggleTerm(acc, macKey->data(), id, tagOf(stored));
@@ -212,8 +200,8 @@ bool RecordFileEngine::Impl::rewriteRecord(std::int64_t id, const ClearBytes& pl
     return true;
 }
 
-bool RecordFileEngine::Impl::deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc) const {
-    SqliteStatement purge(db, "DELETE FROM records WHERE id = ?");
+bool RecordFileEngine::Impl::deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc) {
+    SqliteStatement remove(db, "DELETE FROM records WHERE id = ?");
     for (const std::int64_t id : ids) {
         if (macActive()) {
             unsigned char tag[kTagBytes];
@@ -221,11 +209,11 @@ bool RecordFileEngine::Impl::deleteRecords(const std::vector<std::int64_t>& ids,
                 return false;
             toggleTerm(acc, macKey->data(), id, tag);
         }
-        purge.reset();
-        purge.bindInt(1, id);
-        if (!purge.run())
-            return failSqlite(purge.resultCode(), EngineError::WriteFailed);
-        if (sqlite3_changes(db) != 1)
+        remove.reset();
+        remove.bindInt(1, id);
+        if (!remove.run())
+            return failSqlite(remove.resultCode(), EngineError::WriteFailed);
+        if (db.changes() != 1)
             return fail(EngineError::Damaged, QStringLiteral("record %1 is gone from the file").arg(id));
     }
     return macActive() ? storeMac(acc) : true;
@@ -238,95 +226,44 @@ void RecordFileEngine::Impl::macWritten(const Digest& acc) {
     }
 }
 
-bool RecordFileEngine::writeRecord(const RecordValues& values) {
-    if (!d->requireWritable() || !d->requireCurrent())
+bool RecordFileEngine::writeRecord(int number, const RecordValues& values) {
+    if (!d->requireWritable() || !d->requireRecord(number))
         return false;
-    const std::size_t index = std::size_t(d->current - 1);
+    const std::size_t index = std::size_t(number - 1);
     ClearBytes plain;
     serialize(values, plain);
     Digest acc = d->macAcc;
-    {
-        // One statement commits by itself; with the MAC it needs a transaction.
-        std::optional<ScopedTransaction> tx;
-        if (d->macActive()) {
-            tx.emplace(d->db, ScopedTransaction::Immediate);
-            if (!tx->begun())
-                return d->failSqlite(tx->resultCode(), EngineError::WriteFailed);
-        }
-        if (!d->rewriteRecord(d->mirror.idAt(index), plain, acc))
-            return false;
-        if (tx && !tx->commit())
-            return d->failSqlite(tx->resultCode(), EngineError::WriteFailed);
-    }
-    d->macWritten(acc);
+    // One statement commits by itself; with the MAC it needs a transaction.
+    if (!d->inTransaction(d->macActive(), acc, [&] { return d->rewriteRecord(d->mirror.idAt(index), plain, acc); }))
+        return false;
     d->mirror.replace(index, plain);
     d->succeed();
     return true;
 }
 
-bool RecordFileEngine::markDeleted() {
-    if (!d->requireWritable() || !d->requireCurrent())
-        return false;
-    d->mirror.mark(std::size_t(d->current - 1));
-    d->succeed();
-    return true;
-}
-
-bool RecordFileEngine::isMarkedDeleted() const {
-    if (!d->requireCurrent())
-        return false;
-    return d->mirror.marked(std::size_t(d->current - 1));
-}
-
-void RecordFileEngine::unmarkAll() {
-    d->mirror.unmarkAll();
-}
-
-bool RecordFileEngine::purgeDeleted() {
-    const std::vector<std::int64_t> ids = d->mirror.markedIds();
-    // Marks last for one purge only, whatever its outcome.
-    unmarkAll();
+bool RecordFileEngine::removeRecords(const QList<int>& numbers) {
     if (!d->requireWritable())
         return false;
+    std::vector<std::int64_t> ids;
+    ids.reserve(std::size_t(numbers.size()));
+    for (const int number : numbers) {
+        if (!d->requireRecord(number))
+            return false; // nothing is removed unless every number is a record
+        ids.push_back(d->mirror.idAt(std::size_t(number - 1)));
+    }
+    // Ids grow with the numbers: sorted ids are the records in file order, each once.
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     if (ids.empty()) {
         d->succeed();
         return true;
     }
     Digest acc = d->macAcc;
-    {
-        ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
-        if (!tx.begun())
-            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-        if (!d->deleteRecords(ids, acc))
-            return false;
-        if (!tx.commit())
-            return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
-    }
-    d->macWritten(acc);
+    if (!d->inTransaction(true, acc, [&] { return d->deleteRecords(ids, acc); }))
+        return false;
     // The file has changed; now the mirror follows. Numbers close up, order stays.
-    const std::int64_t currentId = d->current > 0 ? d->mirror.idAt(std::size_t(d->current - 1)) : 0;
     d->mirror.remove(ids);
-    d->current = currentId ? d->mirror.numberOf(currentId) : 0;
     d->succeed();
-    return true;
-}
-
-bool RecordFileEngine::recordValueViews(int number, QList<QByteArrayView>& values) const {
-    if (!d->requireOpen()) {
-        values.clear();
-        return false;
-    }
-    if (!peekRecordValueViews(number, values))
-        return d->fail(EngineError::NoSuchRecord, QStringLiteral("no record %1").arg(number));
-    d->succeed();
-    return true;
-}
-
-bool RecordFileEngine::peekRecordValueViews(int number, QList<QByteArrayView>& values) const {
-    values.clear();
-    if (number < 1 || std::size_t(number) > d->mirror.size())
-        return false;
-    d->mirror.valueViews(std::size_t(number - 1), d->mirrorFieldCount, values);
     return true;
 }
 
@@ -353,26 +290,16 @@ bool RecordFileEngine::backupTo(const QString& destinationPath) {
     // Made readable by the owner only before anything is in it.
     if (!createPrivateFile(destinationPath))
         return d->fail(EngineError::CannotAccess, QStringLiteral("cannot create ") + destinationPath);
-    LedgerDatabase dest;
-    int rc = dest.open(destinationPath, SQLITE_OPEN_READWRITE, d->vfs);
+    SqlConnection dest;
+    int rc = dest.open(destinationPath, connectionOptions(ConnectionUse::NewFile, d->vfs, d->synchronous));
+    // The source is our own connection, which already holds the file's lock.
     if (rc == SQLITE_OK)
-        rc = dest.configure(d->synchronous, false, false);
-    if (rc == SQLITE_OK) {
-        // The source is our own connection, which already holds the file's lock.
-        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", d->db, "main");
-        if (!backup) {
-            rc = sqlite3_extended_errcode(dest);
-        } else {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finish = sqlite3_backup_finish(backup);
-            rc = rc == SQLITE_DONE ? finish : rc;
-        }
-    }
-    QString message = rc == SQLITE_OK ? QString() : QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+        rc = d->db.copyInto(dest);
+    QString message = rc == SQLITE_OK ? QString() : dest.errorMessage(rc);
     const int closed = dest.close();
     if (rc == SQLITE_OK && closed != SQLITE_OK) {
         rc = closed;
-        message = QString::fromUtf8(sqlite3_errstr(closed));
+        message = dest.errorMessage(closed);
     }
     if (rc != SQLITE_OK) {
         // An incomplete copy must not pass for a backup; removing it is tidying, and the failure

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Why an engine request failed. The ledger layer turns these into messages for the user.
 enum class EngineError {
@@ -21,7 +22,7 @@ enum class EngineError {
     CannotAccess,  // cannot create, read or write (permissions, missing folder, a folder in the way)
     DiskFull,
     ReadOnly,
-    NoSuchRecord, // goToRecord outside 1..N, or no current record
+    NoSuchRecord, // a record number outside 1..N
     WriteFailed,  // any other failure of a write
 };
 
@@ -40,7 +41,7 @@ inline constexpr int kLedgerFormatVersion = 3;
 // Told now and then during a long job (records done so far, of total); for a progress bar.
 using EngineProgress = std::function<void(qint64 done, qint64 total)>;
 
-// The record-file database: one SQLite file per ledger, a current file and in it a current record.
+// The record-file database: one SQLite file per ledger, the current file.
 // Records are numbered 1..N with no gaps; each also has a stable internal id that never changes.
 // Every write is one durable transaction. A protected file keeps every value encrypted.
 class RecordFileEngine {
@@ -82,33 +83,33 @@ public:
     // True when the current file carries a password.
     bool isCurrentProtected() const;
 
+    // Reads of the open file: pure reads of the engine's copy that neither change nor report
+    // anything, so a reader off the GUI thread may make them while the GUI thread reads too (as
+    // long as no write, open or close runs meanwhile). fieldCount and recordCount are 0 when no
+    // file is open.
     int fieldCount() const;
     QString fieldName(int index) const; // index from 1; empty when out of range
     int recordCount() const;
-    bool goToRecord(int number);
-    int currentRecordNumber() const; // 0 when there is no current record
-    FieldValue readField(int index) const;
+    // Every value of record `number` (from 1), in field order; an absent value is a null byte
+    // array, unlike a stored empty one. Nothing when there is no such record or no file open.
+    std::optional<RecordValues> readRecord(int number) const;
+    // The bulk read for filling and drawing a list: every value of record `number` at once, in
+    // field order (an absent value reads as empty), as views into the engine's own copy of the
+    // file, so nothing is copied. The views stay valid until the next write, open or close.
+    // After a close it still reads what the closed file held, until the next open: a list drawn
+    // from it keeps showing what it showed. False when there is no such record.
+    bool recordValueViews(int number, QList<QByteArrayView>& values) const;
+
+    // Writes: each one durable transaction; false with lastError() when it fails, and then the
+    // file and the copy are as they were.
     bool appendRecord(const RecordValues& values);
     // Appends all records in one transaction: either every one is stored or none is.
     bool appendRecords(const QList<RecordValues>& records);
-    bool writeRecord(const RecordValues& values);
-    // Marks are kept in memory only: purgeDeleted() deletes the marked records in one
-    // transaction and clears every mark whether it succeeded or not; unmarkAll() drops them.
-    // A file never carries a mark, so nothing is ever deleted that the user did not confirm.
-    bool markDeleted();
-    bool isMarkedDeleted() const;
-    bool purgeDeleted();
-    void unmarkAll();
-
-    // Bulk read for filling a list: every value of record `number` at once, in field order (an
-    // absent value reads as empty), as views into the engine's own copy of the file, so nothing
-    // is copied. The views stay valid until the next write, purge, password change or close.
-    // Does not change the current record. False when there is no such record.
-    bool recordValueViews(int number, QList<QByteArrayView>& values) const;
-    // The same read for a list drawing its rows, at any time: it leaves the last error as it
-    // was, so a paint in the middle of a command cannot hide that command's failure. After a
-    // close it still reads what the closed file held, until the next open.
-    bool peekRecordValueViews(int number, QList<QByteArrayView>& values) const;
+    // Replaces every value of record `number`.
+    bool writeRecord(int number, const RecordValues& values);
+    // Removes these records in one transaction (a number given twice counts once); the records
+    // after them close up, their order kept. A number out of range changes nothing.
+    bool removeRecords(const QList<int>& numbers);
 
     // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
     bool checkIntegrity() const;

@@ -10,6 +10,7 @@
 #include "platform/ledger_database.h"
 #include "platform/record_codec.h"
 #include "platform/record_mirror.h"
+#include "platform/sql_connection.h"
 #include "platform/sqlite_statement.h"
 
 #include <QFileInfo>
@@ -21,14 +22,15 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // File layout (format version 3), one SQLite file in rollback-journal mode:
 //   meta       one row: magic text, format version, and when protected the Argon2id salt and
 //              cost and the key check (NULL when the file is stored in the clear)
 //   fields     position from 1, name as GB18030 bytes, type code, maximum length (recorded only)
-//   records    id (stable, AUTOINCREMENT so ids are never reused), deleted (always 0 now: marks
-//              live in memory only), data
+//   records    id (stable, AUTOINCREMENT so ids are never reused), deleted (always 0 now; an
+//              older program's flag means nothing), data
 //   ledger_mac one row in a protected file: a write counter and a keyed MAC over the field list,
 //              every (id, record tag) and the counter, so rows cannot be removed, rolled back or
 //              renamed one by one without the key. Absent in format 1.
@@ -86,6 +88,43 @@ inline EngineError errorForSqlite(int rc, EngineError otherwise) {
 }
 
 
+// What each connection of the engine is for; the one place their settings are chosen.
+enum class ConnectionUse {
+    Ledger,         // the open ledger
+    NewFile,        // a file being created, or a copy being written
+    Look,           // a look at a file's tables without keeping it: read only
+    LookRecovering, // the same, read-write, so SQLite can roll back a write a crash left unfinished
+};
+
+inline SqlConnection::Options connectionOptions(ConnectionUse use, const QByteArray& vfs,
+                                                const QByteArray& synchronous) {
+    SqlConnection::Options o;
+    o.vfs = vfs;
+    switch (use) {
+    case ConnectionUse::Ledger:
+        // Exclusive locking mode keeps every lock the connection takes until it closes, so once
+        // the open's first transaction has the file no other process can read or write it.
+        // busy_timeout stays 0: a held file fails at once. EXTRA: in rollback-journal mode FULL
+        // leaves the journal's deletion unflushed, and a power cut could then bring it back and
+        // roll an acknowledged write back. Freed space is zeroed, so text stored in the clear
+        // before protection leaves no traces.
+        o.synchronous = synchronous;
+        o.exclusive = true;
+        o.secureDelete = true;
+        break;
+    case ConnectionUse::NewFile:
+        o.synchronous = synchronous;
+        o.journalDelete = true;
+        break;
+    case ConnectionUse::Look:
+        o.access = SqlConnection::Access::ReadOnly;
+        break;
+    case ConnectionUse::LookRecovering:
+        break;
+    }
+    return o;
+}
+
 } // namespace enginedetail
 
 using namespace enginedetail;
@@ -95,7 +134,7 @@ struct RecordFileEngine::Impl {
     QByteArray vfs;                    // empty: SQLite's default
     QByteArray synchronous = "EXTRA";  // tests may choose another level
     std::int64_t writeFormat = kFormatVersion; // tests may build files of an older format
-    LedgerDatabase db;
+    SqlConnection db;
     QString path;
     bool readOnly = false;
     int mirrorFieldCount = 0; // fields of the records in the mirror, also after a close
@@ -110,10 +149,8 @@ struct RecordFileEngine::Impl {
     std::int64_t writeCounter = 0;
 
     // Mirror of the open file: plaintext serialized values of every record, in id order.
-    // The deleted bit of an entry is a mark of this session; it never reaches the file.
     RecordMirror mirror;
     std::int64_t nextId = 1;
-    int current = 0;
 
     mutable EngineError error = EngineError::None;
     mutable QString detail;
@@ -124,8 +161,7 @@ struct RecordFileEngine::Impl {
         return false;
     }
     bool failSqlite(int rc, EngineError otherwise) const {
-        const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        return fail(errorForSqlite(rc, otherwise), QString::fromUtf8(msg));
+        return fail(errorForSqlite(rc, otherwise), db.errorMessage(rc));
     }
     // A read of the open that failed. Access problems say so; anything else is the file's own
     // structure (or a query the time limit ended): damaged if the file was ours, else foreign.
@@ -141,7 +177,7 @@ struct RecordFileEngine::Impl {
         case SQLITE_FULL:
             return failSqlite(rc, EngineError::CannotAccess);
         default:
-            return fail(classifyBadFile(path), QString::fromUtf8(sqlite3_errmsg(db)));
+            return fail(classifyBadFile(path), db.errorMessage(rc));
         }
     }
     void succeed() const {
@@ -159,10 +195,13 @@ struct RecordFileEngine::Impl {
             return false;
         return readOnly ? fail(EngineError::ReadOnly, QStringLiteral("the file is read-only")) : true;
     }
-    bool requireCurrent() const {
+    // The index in the mirror of record `number`, after checking that it exists.
+    bool requireRecord(int number) const {
         if (!requireOpen())
             return false;
-        return current > 0 ? true : fail(EngineError::NoSuchRecord, QStringLiteral("no current record"));
+        return number >= 1 && std::size_t(number) <= mirror.size()
+                   ? true
+                   : fail(EngineError::NoSuchRecord, QStringLiteral("no record %1").arg(number));
     }
 
     void close() {
@@ -180,7 +219,6 @@ struct RecordFileEngine::Impl {
         // The mirror stays until the next open: a list drawn from it keeps showing what the file
         // held, as it would from a copy of its own. It is wiped when replaced or freed.
         nextId = 1;
-        current = 0;
     }
 
     // The stored form of a record's serialized values in a file of this format version.
@@ -210,7 +248,7 @@ struct RecordFileEngine::Impl {
     }
 
     // The tag of the record with this id as the file holds it (protected files only).
-    bool storedTag(std::int64_t id, unsigned char* tag) const {
+    bool storedTag(std::int64_t id, unsigned char* tag) {
         SqliteStatement select(db, "SELECT substr(data, -16) FROM records WHERE id = ?");
         select.bindInt(1, id);
         if (!select.step())
@@ -225,14 +263,14 @@ struct RecordFileEngine::Impl {
     }
 
     // Stores the ledger MAC for acc and the next write counter, inside the caller's transaction.
-    bool storeMac(const Digest& acc) const {
+    bool storeMac(const Digest& acc) {
         SqliteStatement update(db, "UPDATE ledger_mac SET write_counter = ?, mac = ?");
         const Digest mac = ledgerMac(macKey->data(), fieldsDigest, acc, writeCounter + 1, formatVersion);
         update.bindInt(1, writeCounter + 1);
         update.bindBlob(2, mac.data(), mac.size());
         if (!update.run())
             return failSqlite(update.resultCode(), EngineError::WriteFailed);
-        if (sqlite3_changes(db) != 1)
+        if (db.changes() != 1)
             return fail(EngineError::Damaged, QStringLiteral("the ledger MAC row is gone"));
         return true;
     }
@@ -247,7 +285,7 @@ struct RecordFileEngine::Impl {
     };
     // Rewrites meta, records and MAC for the target, inside the caller's transaction, telling
     // progress as records are sealed. acc receives the new accumulator.
-    bool rewriteProtection(const Target& target, const EngineProgress& progress, Digest& acc) const;
+    bool rewriteProtection(const Target& target, const EngineProgress& progress, Digest& acc);
     // Inside a transaction of its own; on success the engine holds the target's state.
     bool moveTo(const Target& target, const EngineProgress& progress);
     // A record that fails its check: does it open under another format's associated data?
@@ -268,8 +306,28 @@ struct RecordFileEngine::Impl {
     bool checkLedgerMac();
     bool appendAll(const RecordValues* records, qsizetype count);
     // Inside the caller's transaction: one record rewritten, or records deleted, MAC kept.
-    bool rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc) const;
-    bool deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc) const;
+    bool rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc);
+    bool deleteRecords(const std::vector<std::int64_t>& ids, Digest& acc);
+    // Runs write (which changes the file only) in one transaction, or without one where a single
+    // statement commits by itself; then, only once committed, keeps acc as the MAC state.
+    template <typename Write>
+    bool inTransaction(bool needed, Digest& acc, Write write);
     // After a commit: the MAC state the file now holds.
     void macWritten(const Digest& acc);
 };
+
+template <typename Write>
+bool RecordFileEngine::Impl::inTransaction(bool needed, Digest& acc, Write write) {
+    std::optional<ScopedTransaction> tx;
+    if (needed) {
+        tx.emplace(db, ScopedTransaction::Immediate);
+        if (!tx->begun())
+            return failSqlite(tx->resultCode(), EngineError::WriteFailed);
+    }
+    if (!write())
+        return false;
+    if (tx && !tx->commit())
+        return failSqlite(tx->resultCode(), EngineError::WriteFailed);
+    macWritten(acc);
+    return true;
+}

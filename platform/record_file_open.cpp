@@ -10,13 +10,13 @@
 namespace {
 
 // Writes a new ledger's tables, meta row and fields in one transaction.
-int writeNewLedger(sqlite3* db, const QList<FieldDescriptor>& fields, std::int64_t version) {
+int writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version) {
     ScopedTransaction tx(db, ScopedTransaction::Immediate);
     if (!tx.begun())
         return tx.resultCode();
-    int rc = sqliteExec(db, kSchemaV1);
+    int rc = db.execute(kSchemaV1);
     if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 2)
-        rc = sqliteExec(db, kSchemaV2Addition);
+        rc = db.execute(kSchemaV2Addition);
     if (rc != SQLITE_OK)
         return rc;
     SqliteStatement meta(db, "INSERT INTO meta(magic, format_version) VALUES(?, ?)");
@@ -62,18 +62,14 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
     const QString temp = unusedTemporaryName(path);
     if (!createPrivateFile(temp))
         return d->fail(EngineError::CannotAccess, QStringLiteral("cannot create a file in ") + folder.filePath());
-    LedgerDatabase db;
-    int rc = db.open(temp, SQLITE_OPEN_READWRITE, d->vfs);
+    SqlConnection db;
+    int rc = db.open(temp, connectionOptions(ConnectionUse::NewFile, d->vfs, d->synchronous));
     if (rc == SQLITE_OK)
-        rc = sqliteExec(db, "PRAGMA journal_mode=DELETE");
-    if (rc == SQLITE_OK)
-        rc = db.configure(d->synchronous, false, false);
-    if (rc == SQLITE_OK)
-        rc = sqliteExec(db, "PRAGMA application_id=1330796108");
+        rc = db.execute("PRAGMA application_id=1330796108");
     static_assert(LedgerFormat::kApplicationId == 1330796108);
     if (rc == SQLITE_OK)
         rc = writeNewLedger(db, fields, d->writeFormat);
-    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const QString message = db.errorMessage(rc);
     const int closed = db.close();
     if (rc == SQLITE_OK)
         rc = closed;
@@ -152,25 +148,16 @@ bool RecordFileEngine::Impl::openAndLoad(const QString& filePath, const QString&
     if (!info.isFile()) // a device or a pipe could block the open for ever
         return fail(EngineError::CannotAccess, QStringLiteral("not a regular file: ") + filePath);
 
-    // Never SQLITE_OPEN_CREATE: a missing file is an error, not a new empty database.
-    const int rc = db.open(filePath, SQLITE_OPEN_READWRITE, vfs);
-    if (rc != SQLITE_OK) {
-        failSqlite(rc, EngineError::CannotAccess);
-        return false;
-    }
-    readOnly = sqlite3_db_readonly(db, "main") == 1;
     path = filePath;
     OpenDeadline deadline(db);
-
-    // Exclusive locking mode keeps every lock the connection takes until it closes. The
-    // EXCLUSIVE transaction below takes the write lock at once, so from here on no other
-    // process can read or write the file. busy_timeout stays 0: a held file fails at once.
-    // EXTRA: in rollback-journal mode FULL leaves the journal's deletion unflushed, and a power
-    // cut could then bring it back and roll an acknowledged write back.
-    // Freed space is zeroed, so text stored in the clear before protection leaves no traces.
-    const int prc = db.configure(synchronous, true, true);
-    if (prc != SQLITE_OK) // a pragma may read the schema, so the file's own faults show here
-        return failOpen(prc);
+    // A missing file is an error, not a new empty database. The settings may read the schema, so
+    // the file's own faults can show here already.
+    const int rc = db.open(filePath, connectionOptions(ConnectionUse::Ledger, vfs, synchronous));
+    if (rc != SQLITE_OK)
+        return failOpen(rc);
+    readOnly = db.isReadOnly();
+    // The EXCLUSIVE transaction of the load takes the write lock at once, so from there on no
+    // other process can read or write the file.
     if (!loadContents(password))
         return false;
     // Our files are created in rollback-journal mode; undo a WAL switch made by another tool,
@@ -384,15 +371,14 @@ bool RecordFileEngine::Impl::checkFileSize() {
     const std::int64_t page = pageSize.columnInt(0);
     // Read through the connection's own file: opening the file a second time and closing it
     // would drop the locks the connection holds (POSIX locks belong to the process).
-    sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
+    std::int64_t size = -1;
     unsigned char head[100];
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    const bool headRead = db.readMainFile(size, head, sizeof head);
+    if (size < 0)
         return fail(EngineError::CannotAccess, QStringLiteral("cannot read the size of ") + path);
     if (page > 0 && size % page != 0)
         return fail(EngineError::Damaged, QStringLiteral("the file is %1 bytes, not whole pages of %2").arg(size).arg(page));
-    if (file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK)
+    if (!headRead)
         return fail(EngineError::Damaged, QStringLiteral("the header is cut short"));
     const auto word = [&head](int at) {
         const unsigned char* h = head + at;
@@ -416,14 +402,14 @@ bool RecordFileEngine::isProtected(const QString& path) const {
     // Read-only first. A file left with a hot journal by a crash can only be read after SQLite
     // has rolled the unfinished transaction back, which needs write access; that restores the
     // last committed state and changes no committed data.
-    for (const int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
-        LedgerDatabase db;
-        if (db.open(path, flags, d->vfs) != SQLITE_OK)
+    for (const ConnectionUse use : {ConnectionUse::Look, ConnectionUse::LookRecovering}) {
+        SqlConnection db;
+        OpenDeadline deadline(db);
+        if (db.open(path, connectionOptions(use, d->vfs, d->synchronous)) != SQLITE_OK)
             return false;
         int rc = SQLITE_OK;
         bool result = false;
         {
-            OpenDeadline deadline(db);
             SchemaRows rows;
             rc = readSchema(db, rows);
             if (rc == SQLITE_OK && schemaVersion(rows) != 0) {

@@ -6,10 +6,10 @@ bool RecordFileEngine::readProtectionSalt(const QString& path, QByteArray& salt)
     salt.clear();
     if (!looksLikeLedgerFile(path))
         return false;
-    LedgerDatabase db;
-    if (db.open(path, SQLITE_OPEN_READONLY, QByteArray()) != SQLITE_OK)
-        return false;
+    SqlConnection db;
     OpenDeadline deadline(db);
+    if (db.open(path, connectionOptions(ConnectionUse::Look, QByteArray(), QByteArray())) != SQLITE_OK)
+        return false;
     SchemaRows rows;
     if (readSchema(db, rows) != SQLITE_OK || schemaVersion(rows) == 0)
         return false;
@@ -22,5 +22,5 @@ bool RecordFileEngine::readProtectionSalt(const QString& path, QByteArray& salt)
 }
 
 QByteArray RecordFileEngine::currentProtectionSalt() const {
-    return d->db.handle() ? d->protection.salt : QByteArray();
+    return d->db ? d->protection.salt : QByteArray();
 }

@@ -2,9 +2,9 @@
 
 // Protection: setting, changing and removing the password, the key check, the format upgrade.
 
-bool RecordFileEngine::Impl::rewriteProtection(const Target& t, const EngineProgress& progress, Digest& acc) const {
+bool RecordFileEngine::Impl::rewriteProtection(const Target& t, const EngineProgress& progress, Digest& acc) {
     if (LedgerFormat::tablesOf(formatVersion) < 2 && LedgerFormat::tablesOf(t.version) >= 2) {
-        const int rc = sqliteExec(db, kSchemaV2Addition);
+        const int rc = db.execute(kSchemaV2Addition);
         if (rc != SQLITE_OK)
             return failSqlite(rc, EngineError::WriteFailed);
     }
@@ -44,8 +44,8 @@ bool RecordFileEngine::Impl::rewriteProtection(const Target& t, const EngineProg
     } else {
         acc = macAcc;
     }
-    if (sqliteExec(db, "DELETE FROM ledger_mac") != SQLITE_OK)
-        return failSqlite(sqlite3_extended_errcode(db), EngineError::WriteFailed);
+    if (const int rc = db.execute("DELETE FROM ledger_mac"); rc != SQLITE_OK)
+        return failSqlite(rc, EngineError::WriteFailed);
     if (t.macKey) {
         SqliteStatement insert(db, "INSERT INTO ledger_mac(write_counter, mac) VALUES(?, ?)");
         const Digest mac = ledgerMac(t.macKey->data(), fieldsDigest, acc, writeCounter + 1, t.version);
@@ -103,9 +103,9 @@ bool RecordFileEngine::setPassword(const QString& password) {
     // a journal mode only inside a transaction, and none is open before or after this one; should
     // the way back fail anyway, the file keeps TRUNCATE, which is as safe, only an empty journal.
     struct JournalTruncated {
-        sqlite3* db;
-        explicit JournalTruncated(sqlite3* db) : db(db) { sqliteExec(db, "PRAGMA journal_mode=TRUNCATE"); }
-        ~JournalTruncated() { sqliteExec(db, "PRAGMA journal_mode=DELETE"); }
+        SqlConnection& db;
+        explicit JournalTruncated(SqlConnection& db) : db(db) { db.execute("PRAGMA journal_mode=TRUNCATE"); }
+        ~JournalTruncated() { db.execute("PRAGMA journal_mode=DELETE"); }
     } journalTruncated(d->db);
     if (!d->moveTo({p, newKey.get(), newMacKey.get(), d->writeFormat}, {}))
         return false;

@@ -120,7 +120,7 @@ void RecordMirror::replace(std::size_t index, const ClearBytes& plain) {
     dropSlice(e);
     const std::size_t offset = m_arena.size();
     m_arena.append(plain.data(), plain.size());
-    e.offsetAndDeleted = std::uint64_t(offset) | (e.deleted() ? kDeletedBit : 0);
+    e.at = std::uint64_t(offset);
     compactIfWasteful();
 }
 
@@ -144,23 +144,10 @@ void RecordMirror::compact() {
         const std::size_t len = sliceLength(e);
         const std::size_t at = fresh.size();
         fresh.append(m_arena.data() + e.offset(), len);
-        e.offsetAndDeleted = std::uint64_t(at) | (e.deleted() ? kDeletedBit : 0);
+        e.at = std::uint64_t(at);
     }
     m_arena.swap(fresh); // the old arena is wiped as it goes
     m_garbage = 0;
-}
-
-void RecordMirror::unmarkAll() {
-    for (Entry& e : m_entries)
-        e.offsetAndDeleted &= ~kDeletedBit;
-}
-
-std::vector<std::int64_t> RecordMirror::markedIds() const {
-    std::vector<std::int64_t> ids;
-    for (const Entry& e : m_entries)
-        if (e.deleted())
-            ids.push_back(e.id);
-    return ids;
 }
 
 void RecordMirror::remove(const std::vector<std::int64_t>& ids) {
@@ -177,12 +164,6 @@ void RecordMirror::remove(const std::vector<std::int64_t>& ids) {
     const auto gone = [&](const Entry& e) { return std::binary_search(ids.begin(), ids.end(), e.id); };
     m_entries.erase(std::remove_if(first, m_entries.end(), gone), m_entries.end());
     compactIfWasteful();
-}
-
-int RecordMirror::numberOf(std::int64_t id) const {
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                     [](const Entry& e, std::int64_t wanted) { return e.id < wanted; });
-    return it != m_entries.end() && it->id == id ? int(it - m_entries.begin()) + 1 : 0;
 }
 
 } // namespace ledgerfile

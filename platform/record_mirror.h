@@ -41,8 +41,7 @@ private:
 };
 
 // The in-memory copy of an open file: the serialized clear values of every record, in id
-// order, packed in one buffer that is wiped when freed, and the marks of this session (which
-// never reach the file). Numbers 1..N are positions here; each entry also keeps its stable id.
+// order, packed in one buffer that is wiped when freed. Numbers 1..N are positions here; each entry also keeps its stable id.
 class RecordMirror {
 public:
     std::size_t size() const { return m_entries.size(); }
@@ -74,22 +73,14 @@ public:
     void truncate(std::size_t records, std::size_t bytes);
     void replace(std::size_t index, const ClearBytes& plain);
 
-    void mark(std::size_t index) { m_entries[index].offsetAndDeleted |= kDeletedBit; }
-    bool marked(std::size_t index) const { return m_entries[index].deleted(); }
-    void unmarkAll();
-    std::vector<std::int64_t> markedIds() const; // ascending
     // Removes the records with these ids (ascending); numbers close up, order stays.
     void remove(const std::vector<std::int64_t>& ids);
-    // The number (from 1) of the record with this id, or 0.
-    int numberOf(std::int64_t id) const;
 
 private:
-    static constexpr std::uint64_t kDeletedBit = std::uint64_t(1) << 63;
     struct Entry {
         std::int64_t id;
-        std::uint64_t offsetAndDeleted; // offset into the arena; the top bit is the mark
-        std::size_t offset() const { return std::size_t(offsetAndDeleted & ~kDeletedBit); }
-        bool deleted() const { return offsetAndDeleted & kDeletedBit; }
+        std::uint64_t at; // offset into the arena
+        std::size_t offset() const { return std::size_t(at); }
     };
     std::size_t sliceLength(const Entry& e) const;
     // Wipes an entry's values and counts them as garbage.

@@ -2,14 +2,16 @@
 
 #include <sqlite3.h>
 
-SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : m_db(db) {
-    if (!db) {
+namespace ledgerfile {
+
+SqliteStatement::SqliteStatement(SqlConnection& db, const char* sql) : m_db(db) {
+    if (!db.m_db) {
         m_rc = SQLITE_MISUSE;
         return;
     }
-    m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    m_rc = sqlite3_prepare_v2(db.m_db, sql, -1, &m_stmt, nullptr);
     if (m_rc != SQLITE_OK) {
-        m_rc = sqlite3_extended_errcode(db);
+        m_rc = sqlite3_extended_errcode(db.m_db);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
@@ -46,7 +48,7 @@ bool SqliteStatement::step() {
     if (m_rc == SQLITE_ROW)
         return true;
     if (m_rc != SQLITE_DONE)
-        m_rc = sqlite3_extended_errcode(m_db);
+        m_rc = sqlite3_extended_errcode(m_db.m_db);
     return false;
 }
 
@@ -91,28 +93,21 @@ QByteArray SqliteStatement::columnBytes(int column) const {
     return QByteArray(reinterpret_cast<const char*>(data), size);
 }
 
-int sqliteExec(sqlite3* db, const char* sql) {
-    if (!db)
-        return SQLITE_MISUSE;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(db);
-}
-
-ScopedTransaction::ScopedTransaction(sqlite3* db, Kind kind) : m_db(db) {
+ScopedTransaction::ScopedTransaction(SqlConnection& db, Kind kind) : m_db(db) {
     const char* sql = kind == Exclusive ? "BEGIN EXCLUSIVE" : kind == Immediate ? "BEGIN IMMEDIATE" : "BEGIN";
-    m_rc = sqliteExec(db, sql);
+    m_rc = db.execute(sql);
     m_begun = m_rc == SQLITE_OK;
 }
 
 ScopedTransaction::~ScopedTransaction() {
     if (m_begun && !m_done)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_db.execute("ROLLBACK");
 }
 
 bool ScopedTransaction::commit() {
     if (!m_begun || m_done)
         return false;
-    m_rc = sqliteExec(m_db, "COMMIT");
+    m_rc = m_db.execute("COMMIT");
     if (m_rc == SQLITE_OK) {
         m_done = true;
         return true;
@@ -120,3 +115,5 @@ bool ScopedTransaction::commit() {
     // A failed COMMIT leaves the transaction open; the destructor rolls it back.
     return false;
 }
+
+} // namespace ledgerfile

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "platform/sql_connection.h"
+
 #include <QByteArray>
 #include <cstdint>
 
-struct sqlite3;
 struct sqlite3_stmt;
+
+namespace ledgerfile {
 
 // A prepared statement that finalizes itself. One that failed to prepare stays inert: every
 // call returns false or a default, so a caller checks ok() or the result of step() once and is
 // never handed a dangling handle. Parameters are always bound, never pasted into the SQL.
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const char* sql);
+    SqliteStatement(SqlConnection& db, const char* sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -43,19 +46,16 @@ public:
     QByteArray columnBytes(int column) const;
 
 private:
-    sqlite3* m_db;
+    SqlConnection& m_db;
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = 0;
 };
-
-// Runs one SQL text without parameters (pragmas, BEGIN, schema). Returns the SQLite result code.
-int sqliteExec(sqlite3* db, const char* sql);
 
 // One transaction: begun on construction, rolled back in the destructor unless committed.
 class ScopedTransaction {
 public:
     enum Kind { Deferred, Immediate, Exclusive };
-    explicit ScopedTransaction(sqlite3* db, Kind kind = Immediate);
+    explicit ScopedTransaction(SqlConnection& db, Kind kind = Immediate);
     ~ScopedTransaction();
     ScopedTransaction(const ScopedTransaction&) = delete;
     ScopedTransaction& operator=(const ScopedTransaction&) = delete;
@@ -65,8 +65,10 @@ public:
     bool commit();
 
 private:
-    sqlite3* m_db;
+    SqlConnection& m_db;
     bool m_begun = false;
     bool m_done = false;
     int m_rc = 0;
 };
+
+} // namespace ledgerfile

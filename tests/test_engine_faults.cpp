@@ -53,9 +53,10 @@ int ridOf(const QByteArray& field1) {
 // operation and "!" once it has returned true. An operation announced but not acknowledged may
 // or may not have reached the file; every acknowledged one must have.
 struct Op {
-    char kind = 0; // A append, M modify, K mark, P purge, W password
+    char kind = 0; // A append, M modify, D remove, W password
     int rid = 0;
     int ver = 0;
+    QList<int> removed; // D: the ids of the records removed in one transaction
     QString password;
 };
 
@@ -66,8 +67,9 @@ Op parseOp(const QByteArray& line) {
     if (op.kind == 'A' || op.kind == 'M') {
         op.rid = parts.value(1).toInt();
         op.ver = parts.value(2).toInt();
-    } else if (op.kind == 'K') {
-        op.rid = parts.value(1).toInt();
+    } else if (op.kind == 'D') {
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            op.removed.append(parts[i].toInt());
     } else if (op.kind == 'W') {
         op.password = QString::fromUtf8(QByteArray::fromHex(parts.value(1)));
     }
@@ -94,29 +96,35 @@ int writerMain(const QString& path, const QString& password, int firstRid, quint
         const int count = engine.recordCount();
         const int dice = int(rng.bounded(100));
         bool ok = false;
+        // Removes 1 to `most` records at random numbers, perhaps one twice, in one transaction.
+        auto removeSome = [&](int most) {
+            QList<int> numbers;
+            QByteArray line = "?D";
+            for (int i = 1 + int(rng.bounded(most)); i > 0; --i) {
+                const int number = 1 + int(rng.bounded(count));
+                numbers.append(number);
+                line += ' ' + QByteArray::number(ridOf(engine.readRecord(number).value_or(RecordValues()).value(0)));
+            }
+            report(out, line);
+            return engine.removeRecords(numbers);
+        };
         if (count > 40 && dice < 15) {
-            report(out, "?P");
-            ok = engine.purgeDeleted();
+            ok = removeSome(4);
         } else if (dice < 45 || count == 0) {
             const int ver = int(rng.bounded(100000));
             report(out, "?A " + QByteArray::number(nextRid) + ' ' + QByteArray::number(ver));
             ok = engine.appendRecord(valuesFor(nextRid, ver));
             ++nextRid;
         } else if (dice < 70) {
-            engine.goToRecord(1 + int(rng.bounded(count)));
-            const int rid = ridOf(engine.readField(1).bytes);
+            const int number = 1 + int(rng.bounded(count));
+            const int rid = ridOf(engine.readRecord(number).value_or(RecordValues()).value(0));
             const int ver = int(rng.bounded(100000));
             report(out, "?M " + QByteArray::number(rid) + ' ' + QByteArray::number(ver));
-            ok = engine.writeRecord(valuesFor(rid, ver));
+            ok = engine.writeRecord(number, valuesFor(rid, ver));
         } else if (dice < 88) {
-            engine.goToRecord(1 + int(rng.bounded(count)));
-            if (engine.isMarkedDeleted())
-                continue;
-            report(out, "?K " + QByteArray::number(ridOf(engine.readField(1).bytes)));
-            ok = engine.markDeleted();
+            ok = removeSome(1);
         } else if (dice < 93) {
-            report(out, "?P");
-            ok = engine.purgeDeleted();
+            ok = removeSome(4);
         } else {
             const QString next = passwords[int(rng.bounded(passwords.size()))];
             report(out, "?W " + next.toUtf8().toHex());
@@ -133,7 +141,6 @@ int writerMain(const QString& path, const QString& password, int firstRid, quint
 struct Model {
     QList<int> order; // record ids in record order
     QHash<int, int> ver;
-    QSet<int> marked;
     QString password;
 
     void apply(const Op& op) {
@@ -145,15 +152,11 @@ struct Model {
         case 'M':
             ver[op.rid] = op.ver;
             break;
-        case 'K':
-            marked.insert(op.rid);
-            break;
-        case 'P':
-            for (int rid : std::as_const(marked)) {
+        case 'D':
+            for (int rid : op.removed) {
                 order.removeAll(rid);
                 ver.remove(rid);
             }
-            marked.clear();
             break;
         case 'W':
             password = op.password;
@@ -221,15 +224,14 @@ class TestEngineFaults : public QObject {
             return QStringLiteral("integrity check: ") + engine.lastErrorDetail();
 
         QList<int> rids;
-        QHash<int, bool> marks;
+        QList<RecordValues> read;
         const int count = engine.recordCount();
         for (int r = 1; r <= count; ++r) {
-            if (!engine.goToRecord(r) || engine.currentRecordNumber() != r)
+            const std::optional<RecordValues> record = engine.readRecord(r);
+            if (!record)
                 return QStringLiteral("record number %1 missing").arg(r);
-            const int rid = ridOf(engine.readField(1).bytes);
-            RecordValues values;
-            for (int f = 1; f <= 5; ++f)
-                values.append(engine.readField(f).bytes);
+            const RecordValues& values = *record;
+            const int rid = ridOf(values.value(0));
             int ver = model.ver.value(rid, -1);
             if (pending && (pending->kind == 'M' || pending->kind == 'A') && pending->rid == rid &&
                 values == valuesFor(rid, pending->ver)) {
@@ -240,9 +242,9 @@ class TestEngineFaults : public QObject {
                     .arg(rid);
             }
             rids.append(rid);
-            marks[rid] = engine.isMarkedDeleted();
+            read.append(values);
         }
-        if (engine.goToRecord(count + 1))
+        if (engine.readRecord(count + 1))
             return QStringLiteral("a record past the count");
 
         // Order and presence: as acknowledged, give or take the one unacknowledged operation.
@@ -251,36 +253,25 @@ class TestEngineFaults : public QObject {
             QList<int> withAppend = expected;
             if (pending && pending->kind == 'A')
                 withAppend.append(pending->rid);
-            QList<int> purged = expected;
-            if (pending && pending->kind == 'P')
-                purged.removeIf([&](int rid) { return model.marked.contains(rid); });
+            QList<int> removed = expected;
+            if (pending && pending->kind == 'D')
+                removed.removeIf([&](int rid) { return pending->removed.contains(rid); });
             if (pending && pending->kind == 'A' && sameIds(rids, withAppend)) {
                 ++pendingDone;
-            } else if (pending && pending->kind == 'P' && sameIds(rids, purged)) {
+            } else if (pending && pending->kind == 'D' && sameIds(rids, removed)) {
                 ++pendingDone;
             } else {
                 return QStringLiteral("records %1 != acknowledged %2")
                     .arg(QString::number(rids.size()), QString::number(expected.size()));
             }
         }
-        // Marks belong to the killed session: none may come back, so nothing unconfirmed is
-        // ever deleted by a later purge.
-        for (int rid : std::as_const(rids))
-            if (marks[rid])
-                return QStringLiteral("record id %1 is marked after the kill").arg(rid);
-
         // The file is now the truth about the unacknowledged operation.
         model.order = rids;
         QHash<int, int> vers;
-        model.marked.clear();
         for (int rid : std::as_const(rids)) {
-            engine.goToRecord(int(rids.indexOf(rid)) + 1);
             int ver = model.ver.value(rid, -1);
             if (pending && (pending->kind == 'M' || pending->kind == 'A') && pending->rid == rid) {
-                RecordValues values;
-                for (int f = 1; f <= 5; ++f)
-                    values.append(engine.readField(f).bytes);
-                if (values == valuesFor(rid, pending->ver)) {
+                if (read[rids.indexOf(rid)] == valuesFor(rid, pending->ver)) {
                     if (pending->kind == 'M' && ver != pending->ver)
                         ++pendingDone;
                     ver = pending->ver;
@@ -384,14 +375,14 @@ private Q_SLOTS:
                                .arg(lost)));
         }
         qInfo(
-            "killed writer: %d kills in %lld ms, %d operations acknowledged (append %d, modify %d, mark %d, "
-            "purge %d, password %d), %d unacknowledged operations found done, %d kills before the first "
+            "killed writer: %d kills in %lld ms, %d operations acknowledged (append %d, modify %d, "
+            "remove %d, password %d), %d unacknowledged operations found done, %d kills before the first "
             "acknowledgement, losses 0, about %d us per operation, seed %u",
-            kills, timer.elapsed(), acknowledged, byKind.value('A'), byKind.value('M'), byKind.value('K'),
-            byKind.value('P'), passwordChanges, pendingDone, idleCycles, int(opTimeUs), seed);
+            kills, timer.elapsed(), acknowledged, byKind.value('A'), byKind.value('M'),
+            byKind.value('D'), passwordChanges, pendingDone, idleCycles, int(opTimeUs), seed);
         QVERIFY(kills >= 200);
         QVERIFY(passwordChanges > 0);
-        QVERIFY(byKind.value('P') > 0);
+        QVERIFY(byKind.value('D') > 0);
     }
 
     void badFiles_data() {
@@ -610,14 +601,10 @@ private Q_SLOTS:
             const RecordValues values = {value, QByteArray("x"), value, QByteArray(), value};
             QVERIFY(engine.appendRecord(values));
             QVERIFY(engine.appendRecord({QByteArray("first")}));
-            QVERIFY(engine.goToRecord(2));
-            QVERIFY(engine.writeRecord(values)); // a rewrite too
+            QVERIFY(engine.writeRecord(2, values)); // a rewrite too
             QVERIFY(engine.openFile(path, password));
-            for (int r = 1; r <= 2; ++r) {
-                QVERIFY(engine.goToRecord(r));
-                for (int f = 1; f <= 5; ++f)
-                    QCOMPARE(engine.readField(f).bytes, values[f - 1]);
-            }
+            for (int r = 1; r <= 2; ++r)
+                QCOMPARE(engine.readRecord(r), std::optional<RecordValues>(values));
             QVERIFY(engine.checkIntegrity());
         }
     }

@@ -76,8 +76,7 @@ private Q_SLOTS:
             QVERIFY(engine.upgradeFormat());
             QVERIFY(engine.appendRecord(row(1)));
             if (deleteId == 0) {
-                engine.markDeleted();
-                QVERIFY(engine.purgeDeleted());
+                QVERIFY(engine.removeRecords({engine.recordCount()})); // the one just appended
             }
         }
         if (deleteId == 0) {
@@ -104,8 +103,7 @@ private Q_SLOTS:
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         QVERIFY(engine.openFile(path, kPassword));
         QVERIFY(engine.appendRecords({row(5), row(6)}));
-        engine.goToRecord(1);
-        QVERIFY(engine.writeRecord(row(1)));
+        QVERIFY(engine.writeRecord(1, row(1)));
         QVERIFY(engine.openFile(path, kPassword));
         QVERIFY(engine.formatUpgradeDue());
         QCOMPARE(fieldTexts(engine), (QStringList{"n1", "旧格式2", "旧格式3", "旧格式4", "n5", "n6"}));

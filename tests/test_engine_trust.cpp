@@ -126,11 +126,8 @@ private Q_SLOTS:
         QVERIFY2(engine.openFile(path, password), qPrintable(engine.lastErrorDetail()));
         // The older program left record 2 marked; a mark from another session means nothing.
         QStringList got;
-        for (int r = 1; r <= engine.recordCount(); ++r) {
-            engine.goToRecord(r);
-            QVERIFY(!engine.isMarkedDeleted());
-            got << conv::bytesToText(engine.readField(3).bytes);
-        }
+        for (int r = 1; r <= engine.recordCount(); ++r)
+            got << conv::bytesToText(engine.readRecord(r).value_or(RecordValues()).value(2));
         QCOMPARE(got, expected);
         QVERIFY(engine.formatUpgradeDue());
         QList<qint64> told;
@@ -148,9 +145,7 @@ private Q_SLOTS:
         QCOMPARE(metaValue(path, "format_version").toInt(), kLedgerFormatVersion);
         QVERIFY(engine.openFile(path, password));
         QVERIFY(engine.appendRecord(row(5)));
-        engine.goToRecord(4);
-        engine.markDeleted();
-        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.removeRecords({4}));
         QVERIFY(engine.openFile(path, password));
         QVERIFY(!engine.formatUpgradeDue());
         QCOMPARE(engine.recordCount(), 4);
@@ -183,8 +178,7 @@ private Q_SLOTS:
         {
             RecordFileEngine engine(KeyDerivationCost::fastForTests());
             QVERIFY(engine.openFile(path, QStringLiteral("pw")));
-            QVERIFY(engine.goToRecord(2));
-            QVERIFY(engine.writeRecord(row(20)));
+            QVERIFY(engine.writeRecord(2, row(20)));
         }
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -231,13 +225,8 @@ private Q_SLOTS:
         QVERIFY(engine.openFile(path, QStringLiteral("pw")));
         QVERIFY(engine.appendRecord(row(4)));
         QVERIFY(engine.appendRecords({row(5), row(6), row(7)}));
-        QVERIFY(engine.goToRecord(1));
-        QVERIFY(engine.writeRecord(row(10)));
-        engine.goToRecord(2);
-        engine.markDeleted();
-        engine.goToRecord(6);
-        engine.markDeleted();
-        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.writeRecord(1, row(10)));
+        QVERIFY(engine.removeRecords({6, 2}));
         QVERIFY(engine.setPassword(QStringLiteral("pw2")));
         QVERIFY(engine.appendRecord(row(8)));
         QVERIFY(engine.openFile(path, QStringLiteral("pw2")));
@@ -248,36 +237,23 @@ private Q_SLOTS:
         QCOMPARE(engine.recordCount(), 6);
     }
 
-    // --- marks live in memory only -----------------------------------------------------------
+    // --- a delete is one request: nothing of it outlives it ----------------------------------
 
-    void marksNeverReachTheFile() {
+    void refusedRemovalLeavesNothingPending() {
         const QString path = makeLedger(5, QString());
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         QVERIFY(engine.openFile(path, QString()));
-        for (int r : {2, 4}) {
-            engine.goToRecord(r);
-            QVERIFY(engine.markDeleted());
-            QVERIFY(engine.isMarkedDeleted());
-        }
         const QByteArray before = fileBytes(path);
-        engine.closeCurrentFile(); // as a kill between the marks and the purge would
+        QVERIFY(!engine.removeRecords({2, 4, 9})); // 9: gone another way meanwhile
+        QCOMPARE(engine.lastError(), EngineError::NoSuchRecord);
+        engine.closeCurrentFile();
         QCOMPARE(fileBytes(path), before);
         QVERIFY(engine.openFile(path, QString()));
         QCOMPARE(engine.recordCount(), 5);
-        for (int r = 1; r <= 5; ++r) {
-            engine.goToRecord(r);
-            QVERIFY(!engine.isMarkedDeleted());
-        }
         // The next confirmed delete takes exactly its own row.
-        engine.goToRecord(5);
-        engine.markDeleted();
-        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.removeRecords({5}));
         QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3", "r4"}));
-        engine.goToRecord(1);
-        engine.markDeleted();
-        engine.unmarkAll();
-        QVERIFY(!engine.isMarkedDeleted());
-        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.removeRecords({}));
         QCOMPARE(engine.recordCount(), 4);
     }
 
@@ -287,9 +263,7 @@ private Q_SLOTS:
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         QVERIFY(engine.openFile(path, QString()));
         QCOMPARE(engine.recordCount(), 5);
-        engine.goToRecord(5);
-        engine.markDeleted();
-        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.removeRecords({5}));
         QVERIFY(engine.openFile(path, QString()));
         QCOMPARE(fieldTexts(engine), (QStringList{"r1", "r2", "r3", "r4"}));
     }
@@ -329,21 +303,11 @@ private Q_SLOTS:
                 ok = engine.appendRecords({row(5), row(6), row(7)});
                 after << "r5" << "r6" << "r7";
             } else if (operation == QLatin1String("modify")) {
-                engine.goToRecord(2);
-                ok = engine.writeRecord(row(9));
+                ok = engine.writeRecord(2, row(9));
                 after[1] = QStringLiteral("r9");
             } else if (operation == QLatin1String("delete")) {
-                for (int r : {1, 3}) {
-                    engine.goToRecord(r);
-                    engine.markDeleted();
-                }
-                ok = engine.purgeDeleted();
+                ok = engine.removeRecords({1, 3});
                 after = QStringList{"r2", "r4"};
-                // A failed purge leaves nothing marked.
-                for (int r = 1; r <= engine.recordCount(); ++r) {
-                    engine.goToRecord(r);
-                    QVERIFY(!engine.isMarkedDeleted());
-                }
             } else {
                 ok = engine.setPassword(QStringLiteral("新"));
             }
@@ -380,11 +344,10 @@ private Q_SLOTS:
         QCOMPARE(engine.lastError(), EngineError::ReadOnly);
         QVERIFY(!engine.appendRecords({row(4), row(5)}));
         QCOMPARE(engine.lastError(), EngineError::ReadOnly);
-        engine.goToRecord(1);
-        QVERIFY(!engine.writeRecord(row(9)));
+        QVERIFY(!engine.writeRecord(1, row(9)));
         QCOMPARE(engine.lastError(), EngineError::ReadOnly);
-        QVERIFY(!engine.markDeleted());
-        QVERIFY(!engine.purgeDeleted());
+        QVERIFY(!engine.removeRecords({1}));
+        QCOMPARE(engine.lastError(), EngineError::ReadOnly);
         QVERIFY(!engine.setPassword(QString()));
         QCOMPARE(engine.lastError(), EngineError::ReadOnly);
         QVERIFY(!engine.formatUpgradeDue());
@@ -424,11 +387,10 @@ private Q_SLOTS:
             many.append(row(i));
         QVERIFY(engine.appendRecords(many));
         QCOMPARE(engine.recordCount(), 500);
-        QCOMPARE(engine.currentRecordNumber(), 500);
+        QCOMPARE(engine.readRecord(500)->at(2), QByteArray("r500"));
         QVERIFY(engine.openFile(path, QStringLiteral("pw")));
         QCOMPARE(engine.recordCount(), 500);
-        engine.goToRecord(500);
-        QCOMPARE(engine.readField(3).bytes, QByteArray("r500"));
+        QCOMPARE(engine.readRecord(500)->at(2), QByteArray("r500"));
     }
 
     // The id sequence is not covered by the MAC: whatever it says, the ledger opens and saves.
@@ -456,9 +418,7 @@ private Q_SLOTS:
         QVERIFY2(engine.openFile(path, password), qPrintable(engine.lastErrorDetail()));
         QVERIFY2(engine.appendRecord(row(3)), qPrintable(engine.lastErrorDetail()));
         QVERIFY(engine.appendRecords({row(4), row(5)}));
-        engine.goToRecord(1);
-        engine.markDeleted();
-        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.removeRecords({1}));
         QVERIFY(engine.openFile(path, password));
         QCOMPARE(fieldTexts(engine), (QStringList{"r2", "r3", "r4", "r5"}));
         QVERIFY(engine.appendRecord(row(6)));

@@ -188,8 +188,7 @@ private Q_SLOTS:
         QCOMPARE(reader.lastError(), EngineError::WrongPassword);
         QVERIFY(reader.openFile(copy, QStringLiteral("旧密码")));
         QCOMPARE(reader.recordCount(), 2);
-        reader.goToRecord(2);
-        QCOMPARE(reader.readField(3).bytes, gb(QStringLiteral("午饭")));
+        QCOMPARE(reader.readRecord(2).value_or(RecordValues()).value(2), gb(QStringLiteral("午饭")));
     }
 
     void failureIsToldOnceAndNeverBlocks() {

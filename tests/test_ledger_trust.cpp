@@ -199,18 +199,11 @@ private Q_SLOTS:
         for (int i = 1; i <= 4; ++i)
             saveEntry(t, QStringLiteral("e%1").arg(i));
         // The list still shows record 4 after it left the file another way: its mark fails.
-        t.engine.goToRecord(4);
-        t.engine.markDeleted();
-        QVERIFY(t.engine.purgeDeleted());
+        QVERIFY(t.engine.removeRecords({4}));
         t.window.list().setChecked(2, true); // e2, marked first
         t.window.list().setChecked(0, true); // e4: no such record any more
         control<QPushButton>(t.window, "按钮2")->click();
         QCOMPARE(t.toolkit.messageTexts().size(), 2);
-        for (int r = 1; r <= t.engine.recordCount(); ++r) {
-            t.engine.goToRecord(r);
-            QVERIFY(!t.engine.isMarkedDeleted());
-        }
-        QVERIFY(t.engine.purgeDeleted());
         QCOMPARE(fieldTexts(t.engine), (QStringList{"e1", "e2", "e3"}));
     }
 

@@ -102,14 +102,9 @@ bool runStep(RecordFileEngine& engine, const Model& before, const Step& s) {
     case 'B':
         return engine.appendRecords({valuesFor(before.nextRid, s.ver), valuesFor(before.nextRid + 1, s.ver + 1)});
     case 'M':
-        return engine.goToRecord(s.number) &&
-               engine.writeRecord(valuesFor(before.records[s.number - 1][0].mid(4).toInt(), s.ver));
+        return engine.writeRecord(s.number, valuesFor(before.records[s.number - 1][0].mid(4).toInt(), s.ver));
     case 'D':
-        if (!engine.goToRecord(s.number) || !engine.markDeleted())
-            return false;
-        if (s.ver > 0 && (!engine.goToRecord(s.ver) || !engine.markDeleted()))
-            return false;
-        return engine.purgeDeleted();
+        return engine.removeRecords(s.ver > 0 ? QList<int>{s.number, s.ver} : QList<int>{s.number});
     case 'W':
         return engine.setPassword(s.password);
     }

@@ -25,10 +25,11 @@ const QDateTime kMorning(QDate(2026, 12, 13), QTime(8, 15, 0));
 
 QStringList recordTexts(RecordFileEngine& e, int number) {
     QStringList texts;
-    if (!e.goToRecord(number))
+    const std::optional<RecordValues> values = e.readRecord(number);
+    if (!values)
         return texts;
-    for (int f = 1; f <= e.fieldCount(); ++f)
-        texts << conv::valueToText(e.readField(f));
+    for (const QByteArray& value : *values)
+        texts << conv::bytesToText(value);
     return texts;
 }
 
@@ -254,7 +255,7 @@ void RecordCommandsTest::modifyOfAVanishedRecordIsReported() {
     saveEntry("second");
     list().setCurrentRow(0); // record 2
     // The file lost that record behind the list's back.
-    QVERIFY(engine().goToRecord(2) && engine().markDeleted() && engine().purgeDeleted());
+    QVERIFY(engine().removeRecords({2}));
     fillPanel(w(), kMorning, 1, "changed", "9", "x");
     ModifyRecord(program->p);
     QCOMPARE(program->toolkit.messageTexts().size(), 1);

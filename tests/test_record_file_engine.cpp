@@ -34,9 +34,10 @@ class TestRecordFileEngine : public QObject {
     static QStringList reasons(RecordFileEngine& engine) {
         QStringList out;
         for (int r = 1; r <= engine.recordCount(); ++r) {
-            if (!engine.goToRecord(r) || engine.currentRecordNumber() != r)
+            const std::optional<RecordValues> values = engine.readRecord(r);
+            if (!values)
                 return {QStringLiteral("bad number %1").arg(r)};
-            out.append(QString::fromLatin1(engine.readField(3).bytes));
+            out.append(QString::fromLatin1(values->value(2)));
         }
         return out;
     }
@@ -55,9 +56,10 @@ private Q_SLOTS:
         QCOMPARE(engine.lastError(), EngineError::None);
         QCOMPARE(engine.currentPath(), path);
         QCOMPARE(engine.recordCount(), 0);
-        QCOMPARE(engine.currentRecordNumber(), 0);
-        QVERIFY(!engine.goToRecord(1));
+        QVERIFY(!engine.readRecord(1));
+        QVERIFY(!engine.writeRecord(1, {QByteArray("x")}));
         QCOMPARE(engine.lastError(), EngineError::NoSuchRecord);
+        QCOMPARE(engine.recordCount(), 0);
         QVERIFY(engine.checkIntegrity());
         // No leftovers of the creation beside the file.
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.creating-*")}, QDir::Files).size(), 0);
@@ -112,27 +114,13 @@ private Q_SLOTS:
         const QString path = makeLedger(engine, count);
         QVERIFY(!path.isEmpty());
         QCOMPARE(engine.recordCount(), count);
-        QCOMPARE(engine.currentRecordNumber(), count); // the appended record is current
 
         QStringList expected;
         for (int i = 1; i <= count; ++i)
             expected.append(QStringLiteral("r%1").arg(i));
         QCOMPARE(reasons(engine), expected);
 
-        for (int m : marks) {
-            QVERIFY(engine.goToRecord(m));
-            QVERIFY(engine.markDeleted());
-            QVERIFY(engine.isMarkedDeleted());
-        }
-        // Marking renumbers nothing.
-        QCOMPARE(engine.recordCount(), count);
-        QCOMPARE(reasons(engine), expected);
-        for (int r = 1; r <= count; ++r) {
-            engine.goToRecord(r);
-            QCOMPARE(engine.isMarkedDeleted(), marks.contains(r));
-        }
-
-        QVERIFY(engine.purgeDeleted());
+        QVERIFY(engine.removeRecords(marks));
         QStringList kept;
         for (int i = 1; i <= count; ++i)
             if (!marks.contains(i))
@@ -140,48 +128,96 @@ private Q_SLOTS:
         QCOMPARE(engine.recordCount(), int(kept.size()));
         QCOMPARE(reasons(engine), kept);
 
-        // An append after the purge gets the number above the highest.
+        // An append after the removal gets the number above the highest.
         QVERIFY(
             engine.appendRecord(entry(QString(), QString(), QStringLiteral("new"), QString(), QString())));
         kept.append(QStringLiteral("new"));
         QCOMPARE(engine.recordCount(), int(kept.size()));
-        QCOMPARE(engine.currentRecordNumber(), int(kept.size()));
+        QCOMPARE(reasons(engine), kept);
 
         // All of it survives a reopen.
         QVERIFY(engine.openFile(path, QString()));
         QCOMPARE(reasons(engine), kept);
-        for (int r = 1; r <= engine.recordCount(); ++r) {
-            engine.goToRecord(r);
-            QVERIFY(!engine.isMarkedDeleted());
-        }
         QVERIFY(engine.checkIntegrity());
     }
 
-    void marksEndWithTheSessionAndCurrentFollowsPurge() {
+    // One removal is one transaction: the rest close up in their order, and a number that is no
+    // record leaves everything as it was, in the file and in memory, with nothing left pending.
+    void removeRecords_data() {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("left");
+        const QStringList all = {"r1", "r2", "r3", "r4", "r5"};
+        QTest::newRow("first") << QList<int>{1} << true << QStringList{"r2", "r3", "r4", "r5"};
+        QTest::newRow("last") << QList<int>{5} << true << QStringList{"r1", "r2", "r3", "r4"};
+        QTest::newRow("middle") << QList<int>{3} << true << QStringList{"r1", "r2", "r4", "r5"};
+        QTest::newRow("all, unordered") << QList<int>{4, 2, 5, 1, 3} << true << QStringList{};
+        QTest::newRow("duplicates") << QList<int>{2, 4, 2, 4, 4} << true << QStringList{"r1", "r3", "r5"};
+        QTest::newRow("none") << QList<int>{} << true << all;
+        QTest::newRow("above the last") << QList<int>{6} << false << all;
+        QTest::newRow("zero") << QList<int>{0} << false << all;
+        QTest::newRow("negative") << QList<int>{-1} << false << all;
+        QTest::newRow("one out of range among good ones") << QList<int>{1, 2, 9} << false << all;
+    }
+    void removeRecords() {
+        QFETCH(QList<int>, numbers);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, left);
+        for (const bool protectedFile : {false, true}) {
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            const QString path = makeLedger(engine, 5);
+            if (protectedFile)
+                QVERIFY(engine.setPassword(QStringLiteral("密码")));
+            const QByteArray before = fileBytes(path);
+            QCOMPARE(engine.removeRecords(numbers), removed);
+            QCOMPARE(engine.lastError(), removed ? EngineError::None : EngineError::NoSuchRecord);
+            QCOMPARE(reasons(engine), left);
+            if (!removed)
+                QCOMPARE(fileBytes(path), before);
+            // A failed removal leaves nothing behind: the next one removes its own record only.
+            QVERIFY(engine.appendRecord(entry(QString(), QString(), QStringLiteral("new"), QString(), QString())));
+            QVERIFY(engine.removeRecords({engine.recordCount()}));
+            QCOMPARE(reasons(engine), left);
+            QVERIFY(engine.openFile(path, protectedFile ? QStringLiteral("密码") : QString()));
+            QCOMPARE(reasons(engine), left);
+            QVERIFY(engine.checkIntegrity());
+        }
+    }
+
+    void readRecord_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("reason"); // empty: no such record
+        QTest::newRow("first") << 1 << QStringLiteral("r1");
+        QTest::newRow("middle") << 2 << QStringLiteral("r2");
+        QTest::newRow("last") << 3 << QStringLiteral("r3");
+        QTest::newRow("above the last") << 4 << QString();
+        QTest::newRow("zero") << 0 << QString();
+        QTest::newRow("negative") << -3 << QString();
+    }
+    // A read returns the values, all fields of them, and neither changes nor reports anything.
+    void readRecord() {
+        QFETCH(int, number);
+        QFETCH(QString, reason);
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
-        const QString path = makeLedger(engine, 5);
-        engine.goToRecord(2);
-        engine.markDeleted();
-        QVERIFY(engine.isMarkedDeleted());
-        // A mark is never stored: after a reopen nothing is marked and a purge deletes nothing.
-        QVERIFY(engine.openFile(path, QString()));
-        engine.goToRecord(2);
-        QVERIFY(!engine.isMarkedDeleted());
-        QVERIFY(engine.purgeDeleted());
-        QCOMPARE(engine.recordCount(), 5);
-        engine.goToRecord(2);
-        engine.markDeleted();
-        engine.goToRecord(4); // r4 stays, becomes number 3
-        QVERIFY(engine.purgeDeleted());
-        QCOMPARE(engine.currentRecordNumber(), 3);
-        QCOMPARE(engine.readField(3).bytes, QByteArray("r4"));
-        // The current record purged: no current record afterwards.
-        engine.goToRecord(1);
-        engine.markDeleted();
-        QVERIFY(engine.purgeDeleted());
-        QCOMPARE(engine.currentRecordNumber(), 0);
-        QCOMPARE(engine.readField(1).type, 0);
-        QCOMPARE(engine.lastError(), EngineError::NoSuchRecord);
+        const QString path = makeLedger(engine, 3);
+        QVERIFY(!engine.writeRecord(9, {QByteArray("x")}));
+        const std::optional<RecordValues> values = engine.readRecord(number);
+        QList<QByteArrayView> views;
+        QCOMPARE(engine.recordValueViews(number, views), !reason.isEmpty());
+        QCOMPARE(engine.lastError(), EngineError::NoSuchRecord); // the write's error, not the read's
+        if (reason.isEmpty()) {
+            QVERIFY(!values);
+            QVERIFY(views.isEmpty());
+            return;
+        }
+        QVERIFY(values);
+        QCOMPARE(*values, entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"), reason,
+                                QStringLiteral("1.00"), QString()));
+        QCOMPARE(views.size(), values->size());
+        for (qsizetype f = 0; f < views.size(); ++f)
+            QCOMPARE(views[f], QByteArrayView((*values)[f]));
+        engine.closeCurrentFile();
+        QVERIFY(!engine.readRecord(number)); // no file open: nothing to read
     }
 
     void fieldNamesRoundTrip() {
@@ -219,21 +255,19 @@ private Q_SLOTS:
         auto check = [&] {
             QCOMPARE(engine.recordCount(), 4);
             for (int r = 1; r <= 3; ++r) {
-                QVERIFY(engine.goToRecord(r));
-                for (int f = 1; f <= 5; ++f) {
-                    const FieldValue value = engine.readField(f);
-                    QCOMPARE(value.type, kByteStringField);
-                    QCOMPARE(value.bytes, written[r - 1][f - 1]);
-                }
-                QCOMPARE(engine.readField(0).type, 0);
-                QCOMPARE(engine.readField(6).type, 0);
+                const std::optional<RecordValues> values = engine.readRecord(r);
+                QVERIFY(values);
+                QCOMPARE(values->size(), 5); // one value per field, no more
+                for (int f = 1; f <= 5; ++f)
+                    QCOMPARE(values->at(f - 1), written[r - 1][f - 1]);
             }
-            QVERIFY(engine.goToRecord(2));
-            QVERIFY(!engine.readField(1).bytes.isNull()); // stored empty stays empty, not absent
-            QVERIFY(engine.goToRecord(4));
-            QCOMPARE(engine.readField(1).bytes, QByteArray("only"));
-            QCOMPARE(engine.readField(2).type, kByteStringField);
-            QVERIFY(engine.readField(2).bytes.isNull());
+            QVERIFY(!engine.readRecord(2)->at(0).isNull()); // stored empty stays empty, not absent
+            const std::optional<RecordValues> fewer = engine.readRecord(4);
+            QVERIFY(fewer);
+            QCOMPARE(fewer->size(), 5);
+            QCOMPARE(fewer->at(0), QByteArray("only"));
+            QVERIFY(fewer->at(1).isNull());
+            QVERIFY(fewer->at(4).isNull());
         };
         check();
         QVERIFY(engine.openFile(path, QString()));
@@ -246,27 +280,29 @@ private Q_SLOTS:
     void writeRecordReplacesValues() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         const QString path = makeLedger(engine, 3);
-        QVERIFY(engine.goToRecord(2));
         const RecordValues changed =
             entry(QStringLiteral("2027-01-02"), QStringLiteral("收入"), QStringLiteral("改过"),
                   QStringLiteral("99"), QStringLiteral("新"));
-        QVERIFY(engine.writeRecord(changed));
-        QCOMPARE(engine.currentRecordNumber(), 2);
+        for (const int none : {0, 4, -1}) {
+            QVERIFY(!engine.writeRecord(none, changed));
+            QCOMPARE(engine.lastError(), EngineError::NoSuchRecord);
+        }
+        QCOMPARE(reasons(engine), (QStringList{"r1", "r2", "r3"}));
+        QVERIFY(engine.writeRecord(2, changed));
+        QCOMPARE(engine.lastError(), EngineError::None);
         QCOMPARE(engine.recordCount(), 3);
         // Many rewrites of one record: the mirror must not grow without bound or go wrong.
         for (int i = 0; i < 300; ++i) {
             RecordValues v = changed;
             v[4] = QByteArray(5000 + i, char('a' + i % 26));
-            QVERIFY(engine.writeRecord(v));
+            QVERIFY(engine.writeRecord(2, v));
         }
-        QVERIFY(engine.writeRecord(changed));
+        QVERIFY(engine.writeRecord(2, changed));
         QCOMPARE(allRecords(engine)[1], changed);
         QVERIFY(engine.openFile(path, QString()));
         QCOMPARE(allRecords(engine)[1], changed);
-        engine.goToRecord(1);
-        QCOMPARE(engine.readField(3).bytes, QByteArray("r1"));
-        engine.goToRecord(3);
-        QCOMPARE(engine.readField(3).bytes, QByteArray("r3"));
+        QCOMPARE(engine.readRecord(1)->at(2), QByteArray("r1"));
+        QCOMPARE(engine.readRecord(3)->at(2), QByteArray("r3"));
     }
 
     // A list drawing from the engine reads without disturbing the last error, and keeps what a
@@ -274,25 +310,26 @@ private Q_SLOTS:
     void peekReadsWithoutErrorsAndOutlivesClose() {
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         const QString path = makeLedger(engine, 2);
-        QVERIFY(!engine.goToRecord(9));
+        QVERIFY(!engine.writeRecord(9, {QByteArray("x")}));
         const EngineError error = engine.lastError();
         QList<QByteArrayView> cells;
-        QVERIFY(engine.peekRecordValueViews(2, cells));
+        QVERIFY(engine.recordValueViews(2, cells));
         QCOMPARE(cells.value(2), QByteArrayView("r2"));
-        QVERIFY(!engine.peekRecordValueViews(3, cells));
+        QVERIFY(!engine.recordValueViews(3, cells));
         QVERIFY(cells.isEmpty());
+        QVERIFY(!engine.readRecord(3));
         QCOMPARE(engine.lastError(), error);
 
         engine.closeCurrentFile();
-        QVERIFY(engine.peekRecordValueViews(1, cells));
+        QVERIFY(engine.recordValueViews(1, cells));
         QCOMPARE(cells.value(2), QByteArrayView("r1"));
-        QVERIFY(!engine.recordValueViews(1, cells));
-        QCOMPARE(engine.lastError(), EngineError::NoFileOpen);
+        QVERIFY(!engine.readRecord(1)); // the values of a closed file are for drawing only
+        QCOMPARE(engine.lastError(), error);
 
         QVERIFY(!engine.openFile(path + QStringLiteral(".missing"), QString()));
-        QVERIFY(!engine.peekRecordValueViews(1, cells));
+        QVERIFY(!engine.recordValueViews(1, cells));
         QVERIFY(engine.openFile(path, QString()));
-        QVERIFY(engine.peekRecordValueViews(2, cells));
+        QVERIFY(engine.recordValueViews(2, cells));
     }
 
     // The check after a password change reads the file back with the key it holds.
@@ -457,8 +494,7 @@ private Q_SLOTS:
                 return 2;
             sendByte(out, 'R');
             receiveByte(in); // hold the file until the parent is done
-            engine.goToRecord(1);
-            const bool intact = engine.readField(3).bytes == QByteArray("holder");
+            const bool intact = engine.readRecord(1).value_or(RecordValues()).value(2) == QByteArray("holder");
             engine.appendRecord({QByteArray("after")});
             engine.closeCurrentFile();
             return intact ? 0 : 3;
@@ -481,10 +517,8 @@ private Q_SLOTS:
         QVERIFY(second.isProtected(path));
         QVERIFY(second.openFile(path, QStringLiteral("pw")));
         QCOMPARE(second.recordCount(), 2);
-        second.goToRecord(1);
-        QCOMPARE(second.readField(3).bytes, QByteArray("holder"));
-        second.goToRecord(2);
-        QCOMPARE(second.readField(1).bytes, QByteArray("after"));
+        QCOMPARE(second.readRecord(1)->at(2), QByteArray("holder"));
+        QCOMPARE(second.readRecord(2)->at(0), QByteArray("after"));
     }
 
     void secondEngineInSameProcessIsRefused() {
@@ -501,23 +535,21 @@ private Q_SLOTS:
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         auto noFile = [&] { return engine.lastError() == EngineError::NoFileOpen; };
         QVERIFY(!engine.isOpen());
+        // Reads answer nothing and report nothing.
         QCOMPARE(engine.fieldCount(), 0);
-        QVERIFY(noFile());
         QVERIFY(engine.fieldName(1).isEmpty());
         QCOMPARE(engine.recordCount(), 0);
-        QVERIFY(!engine.goToRecord(1));
-        QVERIFY(noFile());
-        QCOMPARE(engine.currentRecordNumber(), 0);
-        QCOMPARE(engine.readField(1).type, 0);
-        QVERIFY(noFile());
+        QVERIFY(!engine.readRecord(1));
+        QList<QByteArrayView> cells;
+        QVERIFY(!engine.recordValueViews(1, cells));
+        QCOMPARE(engine.lastError(), EngineError::None);
         QVERIFY(!engine.appendRecord({QByteArray("x")}));
         QVERIFY(noFile());
-        QVERIFY(!engine.writeRecord({QByteArray("x")}));
+        QVERIFY(!engine.writeRecord(1, {QByteArray("x")}));
         QVERIFY(noFile());
-        QVERIFY(!engine.markDeleted());
+        QVERIFY(!engine.removeRecords({1}));
         QVERIFY(noFile());
-        QVERIFY(!engine.isMarkedDeleted());
-        QVERIFY(!engine.purgeDeleted());
+        QVERIFY(!engine.removeRecords({}));
         QVERIFY(noFile());
         QVERIFY(!engine.setPassword(QStringLiteral("x")));
         QVERIFY(noFile());

@@ -77,7 +77,7 @@ void BuildListColumns(Program& p) {
 void ListReadsFromFile(Program& p) {
     const RecordFileEngine& engine = p.engine;
     p.window.list().ledgerModel().setRecordReader(
-        [&engine](int number, QList<QByteArrayView>& cells) { return engine.peekRecordValueViews(number, cells); });
+        [&engine](int number, QList<QByteArrayView>& cells) { return engine.recordValueViews(number, cells); });
 }
 
 void RefillLedgerList(Program& p) {

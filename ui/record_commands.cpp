@@ -107,7 +107,7 @@ void ModifyRecord(Program& p) {
     backUpFirst(p);
     const int number = list.rowData(row);
     ListWithdrawEntry(p, number);
-    if (!p.engine.goToRecord(number) || !p.engine.writeRecord(values)) {
+    if (!p.engine.writeRecord(number, values)) {
         ListKeepEntry(p, number);
         reportFailure(p);
         return;
@@ -132,17 +132,8 @@ void DeleteCheckedRecords(Program& p) {
                                             QString::fromUtf8(kConfirmTitle));
     if (answer == kButtonOk && !noted.isEmpty()) {
         backUpFirst(p);
-        // The marks live in memory; the purge deletes exactly them in one transaction. Should a
-        // mark fail, none is kept and nothing is deleted.
-        bool ok = true;
-        for (int number : noted) {
-            ok = p.engine.goToRecord(number) && p.engine.markDeleted();
-            if (!ok)
-                break;
-        }
-        if (!ok)
-            p.engine.unmarkAll(); // none of this delete's marks may outlive it
-        if (!ok || !p.engine.purgeDeleted()) {
+        // One transaction: either every one goes or none does.
+        if (!p.engine.removeRecords(noted)) {
             reportFailure(p);
             p.ledger.changes().reset();
             RefillLedgerList(p); // what the file holds now is for the file to say

@@ -86,13 +86,8 @@ inline QByteArray storedBlob(const QString& path, qint64 id) {
 inline QList<RecordValues> allRecords(RecordFileEngine& engine) {
     QList<RecordValues> out;
     const int n = engine.recordCount();
-    for (int r = 1; r <= n; ++r) {
-        engine.goToRecord(r);
-        RecordValues values;
-        for (int f = 1; f <= engine.fieldCount(); ++f)
-            values.append(engine.readField(f).bytes);
-        out.append(values);
-    }
+    for (int r = 1; r <= n; ++r)
+        out.append(engine.readRecord(r).value_or(RecordValues()));
     return out;
 }
 
@@ -100,9 +95,8 @@ inline QList<RecordValues> allRecords(RecordFileEngine& engine) {
 inline QStringList fieldTexts(RecordFileEngine& engine, int field = 3) {
     QStringList out;
     for (int r = 1; r <= engine.recordCount(); ++r) {
-        engine.goToRecord(r);
         QStringDecoder decoder("GB18030");
-        out << QString(decoder.decode(engine.readField(field).bytes));
+        out << QString(decoder.decode(engine.readRecord(r).value_or(RecordValues()).value(field - 1)));
     }
     return out;
 }
