@@ -4,7 +4,6 @@
 // backed up before it moves to today's format.
 
 #include "ledger/ledger_restore.h"
-#include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"

@@ -1,5 +1,6 @@
 #include "app/start_program.h"
 #include "platform/qt_toolkit.h"
+#include "platform/record_file_engine.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"

@@ -1,6 +1,6 @@
 #include "ui/entry_panel.h"
 
-#include "platform/conversions.h"
+#include "ledger/ledger_entry.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list.h"
 #include "ui/main_window.h"
@@ -28,7 +28,7 @@ void LoadCurrentRow(Program& p) {
         ResetEntryPanel(p);
         return;
     }
-    w.日期框1->setDateTime(conv::textToDateTime(w.超级列表框1->cell(row, kDateColumn)));
+    w.日期框1->setDateTime(EntryDateTime(w.超级列表框1->cell(row, kDateColumn)));
     // Anything but the exact income text counts as an expense, the empty text included.
     const bool income = w.超级列表框1->cell(row, kCategoryColumn) == QString::fromUtf8(kIncome);
     w.收支类别组合框1->setCurrentIndex(income ? kIncomeIndex : kExpenseIndex);
