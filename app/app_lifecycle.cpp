@@ -1,10 +1,10 @@
 #include "app/app_lifecycle.h"
 
 #include "app/app_texts.h"
-#include "ledger/ledger_store.h"
-#include "platform/record_file_engine.h"
+#include "ledger/ledger.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list_routines.h"
+#include "ui/ledger_start.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/ui_texts.h"
@@ -19,7 +19,7 @@ void ConfirmAndExit(Program& p, const char* question) {
                                             QString::fromUtf8(kConfirmTitle));
     if (answer != kButtonOk)
         return;
-    p.engine.closeAllFiles();
+    p.ledger.close();
     p.toolkit.endProgram(0);
 }
 
@@ -27,7 +27,7 @@ void ConfirmAndExit(Program& p, const char* question) {
 
 void InitialiseMainWindow(Program& p) {
     p.window.focusField(MainWindow::Field::Reason);
-    if (!OpenLedger(p.state, p.engine, p.toolkit, p.runDirectory))
+    if (!OpenLedger(p.state, p.ledger, p.toolkit, p.runDirectory))
         return;
     BuildListColumns(p);
     RefillLedgerList(p);
@@ -43,5 +43,5 @@ void ExitProgram(Program& p) {
 }
 
 void CloseLedgerOnDestroy(Program& p) {
-    p.engine.closeCurrentFile();
+    p.ledger.close();
 }

@@ -5,10 +5,9 @@
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
-#include "ledger/ledger_records.h"
-#include "ledger/ledger_store.h"
-#include "platform/record_file_engine.h"
+#include "ledger/ledger_opening.h"
 #include "platform/window_toolkit.h"
+#include "ui/ledger_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,22 +70,22 @@ bool passwordFromStdin(QString& password) {
 
 enum class Opened { Yes, NoLedger, Failed };
 
-// Opens the ledger the window uses. With none yet, a dry run opens nothing and anything else
-// creates an unprotected one, as an empty answer to the start-up offer would.
-Opened openLedger(RecordFileEngine& engine, const QString& path, const DataCommandOptions& options,
-                  bool mayCreate, QString& password) {
-    if (engine.findFile(path).isEmpty()) {
+// Opens the ledger the window uses, through the window's own procedure. With none yet, a dry run
+// opens nothing and anything else creates an unprotected one, as an empty answer to the start-up
+// offer would. A writer takes the run's backup before an older format moves on.
+Opened openLedger(Ledger& ledger, LedgerBackup& backup, const QString& path, const DataCommandOptions& options,
+                  bool mayCreate, OpenFor purpose) {
+    if (!Ledger::exists(path)) {
         if (!mayCreate)
             return Opened::NoLedger;
-        // The date folder holds private records wherever it is: readable by the owner only.
-        MakePrivateFolder(QFileInfo(path).absolutePath());
-        if (!engine.createFile(path, LedgerFields())) {
-            say(EngineFailureMessage(engine, path));
+        if (const LedgerStatus created = CreateLedgerFile(ledger, path); created != LedgerStatus::Ok) {
+            say(EngineFailureMessage(created, path));
             return Opened::Failed;
         }
-        engine.closeCurrentFile();
+        ledger.close();
     }
-    if (engine.isProtected(path)) {
+    QString password;
+    if (Ledger::isProtected(path)) {
         if (!options.passwordStdin) {
             say(QString::fromUtf8("账本设有密码：请加上 --password-stdin，并从标准输入提供密码。"));
             return Opened::Failed;
@@ -94,13 +93,17 @@ Opened openLedger(RecordFileEngine& engine, const QString& path, const DataComma
         if (!passwordFromStdin(password))
             return Opened::Failed;
     }
-    if (engine.openFile(path, password))
+    ConsoleToolkit console;
+    const OpenSteps steps{[&] { BackUpBeforeChange(backup, ledger, console); }, {}};
+    const LedgerStatus status = OpenLedgerFile(ledger, path, password, purpose, steps);
+    password.fill(QChar(0));
+    if (status == LedgerStatus::Ok)
         return Opened::Yes;
-    if (engine.lastError() == EngineError::InUse)
+    if (status == LedgerStatus::InUse)
         say(QString::fromUtf8("账本“%1”正被打开的程序窗口使用：请先关闭窗口，再运行命令行。")
                 .arg(QDir::toNativeSeparators(path)));
     else
-        say(EngineFailureMessage(engine, path));
+        say(EngineFailureMessage(status, path));
     return Opened::Failed;
 }
 
@@ -110,11 +113,11 @@ int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
         say(QString::fromUtf8("导出文件名须以 .csv 或 .xlsx 结尾。"));
         return kWrongUse;
     }
-    RecordFileEngine engine;
-    QString password;
-    if (openLedger(engine, ledgerPath, options, true, password) != Opened::Yes)
+    Ledger ledger;
+    LedgerBackup backup;
+    if (openLedger(ledger, backup, ledgerPath, options, true, OpenFor::Reading) != Opened::Yes)
         return kFailed;
-    const QList<LedgerEntry> entries = ReadAllEntries(engine);
+    const QList<LedgerEntry> entries = ledger.entries();
     QString error;
     if (ExportEntries(entries, options.exportFile, format, error) != ExportResult::Done) {
         say(error);
@@ -169,12 +172,13 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     ImportOptions importOptions = DefaultImportOptions(source);
     if (!options.statement.isEmpty() && !forceStatementKind(source, options.statement, importOptions))
         return kWrongUse;
-    RecordFileEngine engine;
-    QString password;
-    const Opened opened = openLedger(engine, ledgerPath, options, options.yes, password);
+    Ledger ledger;
+    LedgerBackup backup;
+    const Opened opened =
+        openLedger(ledger, backup, ledgerPath, options, options.yes, options.yes ? OpenFor::Writing : OpenFor::Reading);
     if (opened == Opened::Failed)
         return kFailed;
-    const QList<LedgerEntry> existing = opened == Opened::Yes ? ReadAllEntries(engine) : QList<LedgerEntry>();
+    const QList<LedgerEntry> existing = opened == Opened::Yes ? ledger.entries() : QList<LedgerEntry>();
     importOptions.choices.likelyDuplicates = options.withLikelyDuplicates;
     importOptions.choices.neutral = options.withNeutral;
     const ImportPlan plan = PlanImport(source, importOptions, existing);
@@ -188,12 +192,9 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     }
     if (!plan.accepted.isEmpty()) {
         ConsoleToolkit console;
-        // A run killed during a restore, a backup or a protection change finishes first.
-        TidyLedgerFolder(engine);
-        LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, console, console.currentDateTime());
-        if (!AppendEntries(engine, plan.accepted)) {
-            say(EngineFailureMessage(engine, ledgerPath));
+        BackUpBeforeChange(backup, ledger, console);
+        if (const LedgerStatus status = ledger.append(plan.accepted); status != LedgerStatus::Ok) {
+            say(EngineFailureMessage(status, ledgerPath));
             return kFailed;
         }
     }

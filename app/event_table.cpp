@@ -1,7 +1,6 @@
 #include "app/event_table.h"
 
 #include "app/app_lifecycle.h"
-#include "ledger/password_settings.h"
 #include "ui/data_menu_commands.h"
 #include "ui/entry_panel.h"
 #include "ui/filter_dialog.h"
@@ -9,6 +8,7 @@
 #include "ui/help_windows.h"
 #include "ui/ledger_print.h"
 #include "ui/main_window.h"
+#include "ui/password_settings.h"
 #include "ui/program.h"
 #include "ui/record_commands.h"
 #include "ui/statistics_window.h"

@@ -2,11 +2,12 @@
 
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
-#include "platform/record_file_engine.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 
 #include <QString>
+
+class RecordFileEngine;
 
 // Start-up itself: wires every event of the window to its routine, then runs the window's
 // created event (focus, ledger file, list columns and rows). False when the program ended

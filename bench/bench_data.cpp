@@ -1,12 +1,13 @@
 #include "bench/bench_data.h"
 
+#include "bench/bench_import_preview.h"
 #include "bench/bench_ledger.h"
 #include "ledger/import_plan.h"
 #include "ledger/csv_format.h"
 #include "ledger/money.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
-#include "ledger/ledger_records.h"
+#include "ledger/ledger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,36 +25,36 @@
 namespace {
 
 bool exportLedger(const QString& ledger, const QString& target, ExportFormat format) {
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    if (!engine.openFile(ledger, QString()))
+    Ledger book(KeyCost::FastForTests);
+    if (book.open(ledger, QString()) != LedgerStatus::Ok)
         return false;
     QString error;
-    return ExportEntries(ReadAllEntries(engine), target, format, error) == ExportResult::Done;
+    return ExportEntries(book.entries(), target, format, error) == ExportResult::Done;
 }
 
 // What the import command does with a file: read, detect, plan against the ledger, then append.
 bool importFile(const QString& ledger, const QString& file, bool append, int expected) {
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    if (!engine.openFile(ledger, QString()))
+    Ledger book(KeyCost::FastForTests);
+    if (book.open(ledger, QString()) != LedgerStatus::Ok)
         return false;
     ImportSource source;
     QString error;
     if (!ReadImportFile(file, source, error))
         return false;
-    const ImportPlan plan = PlanImport(source, DetectMapping(source.header), ReadAllEntries(engine));
+    const ImportPlan plan = PlanImport(source, DetectMapping(source.header), book.entries());
     if (plan.accepted.size() + plan.skipped.size() != expected)
         return false;
-    return !append || AppendEntries(engine, plan.accepted);
+    return !append || book.append(plan.accepted) == LedgerStatus::Ok;
 }
 
 // A 支付宝 bill made of the ledger's own entries, so that every kind of matching has work: a
 // third equal to them (duplicates), a third two days off under another text (likely
 // duplicates), a third a cent dearer (new), and every tenth purchase refunded in full.
 bool writeBill(const QString& ledger, const QString& target) {
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    if (!engine.openFile(ledger, QString()))
+    Ledger book(KeyCost::FastForTests);
+    if (book.open(ledger, QString()) != LedgerStatus::Ok)
         return false;
-    const QList<LedgerEntry> entries = ReadAllEntries(engine);
+    const QList<LedgerEntry> entries = book.entries();
     QString text = QStringLiteral("支付宝交易明细\r\n共%1笔记录\r\n").arg(entries.size());
     csv::AppendRow(text,
                    QString::fromUtf8("交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,"
@@ -92,8 +93,8 @@ bool writeBill(const QString& ledger, const QString& target) {
 // What the import command does with a bill: read, recognise, plan against the ledger (refunds,
 // duplicates, likely duplicates), then append what the plan accepts.
 bool importBill(const QString& ledger, const QString& bill, bool append) {
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    if (!engine.openFile(ledger, QString()))
+    Ledger book(KeyCost::FastForTests);
+    if (book.open(ledger, QString()) != LedgerStatus::Ok)
         return false;
     QElapsedTimer phase;
     phase.start();
@@ -104,7 +105,7 @@ bool importBill(const QString& ledger, const QString& bill, bool append) {
         return false;
     const qint64 readMs = phase.restart();
     const long long rssRead = PeakRssKb();
-    const QList<LedgerEntry> existing = ReadAllEntries(engine);
+    const QList<LedgerEntry> existing = book.entries();
     const qint64 ledgerMs = phase.restart();
     const long long rssLedger = PeakRssKb();
     const ImportPlan plan = PlanImport(source, DefaultImportOptions(source), existing);
@@ -112,7 +113,7 @@ bool importBill(const QString& ledger, const QString& bill, bool append) {
     const long long rssPlan = PeakRssKb();
     if (plan.kind != ImportKind::Alipay || plan.accepted.isEmpty())
         return false;
-    const bool ok = !append || AppendEntries(engine, plan.accepted);
+    const bool ok = !append || book.append(plan.accepted) == LedgerStatus::Ok;
     if (qEnvironmentVariableIsSet("BENCH_PHASES"))
         std::fprintf(stderr, "read %lld ledger %lld plan %lld append %lld (%lld rows), cpu %ld ms\n", readMs,
                      ledgerMs, planMs, phase.elapsed(), (long long)plan.accepted.size(),
@@ -135,15 +136,15 @@ QString emptyLedgerIn(const QString& folder) {
 // would take minutes and is left out.
 bool appendsOneByOne(const QString& folder) {
     const QString path = emptyLedgerIn(folder);
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    if (path.isEmpty() || !engine.openFile(path, QString()))
+    Ledger book(KeyCost::FastForTests);
+    if (path.isEmpty() || book.open(path, QString()) != LedgerStatus::Ok)
         return true;
     const QList<LedgerEntry> probe(400,
                                    LedgerEntry{QStringLiteral("2026-12-13"), QStringLiteral("支出"),
                                                QStringLiteral("午饭"), QStringLiteral("23.50"), QString()});
     QElapsedTimer timer;
     timer.start();
-    AppendEntries(engine, probe);
+    book.append(probe);
     return timer.elapsed() > 400;
 }
 
@@ -168,6 +169,8 @@ void BenchDataCommands(const QString& work, const QString& seed, int records, in
     printFigure("import_csv_preview", records,
                 timeRuns(
                     runs, [] { return true; }, [&] { return importFile(ledger, csvFile, false, records); }));
+    // The same preview opened from the window, for how far it raises the peak memory.
+    BenchImportPreviewRss(seed, records, csvFile);
 
     if (records > 1000 && appendsOneByOne(folder)) {
         std::printf("bench import_csv records=%d skipped (the engine appends one commit per entry)\n",

@@ -1,6 +1,5 @@
 #include "bench/bench_ledger.h"
 
-#include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "ui/ledger_list.h"
 #include "ui/record_commands.h"

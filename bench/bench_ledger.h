@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/start_program.h"
+#include "platform/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDate>

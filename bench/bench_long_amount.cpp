@@ -1,7 +1,6 @@
 #include "bench/bench_long_amount.h"
 
 #include "bench/bench_ledger.h"
-#include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"

@@ -3,7 +3,7 @@
 #include "bench/bench_ledger.h"
 #include "ledger/import_plan.h"
 #include "ledger/ledger_import.h"
-#include "ledger/ledger_records.h"
+#include "ledger/ledger.h"
 
 #include <QDate>
 #include <QDir>
@@ -59,14 +59,14 @@ void BenchStatementImport(const QString& work, const QString& seed, int records,
                 timeRuns(
                     runs, [&] { return !(ledger = LedgerFileIn(MakeRunDirectory(folder, seed))).isEmpty(); },
                     [&] {
-                        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+                        Ledger book(KeyCost::FastForTests);
                         ImportSource source;
                         QString error;
-                        if (!engine.openFile(ledger, QString()) || !ReadImportFile(file, source, error))
+                        if (book.open(ledger, QString()) != LedgerStatus::Ok || !ReadImportFile(file, source, error))
                             return false;
                         const ImportPlan plan =
-                            PlanImport(source, DefaultImportOptions(source), ReadAllEntries(engine));
+                            PlanImport(source, DefaultImportOptions(source), book.entries());
                         return plan.kind == ImportKind::BankDebit && plan.rowsRead == records - 1 &&
-                               AppendEntries(engine, plan.accepted);
+                               book.append(plan.accepted) == LedgerStatus::Ok;
                     }));
 }

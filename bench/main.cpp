@@ -15,12 +15,13 @@
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_data.h"
+#include "bench/bench_import_preview.h"
 #include "bench/bench_print.h"
 #include "bench/bench_long_amount.h"
 #include "bench/bench_statement.h"
 #include "bench/bench_ledger.h"
 #include "ledger/ledger_entry.h"
-#include "ledger/ledger_store.h"
+#include "ledger/ledger_opening.h"
 #include "platform/conversions.h"
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"
@@ -237,8 +238,8 @@ QString benchPasswordChange(const QString& work, const QString& seed, int record
             return program->start();
         },
         [&] {
-            return PasswordChange(program->state, program->engine, QString(), kBenchPassword) ==
-                   QString::fromUtf8(kPasswordSet);
+            return PasswordChange(program->ledger, ledgerPath(program->state), QString(), kBenchPassword) ==
+                   Ledger::PasswordResult::Set;
         });
     printFigure("password_change", records, ms);
     return ms < 0 ? QString() : protectedRun;
@@ -456,6 +457,8 @@ int main(int argc, char** argv) {
         return peakRssChild(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String(kDataPeakRssOption))
         return DataPeakRssChild(args[2], args[3].toInt());
+    if (args.size() == 5 && args[1] == QLatin1String(kImportPreviewRssOption))
+        return ImportPreviewRssChild(args[2], args[3].toInt(), args[4]);
     if (args.size() == 5 && args[1] == QLatin1String(kXlsxImportPeakRssOption))
         return XlsxImportPeakRssChild(args[2], args[3].toInt(), args[4]);
     if (args.size() == 3 && args[1] == QLatin1String(kSampleOption))

@@ -8,3 +8,7 @@ void ReleaseAppState(AppState& state) {
     state.dataDirectory.clear();
     state.fileName.clear();
 }
+
+QString ledgerPath(const AppState& state) {
+    return state.dataDirectory + state.fileName;
+}

@@ -14,5 +14,8 @@ struct AppState {
     LedgerFilter listFilter; // what the ledger list shows; the default shows everything
 };
 
+// The ledger file: the folder and the name together.
+QString ledgerPath(const AppState& state);
+
 // Wipes the password's characters before letting the texts go.
 void ReleaseAppState(AppState& state);

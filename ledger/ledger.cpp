@@ -89,10 +89,15 @@ LedgerStatus Ledger::fail() {
 }
 
 LedgerStatus Ledger::create(const QString& path) {
-    ChangeGuard guard(*this);
-    if (!m_engine->createFile(path, LedgerFields()))
-        return fail();
-    return LedgerStatus::Ok;
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        // Made complete under another name, then opened like any other ledger.
+        if (!m_engine->createFile(path, LedgerFields()) || !m_engine->openFile(path, QString()))
+            status = fail();
+    }
+    m_changes.reset();
+    return status;
 }
 
 LedgerStatus Ledger::open(const QString& path, const QString& password) {

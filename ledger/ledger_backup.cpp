@@ -1,8 +1,8 @@
 #include "ledger/ledger_backup.h"
 
+#include "ledger/ledger.h"
 #include "ledger/ledger_files.h"
 #include "platform/record_file_engine.h"
-#include "platform/window_toolkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,57 +128,45 @@ QString freeCopyName(const QFileInfo& ledger, const QDir& folder, const QDateTim
     return QString();
 }
 
-QString reasonText(const RecordFileEngine& engine) {
+BackupFailure::Why whyOf(const RecordFileEngine& engine) {
     switch (engine.lastError()) {
     case EngineError::DiskFull:
-        return QString::fromUtf8("磁盘已满");
+        return BackupFailure::Why::DiskFull;
     case EngineError::ReadOnly:
     case EngineError::CannotAccess:
-        return QString::fromUtf8("备份文件夹无法写入");
+        return BackupFailure::Why::FolderNotWritable;
     default:
-        return QString::fromUtf8("写入备份文件时出错");
+        return BackupFailure::Why::WriteError;
     }
 }
 
-void tellOnce(LedgerBackup& backup, WindowToolkit& toolkit, const QString& reason) {
-    if (backup.failureShown)
-        return;
-    backup.failureShown = true;
-    // Said before the change is tried: it must not promise what the change's own result tells.
-    toolkit.messageBox(QString::fromUtf8("无法创建账本备份（%1）。这次修改之前没有留下备份。").arg(reason), kBoxPlain,
-                       QString());
-}
-
-// The backup folder, made if missing; empty after telling why it cannot be used.
-QString usableFolder(LedgerBackup& backup, WindowToolkit& toolkit, const QString& ledgerPath) {
+// The backup folder, made if missing; empty with why when it cannot be used.
+QString usableFolder(const QString& ledgerPath, BackupFailure& failure) {
     const QString folderPath = BackupFolder(ledgerPath);
     const QFileInfo info(folderPath);
     if (info.isSymLink()) {
-        tellOnce(backup, toolkit,
-                 QString::fromUtf8("备份文件夹“%1”是一个链接，为安全起见不使用它").arg(QDir::toNativeSeparators(folderPath)));
+        failure = {BackupFailure::Why::FolderIsLink, folderPath};
         return QString();
     }
     if (!MakePrivateFolder(folderPath) || !QFileInfo(folderPath).isDir()) {
-        tellOnce(backup, toolkit,
-                 QString::fromUtf8("无法创建备份文件夹“%1”").arg(QDir::toNativeSeparators(folderPath)));
+        failure = {BackupFailure::Why::CannotMakeFolder, folderPath};
         return QString();
     }
     return folderPath;
 }
 
-// Copies the ledger to a new backup file in folder; tells once and returns false on failure.
-bool takeBackup(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit, const QDir& folder,
-                const QDateTime& now, QString* made = nullptr) {
+// Copies the ledger to a new backup file in folder; says why on failure.
+BackupFailure takeBackup(LedgerBackup& backup, RecordFileEngine& engine, const QDir& folder, const QDateTime& now,
+                         QString* made = nullptr) {
     const QString target = freeCopyName(QFileInfo(engine.currentPath()), folder, now, false);
-    if (target.isEmpty() || !writeCopy(engine, target)) {
-        tellOnce(backup, toolkit,
-                 target.isEmpty() ? QString::fromUtf8("同一时刻的备份过多") : reasonText(engine));
-        return false;
-    }
+    if (target.isEmpty())
+        return {BackupFailure::Why::TooManyThisSecond, {}};
+    if (!writeCopy(engine, target))
+        return {whyOf(engine), {}};
     backup.taken = true;
     if (made)
         *made = QFileInfo(target).fileName();
-    return true;
+    return {};
 }
 
 } // namespace
@@ -198,46 +186,48 @@ bool MakePrivateFolder(const QString& path) {
            QFileInfo(absolute).isDir();
 }
 
-void BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit,
-                             const QDateTime& now) {
+BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, const QDateTime& now) {
     // With no ledger open there is nothing to copy, and the change itself cannot happen either.
     if (backup.taken || !engine.isOpen())
-        return;
+        return {};
     const QFileInfo ledger(engine.currentPath());
-    const QString folderPath = usableFolder(backup, toolkit, ledger.filePath());
+    BackupFailure failure;
+    const QString folderPath = usableFolder(ledger.filePath(), failure);
     if (folderPath.isEmpty())
-        return;
+        return failure;
     QDir folder(folderPath);
     QString made;
-    if (!takeBackup(backup, engine, toolkit, folder, now, &made))
-        return;
+    if ((failure = takeBackup(backup, engine, folder, now, &made)))
+        return failure;
     rotate(ledger, folder, made);
     // The new copy and the removed ones are names in the folder: make them last. A folder that
     // cannot be flushed loses at most a copy at a power cut; the ledger itself is not at stake.
     engine.flushFolder(folderPath);
+    return {};
 }
 
-void RenewBackupsAfterProtectionChange(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit,
-                                       const QDateTime& now) {
+BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, RecordFileEngine& engine, const QDateTime& now) {
     if (!engine.isOpen() || !engine.isCurrentProtected())
-        return;
+        return {};
     const QFileInfo ledger(engine.currentPath());
     const QFileInfo existing(BackupFolder(ledger.filePath()));
     if (!existing.exists() && !existing.isSymLink())
-        return; // no backup was ever taken
-    const QString folderPath = usableFolder(backup, toolkit, ledger.filePath());
+        return {}; // no backup was ever taken
+    BackupFailure failure;
+    const QString folderPath = usableFolder(ledger.filePath(), failure);
     if (folderPath.isEmpty())
-        return;
+        return failure;
     QDir folder(folderPath);
     const QList<Found> before = ourBackups(ledger, folder);
     if (before.isEmpty())
-        return; // nothing to replace
+        return {}; // nothing to replace
     // Replaced, not re-encrypted: one copy costs one file's worth, whatever was kept before. The
     // old copies go even if the new one cannot be made; the ledger itself is intact.
-    takeBackup(backup, engine, toolkit, folder, now);
+    failure = takeBackup(backup, engine, folder, now);
     for (const Found& old : before)
         folder.remove(old.name); // an old copy that stays is only clutter
     engine.flushFolder(folderPath); // as above: at most a copy is at stake, not the ledger
+    return failure;
 }
 
 QList<BackupFile> ListBackupFiles(const QString& ledgerPath) {
@@ -255,22 +245,22 @@ QList<BackupFile> ListBackupFiles(const QString& ledgerPath) {
     return files;
 }
 
-QString KeepLedgerBeforeRestore(RecordFileEngine& engine, const QDateTime& now, QString& reason) {
+QString KeepLedgerBeforeRestore(RecordFileEngine& engine, const QDateTime& now, BackupFailure& failure) {
     const QFileInfo ledger(engine.currentPath());
     const QString folderPath = BackupFolder(ledger.filePath());
     if (QFileInfo(folderPath).isSymLink() || !MakePrivateFolder(folderPath)) {
-        reason = QString::fromUtf8("无法使用备份文件夹“%1”").arg(QDir::toNativeSeparators(folderPath));
+        failure = {BackupFailure::Why::FolderUnusable, folderPath};
         return QString();
     }
     const QString target = freeCopyName(ledger, QDir(folderPath), now, true);
     if (target.isEmpty() || !writeCopy(engine, target)) {
-        reason = target.isEmpty() ? QString::fromUtf8("同一时刻的备份过多") : reasonText(engine);
+        failure = {target.isEmpty() ? BackupFailure::Why::TooManyThisSecond : whyOf(engine), {}};
         return QString();
     }
     // The copy must be in the folder for good before the ledger it holds is replaced.
     if (!engine.flushFolder(folderPath)) {
         QFile::remove(target); // never a kept copy that was not kept; the restore stops anyway
-        reason = QString::fromUtf8("备份文件夹无法写入");
+        failure = {BackupFailure::Why::FolderNotWritable, {}};
         return QString();
     }
     return target;
@@ -351,4 +341,16 @@ void TidyLedgerFolder(RecordFileEngine& engine) {
         engine.flushFolder(here.path());
         engine.flushFolder(backupPath);
     }
+}
+
+BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now) {
+    return BackupBeforeFirstChange(backup, ledger.engine(), now);
+}
+
+BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now) {
+    return RenewBackupsAfterProtectionChange(backup, ledger.engine(), now);
+}
+
+void TidyLedgerFolder(Ledger& ledger) {
+    TidyLedgerFolder(ledger.engine());
 }

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 
+class Ledger;
 class RecordFileEngine;
-class WindowToolkit;
 
 // Automatic backups: before the first change of each run the ledger is copied, as it stands,
 // to backup/ beside it, named after the date and time; the newest few copies are kept. A copy
@@ -18,22 +18,41 @@ class WindowToolkit;
 // link is never used: rotation must not delete files elsewhere.
 struct LedgerBackup {
     bool taken = false;        // a backup of this run exists; nothing more to do
-    bool failureShown = false; // the one message about a failed backup has been shown
+    bool failureShown = false; // the one message about a failed backup has been shown (by the window)
+};
+
+// Why a copy of the ledger could not be made. The ledger only reports it; whoever shows it picks
+// the words, once per run.
+struct BackupFailure {
+    enum class Why {
+        None,
+        FolderIsLink,      // the backup folder is a link: never used
+        CannotMakeFolder,  // the backup folder could not be made
+        FolderUnusable,    // either of those, for the copy a restore keeps
+        TooManyThisSecond, // no free name for this second
+        DiskFull,
+        FolderNotWritable,
+        WriteError,
+    };
+    Why why = Why::None;
+    QString folder; // the backup folder, for the folder's failures
+    explicit operator bool() const { return why != Why::None; }
 };
 
 inline constexpr int kBackupsKept = 5;
 
 // Takes the run's backup unless it has been taken. A failure never blocks the change that
-// follows: it is told once per run, in a plain message box, and tried again at the next change.
-void BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit,
-                             const QDateTime& now);
+// follows: it is reported (the window tells it once per run) and tried again at the next change.
+BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, const QDateTime& now);
+BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now);
 
 // After a password was set or changed on the open ledger: every backup taken before it (in
 // the clear or under an older password) is replaced by one fresh backup of the ledger as it
 // is now, so no file beside the ledger opens without the current password. Nothing is done
-// when the ledger is not protected or there is no backup to replace. A failure is told once per run, like any backup failure.
-void RenewBackupsAfterProtectionChange(LedgerBackup& backup, RecordFileEngine& engine, WindowToolkit& toolkit,
-                                       const QDateTime& now);
+// when the ledger is not protected or there is no backup to replace. A failure is reported like
+// any backup failure.
+BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, RecordFileEngine& engine, const QDateTime& now);
+BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now);
 
 // Creates the folder, and any missing folder above it, readable by the owner only (0700 on
 // POSIX). An existing folder keeps its mode. True when the folder is there afterwards.
@@ -57,8 +76,8 @@ struct BackupFile {
 QList<BackupFile> ListBackupFiles(const QString& ledgerPath);
 
 // Before a restore: copies the open ledger, synced, to the backup folder as the copy kept by
-// the restore. Returns its path; empty, with a reason for the user, when it could not be made.
-QString KeepLedgerBeforeRestore(RecordFileEngine& engine, const QDateTime& now, QString& reason);
+// the restore. Returns its path; empty, with why, when it could not be made.
+QString KeepLedgerBeforeRestore(RecordFileEngine& engine, const QDateTime& now, BackupFailure& failure);
 // The name beside the ledger for the second copy a restore holds until it is done (the one it
 // puts back should the restored ledger not open); tied to the kept copy by its name.
 QString PreviousLedgerFile(const QString& ledgerPath, const QString& keptCopy);
@@ -69,3 +88,4 @@ QString PreviousLedgerFile(const QString& ledgerPath, const QString& keptCopy);
 // is protected, the automatic backups in the clear or under another password are removed too
 // (never a copy kept by a restore). Failures are left for the next open; nothing is shown.
 void TidyLedgerFolder(RecordFileEngine& engine);
+void TidyLedgerFolder(Ledger& ledger);

@@ -44,6 +44,14 @@ bool LedgerEntry::countsInTotals() const {
     return reason != QString::fromUtf8(kBookkeepingReason) && (isIncome() || isExpense());
 }
 
+QString EntryDateText(const QDateTime& moment) {
+    return conv::valueToText(conv::datePart(moment));
+}
+
+QDateTime EntryDateTime(const QString& dateText) {
+    return conv::textToDateTime(dateText);
+}
+
 QString LedgerFieldName(LedgerColumn column) {
     return QString::fromUtf8(kFieldNames[columnIndex(column)]);
 }

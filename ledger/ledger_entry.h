@@ -4,6 +4,7 @@
 #include "platform/field_types.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,11 @@ struct LedgerEntry {
 
     friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
 };
+
+// The date text an entry stores for a moment picked in a date box: its date part, as the program
+// writes dates. And back: the moment a stored date text reads as (invalid when it cannot be read).
+QString EntryDateText(const QDateTime& moment);
+QDateTime EntryDateTime(const QString& dateText);
 
 // The field names of a new ledger file, and its five field descriptors in field order.
 QString LedgerFieldName(LedgerColumn column);

@@ -1,9 +1,9 @@
 #include "ledger/ledger_restore.h"
 
 #include "ledger/app_state.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_files.h"
-#include "ledger/ledger_store.h"
 #include "platform/record_file_engine.h"
 
 #include <QDir>
@@ -14,10 +14,6 @@
 
 namespace {
 
-QString display(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 // A free name beside the ledger, so the final rename stays on one file system.
 QString temporaryBeside(const QString& ledgerPath, const char* purpose) {
     const QFileInfo ledger(ledgerPath);
@@ -27,19 +23,6 @@ QString temporaryBeside(const QString& ledgerPath, const char* purpose) {
             QLatin1Char('-') + QString::number(QRandomGenerator::global()->generate(), 36));
         if (!QFileInfo::exists(candidate))
             return candidate;
-    }
-}
-
-QString copyOpenFailure(const RecordFileEngine& engine, const QString& path) {
-    switch (engine.lastError()) {
-    case EngineError::WrongPassword:
-        return QString::fromUtf8("密码不正确，无法打开“%1”。账本没有改动。").arg(display(path));
-    case EngineError::NotLedger:
-        return QString::fromUtf8("“%1”不是本程序的账本文件，无法恢复。账本没有改动。").arg(display(path));
-    case EngineError::Damaged:
-        return QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(path));
-    default:
-        return EngineFailureMessage(engine, path) + QString::fromUtf8("账本没有改动。");
     }
 }
 
@@ -72,23 +55,27 @@ QList<BackupCopy> ListBackups(const QString& ledgerPath) {
 }
 
 bool InspectLedgerCopy(const QString& copyPath, const QString& password, const QString& currentLedger,
-                       int& entryCount, QString& error) {
+                       int& entryCount, RestoreFailure& failure) {
     entryCount = -1;
+    failure = RestoreFailure{};
+    failure.copy = copyPath;
+    failure.ledger = currentLedger;
     if (samePath(copyPath, currentLedger)) {
-        error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
+        failure.why = RestoreFailure::Why::IsCurrentLedger;
         return false;
     }
     if (!QFileInfo(copyPath).isFile()) {
-        error = QString::fromUtf8("找不到文件“%1”。账本没有改动。").arg(display(copyPath));
+        failure.why = RestoreFailure::Why::CopyMissing;
         return false;
     }
     RecordFileEngine reader;
     if (!reader.openFile(copyPath, password)) {
-        error = copyOpenFailure(reader, copyPath);
+        failure.why = RestoreFailure::Why::CopyWontOpen;
+        failure.status = StatusOfEngine(reader);
         return false;
     }
     if (!reader.checkIntegrity()) {
-        error = QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(copyPath));
+        failure.why = RestoreFailure::Why::CopyDamaged;
         return false;
     }
     entryCount = reader.recordCount();
@@ -97,23 +84,27 @@ bool InspectLedgerCopy(const QString& copyPath, const QString& password, const Q
 
 namespace {
 
+bool fail(RestoreFailure& failure, RestoreFailure::Why why, LedgerStatus status = LedgerStatus::Ok,
+          const QString& otherPath = QString()) {
+    failure.why = why;
+    failure.status = status;
+    failure.otherPath = otherPath;
+    return false;
+}
+
 // The copy is taken aside first: the backup of the current ledger may rotate the chosen backup
 // away. One open serves the checks and the copy, so the password is turned into a key only once.
-bool takeCopyAside(const QString& copyPath, const QString& password, const QString& incoming, QString& error) {
+bool takeCopyAside(const QString& copyPath, const QString& password, const QString& incoming,
+                   RestoreFailure& failure) {
+    if (!QFileInfo(copyPath).isFile())
+        return fail(failure, RestoreFailure::Why::CopyMissing);
     RecordFileEngine reader;
-    if (!QFileInfo(copyPath).isFile() || !reader.openFile(copyPath, password)) {
-        error = QFileInfo(copyPath).isFile()
-                    ? copyOpenFailure(reader, copyPath)
-                    : QString::fromUtf8("找不到文件“%1”。账本没有改动。").arg(display(copyPath));
-        return false;
-    }
-    if (!reader.checkIntegrity()) {
-        error = QString::fromUtf8("“%1”已损坏，无法恢复。账本没有改动。").arg(display(copyPath));
-        return false;
-    }
+    if (!reader.openFile(copyPath, password))
+        return fail(failure, RestoreFailure::Why::CopyWontOpen, StatusOfEngine(reader));
+    if (!reader.checkIntegrity())
+        return fail(failure, RestoreFailure::Why::CopyDamaged);
     if (!reader.backupTo(incoming)) {
-        error = QString::fromUtf8("无法复制“%1”（%2）。账本没有改动。")
-                    .arg(display(copyPath), EngineFailureMessage(reader, incoming));
+        fail(failure, RestoreFailure::Why::CopyNotTaken, StatusOfEngine(reader), incoming);
         QFile::remove(incoming); // tidying only; the failure is reported either way
         return false;
     }
@@ -124,9 +115,8 @@ bool takeCopyAside(const QString& copyPath, const QString& password, const QStri
 // (synced there before anything is replaced), and beside the ledger (at previous) until the
 // restored copy is open in its place.
 bool keepCurrentLedger(RecordFileEngine& engine, const QString& ledger, const QDateTime& now,
-                       const QString& incoming, QString& kept, QString& previous, QString& error) {
-    QString reason;
-    kept = KeepLedgerBeforeRestore(engine, now, reason);
+                       const QString& incoming, QString& kept, QString& previous, RestoreFailure& failure) {
+    kept = KeepLedgerBeforeRestore(engine, now, failure.backup);
     previous = kept.isEmpty() ? QString() : PreviousLedgerFile(ledger, kept);
     if (kept.isEmpty() || QFileInfo::exists(previous) || !engine.backupTo(previous)) {
         // Tidying only: the ledger is untouched and the failure is reported either way. A kept
@@ -134,10 +124,9 @@ bool keepCurrentLedger(RecordFileEngine& engine, const QString& ledger, const QD
         QFile::remove(incoming);
         if (!kept.isEmpty()) {
             QFile::remove(kept);
-            reason = EngineFailureMessage(engine, previous);
+            return fail(failure, RestoreFailure::Why::CurrentNotKept, StatusOfEngine(engine), previous);
         }
-        error = QString::fromUtf8("无法先备份当前账本（%1），恢复没有进行。账本没有改动。").arg(reason);
-        return false;
+        return fail(failure, RestoreFailure::Why::CurrentNotKept);
     }
     return true;
 }
@@ -145,38 +134,29 @@ bool keepCurrentLedger(RecordFileEngine& engine, const QString& ledger, const QD
 // The restored file would not open: back to the ledger as it was. Should that fail, the user
 // must hear where the old ledger now lies rather than be told it is back. Always false.
 bool goBackToPrevious(AppState& state, RecordFileEngine& engine, const QString& ledger, const QString& previous,
-                      QString& error) {
-    error = EngineFailureMessage(engine, ledger);
-    if (!RenameOver(previous, ledger)) {
-        error = QString::fromUtf8("恢复后的账本无法打开（%1），原来的账本也没能换回。原来的账本保存在“%2”，"
-                                  "请退出程序后把它改名为“%3”。")
-                    .arg(error, display(previous), display(ledger));
-        return false;
-    }
-    if (!engine.openFile(ledger, state.ledgerPassword)) {
-        error = QString::fromUtf8("恢复后的账本无法打开（%1）。原来的账本已换回，但现在无法打开，请重新启动程序。")
-                    .arg(error);
-        return false;
-    }
-    error = QString::fromUtf8("恢复后的账本无法打开（%1），已换回原来的账本。").arg(error);
-    return false;
+                      RestoreFailure& failure) {
+    const LedgerStatus status = StatusOfEngine(engine);
+    if (!RenameOver(previous, ledger))
+        return fail(failure, RestoreFailure::Why::OldNotBack, status, previous);
+    if (!engine.openFile(ledger, state.ledgerPassword))
+        return fail(failure, RestoreFailure::Why::OldWontOpen, status);
+    return fail(failure, RestoreFailure::Why::RestoredWontOpen, status);
 }
 
-} // namespace
-
-bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit&, const QString& copyPath,
-                   const QString& password, const QDateTime& now, QString& error, RestoreOutcome* outcome) {
+bool restoreOn(AppState& state, RecordFileEngine& engine, const QString& copyPath, const QString& password,
+               const QDateTime& now, RestoreFailure& failure, RestoreOutcome* outcome) {
     const QString ledger = ledgerPath(state);
-    if (samePath(copyPath, ledger)) {
-        error = QString::fromUtf8("“%1”就是当前正在使用的账本，不需要恢复。").arg(display(copyPath));
-        return false;
-    }
+    failure = RestoreFailure{};
+    failure.copy = copyPath;
+    failure.ledger = ledger;
+    if (samePath(copyPath, ledger))
+        return fail(failure, RestoreFailure::Why::IsCurrentLedger);
     const QString incoming = temporaryBeside(ledger, "restore");
-    if (!takeCopyAside(copyPath, password, incoming, error))
+    if (!takeCopyAside(copyPath, password, incoming, failure))
         return false;
     const bool wasProtected = engine.isCurrentProtected();
     QString kept, previous;
-    if (!keepCurrentLedger(engine, ledger, now, incoming, kept, previous, error))
+    if (!keepCurrentLedger(engine, ledger, now, incoming, kept, previous, failure))
         return false;
 
     engine.closeCurrentFile();
@@ -188,11 +168,10 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit&, co
         QFile::remove(previous);
         QFile::remove(kept);
         engine.openFile(ledger, state.ledgerPassword);
-        error = QString::fromUtf8("无法用备份替换账本文件“%1”。账本没有改动。").arg(display(ledger));
-        return false;
+        return fail(failure, RestoreFailure::Why::NotReplaced);
     }
     if (!engine.openFile(ledger, password))
-        return goBackToPrevious(state, engine, ledger, previous, error);
+        return goBackToPrevious(state, engine, ledger, previous, failure);
     // The restored ledger is open; the old one is kept in the backup folder, so the second copy
     // beside the ledger is only clutter (the next open removes it, should this fail).
     if (QFile::remove(previous))
@@ -208,4 +187,13 @@ bool RestoreLedger(AppState& state, RecordFileEngine& engine, WindowToolkit&, co
         outcome->keptInClear = !wasProtected && engine.isCurrentProtected();
     }
     return true;
+}
+
+} // namespace
+
+bool RestoreLedger(AppState& state, Ledger& ledger, const QString& copyPath, const QString& password,
+                   const QDateTime& now, RestoreFailure& failure, RestoreOutcome* outcome) {
+    const bool restored = restoreOn(state, ledger.engine(), copyPath, password, now, failure, outcome);
+    ledger.announceReset(); // any entry may have changed
+    return restored;
 }

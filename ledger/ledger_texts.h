@@ -1,20 +1,13 @@
 #pragma once
 
-// The ledger's own texts that people see: the categories, the results of a password change,
-// why an import skips a row, the statistics' label for an unreadable date.
+// The ledger's own texts that people see: the categories, why an import skips a row, the
+// statistics' label for an unreadable date.
 
 // Category texts as the file and the list hold them (combo item 0 and 1).
 inline constexpr char kIncome[] = "收入";
 inline constexpr char kExpense[] = "支出";
 // Rows with this reason are bookkeeping notes, not money moving: they stay out of every total.
 inline constexpr char kBookkeepingReason[] = "记帐";
-
-// The result texts of PasswordChange.
-inline constexpr char kOldPasswordWrong[] = "旧密码不正确。";
-inline constexpr char kCannotSetPassword[] = "无法设置新密码。";
-inline constexpr char kNewPasswordWrong[] = "新密码不正确。";
-inline constexpr char kPasswordSet[] = "成功设置。";
-inline constexpr char kWrongPasswordMessage[] = "密码错误。";
 
 // The reasons a row is skipped, as the preview and the command line show them.
 inline constexpr char kSkipEmptyLine[] = "空行";

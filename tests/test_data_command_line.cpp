@@ -1,9 +1,8 @@
 // The data commands end to end: the real program, started through QProcess without a display.
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_export.h"
-#include "ledger/ledger_records.h"
+#include "ledger/ledger.h"
 #include "ledger/money.h"
-#include "platform/record_file_engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,12 +93,11 @@ Run DataCommandLineTest::run(const QStringList& arguments, const QByteArray& inp
 
 void DataCommandLineTest::makeProtectedLedger(const QString& password) {
     QDir().mkpath(QFileInfo(ledger()).absolutePath());
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(engine.createFile(ledger(), LedgerFields()));
-    QVERIFY(engine.openFile(ledger(), QString()));
-    QVERIFY(AppendEntries(engine, sampleEntries()));
-    QVERIFY(engine.setPassword(password));
-    engine.closeAllFiles();
+    Ledger book(KeyCost::FastForTests);
+    QCOMPARE(book.create(ledger()), LedgerStatus::Ok);
+    QCOMPARE(book.append(sampleEntries()), LedgerStatus::Ok);
+    QCOMPARE(book.changePassword(QString(), password), Ledger::PasswordResult::Set);
+    book.close();
 }
 
 void DataCommandLineTest::importThenExportGivesTheSameFile() {
@@ -134,10 +132,10 @@ void DataCommandLineTest::importThenExportGivesTheSameFile() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(readBytes(workbook).startsWith("PK"));
 
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(!engine.isProtected(ledger()));
-    QVERIFY(engine.openFile(ledger(), QString()));
-    QCOMPARE(ReadAllEntries(engine), sampleEntries());
+    QVERIFY(!Ledger::isProtected(ledger()));
+    Ledger book(KeyCost::FastForTests);
+    QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
+    QCOMPARE(book.entries(), sampleEntries());
 }
 
 void DataCommandLineTest::protectedLedgerNeedsThePasswordOnStdin() {
@@ -199,8 +197,8 @@ void DataCommandLineTest::missingFileAndWrongUseFail() {
 
 void DataCommandLineTest::refusesWhileAWindowHasTheLedger() {
     makeProtectedLedger(QStringLiteral("pw"));
-    RecordFileEngine window(KeyDerivationCost::fastForTests());
-    QVERIFY(window.openFile(ledger(), QStringLiteral("pw")));
+    Ledger window(KeyCost::FastForTests);
+    QCOMPARE(window.open(ledger(), QStringLiteral("pw")), LedgerStatus::Ok);
     const Run r =
         run({QStringLiteral("--export"), file(QStringLiteral("out.csv")), QStringLiteral("--password-stdin")},
             "pw\n");
@@ -236,11 +234,11 @@ void DataCommandLineTest::billRowsSkippedByDefaultAreTakenOnRequest() {
     // The rent typed by hand, and a 支付宝 bill with the same rent, a move into 余额宝 and a meal.
     QDir().mkpath(QFileInfo(ledger()).absolutePath());
     {
-        RecordFileEngine engine(KeyDerivationCost::fastForTests());
-        QVERIFY(engine.createFile(ledger(), LedgerFields()));
-        QVERIFY(engine.openFile(ledger(), QString()));
-        QVERIFY(AppendEntries(engine, {LedgerEntry{QStringLiteral("2026-12-01"), QStringLiteral("支出"),
-                                                   QStringLiteral("房租"), QStringLiteral("2500"), QString()}}));
+        Ledger book(KeyCost::FastForTests);
+        QCOMPARE(book.create(ledger()), LedgerStatus::Ok);
+        QCOMPARE(book.append(LedgerEntry{QStringLiteral("2026-12-01"), QStringLiteral("支出"), QStringLiteral("房租"),
+                                         QStringLiteral("2500"), QString()}),
+                 LedgerStatus::Ok);
     }
     const QString bill = file(QStringLiteral("alipay.csv"));
     QFile out(bill);
@@ -270,9 +268,9 @@ void DataCommandLineTest::billRowsSkippedByDefaultAreTakenOnRequest() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("已导入 2 条，跳过 1 条")), qPrintable(r.err));
 
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(engine.openFile(ledger(), QString()));
-    const QList<LedgerEntry> entries = ReadAllEntries(engine);
+    Ledger book(KeyCost::FastForTests);
+    QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
+    const QList<LedgerEntry> entries = book.entries();
     QCOMPARE(entries.size(), 4);
     QCOMPARE(entries[3].category, QStringLiteral("不计收支"));
     QCOMPARE(entries[2].amount, QStringLiteral("2500.00"));
@@ -303,13 +301,13 @@ void DataCommandLineTest::statementIsReadAsTheCardNamed() {
 
     r = run({QStringLiteral("--import"), statement, QStringLiteral("--statement=credit"), QStringLiteral("--yes")});
     QCOMPARE(r.exitCode, 0);
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(engine.openFile(ledger(), QString()));
+    Ledger book(KeyCost::FastForTests);
+    QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
     MoneySum expense;
-    for (const LedgerEntry& e : ReadAllEntries(engine))
+    for (const LedgerEntry& e : book.entries())
         expense.add(e.amount);
     QCOMPARE(expense.toText(), QStringLiteral("70.00")); // 100 spent, 30 back, the repayment left out
-    engine.closeCurrentFile();
+    book.close();
 
     // Only a statement can be read as a card's.
     const QString plain = file(QStringLiteral("plain.csv"));

@@ -2,7 +2,6 @@
 #include "ledger/ledger_backup.h"
 #include "tests/support/controls.h"
 #include "ledger/ledger_export.h"
-#include "ledger/ledger_records.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/test_program.h"
@@ -186,7 +185,7 @@ std::unique_ptr<TestProgram> DataMenuTest::started(const QList<LedgerEntry>& ent
         t->toolkit.inputAnswers = {password, password};
     if (!t->start())
         return nullptr;
-    AppendEntries(t->engine, entries);
+    t->ledger.append(entries);
     RefillLedgerList(t->p);
     return t;
 }
@@ -323,7 +322,7 @@ void DataMenuTest::badOrCancelledImportChangesNothing() {
     t->toolkit.shown.clear();
     ImportBills(t->p, dialogs);
     QVERIFY(t->toolkit.shown.isEmpty());
-    QCOMPARE(t->engine.recordCount(), 3);
+    QCOMPARE(t->ledger.count(), 3);
     QVERIFY(!QDir(BackupFolder(t->ledgerFile())).exists());
 }
 
@@ -332,7 +331,7 @@ void DataMenuTest::restoreBringsBackABackup() {
     QVERIFY(t);
     ScriptedDataDialogs dialogs;
     QVERIFY(importWechatBill(*t, dialogs));
-    QCOMPARE(t->engine.recordCount(), 6);
+    QCOMPARE(t->ledger.count(), 6);
 
     dialogs.restorePath = ListBackups(t->ledgerFile()).value(0).path;
     t->toolkit.now = t->toolkit.now.addSecs(5);
@@ -351,7 +350,7 @@ void DataMenuTest::restoreBringsBackABackup() {
     dialogs.restorePath = ListBackups(t->ledgerFile()).value(0).path;
     t->toolkit.buttonAnswers = {1};
     RestoreFromBackup(t->p, dialogs);
-    QCOMPARE(t->engine.recordCount(), 3);
+    QCOMPARE(t->ledger.count(), 3);
 }
 
 void DataMenuTest::restoreOfAProtectedCopyAsksItsPassword() {
@@ -360,10 +359,10 @@ void DataMenuTest::restoreOfAProtectedCopyAsksItsPassword() {
     QTemporaryDir other;
     const QString copy = QDir(other.path()).filePath(QStringLiteral("old.edb"));
     {
-        RecordFileEngine engine(KeyDerivationCost::fastForTests());
-        QVERIFY(engine.createFile(copy, LedgerFields()) && engine.openFile(copy, QString()));
-        QVERIFY(AppendEntries(engine, {entry("2020-01-01", "收入", "旧账", "1", "")}));
-        QVERIFY(engine.setPassword(QStringLiteral("旧密码")));
+        Ledger old(KeyCost::FastForTests);
+        QCOMPARE(old.create(copy), LedgerStatus::Ok);
+        QCOMPARE(old.append(entry("2020-01-01", "收入", "旧账", "1", "")), LedgerStatus::Ok);
+        QCOMPARE(old.changePassword(QString(), QStringLiteral("旧密码")), Ledger::PasswordResult::Set);
     }
     ScriptedDataDialogs dialogs;
     dialogs.restorePath = copy;
@@ -372,7 +371,7 @@ void DataMenuTest::restoreOfAProtectedCopyAsksItsPassword() {
     QCOMPARE(t->toolkit.inputPrompts().size(), 1);
     QVERIFY(t->toolkit.inputPrompts()[0].contains(QStringLiteral("密码")));
     QVERIFY(t->toolkit.messageTexts().value(0).contains(QStringLiteral("密码不正确")));
-    QCOMPARE(t->engine.recordCount(), 3);
+    QCOMPARE(t->ledger.count(), 3);
 
     t->toolkit.shown.clear();
     t->toolkit.inputAnswers = {QStringLiteral("旧密码")};
@@ -567,7 +566,7 @@ void DataMenuTest::importOfABillWritesWhatThePreviewPlanned() {
     QVERIFY(writeBytes(dialogs.importPath, alipayBill()));
     ImportBills(t->p, dialogs);
     QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 2 条账目，跳过 4 条。")});
-    const QList<LedgerEntry> entries = ReadAllEntries(t->engine);
+    const QList<LedgerEntry> entries = t->ledger.entries();
     QCOMPARE(entries.size(), 6);
     QCOMPARE(entries[4], entry("2026-12-10", "收入", "工资", "9000.00", ""));
     QCOMPARE(entries[5], entry("2026-12-03", "支出", "台灯", "70.00", ""));

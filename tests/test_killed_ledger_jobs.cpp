@@ -6,14 +6,15 @@
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
-#include "ledger/ledger_records.h"
 #include "ledger/ledger_restore.h"
-#include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
-#include "ledger/password_settings.h"
+#include "ui/password_settings.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/scripted_toolkit.h"
+#include "ui/ledger_messages.h"
+#include "ui/ledger_start.h"
+#include "ui/ui_texts.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -47,9 +48,9 @@ LedgerEntry entryFor(const QString& reason) {
     return {QStringLiteral("2026-12-13"), QStringLiteral("支出"), reason, QStringLiteral("1.50"), QString()};
 }
 
-QSet<QString> reasonsOf(RecordFileEngine& engine) {
+QSet<QString> reasonsOf(const Ledger& ledger) {
     QSet<QString> out;
-    for (const LedgerEntry& e : ReadAllEntries(engine))
+    for (const LedgerEntry& e : ledger.entries())
         out.insert(e.reason);
     return out;
 }
@@ -59,11 +60,10 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
              quint32 seed, int out) {
     AppState state;
     Ledger ledger(KeyCost::FastForTests);
-    RecordFileEngine& engine = ledger.engine();
     ScriptedToolkit toolkit;
     toolkit.now = QDateTime(QDate(2026, 12, 13), QTime(0, 0)).addSecs(firstTag);
     toolkit.inputAnswers = {password};
-    if (!OpenLedger(state, engine, toolkit, runDir))
+    if (!OpenLedger(state, ledger, toolkit, runDir))
         return 2;
     report(out, "R");
     static const QStringList passwords = {QString(), QStringLiteral("pw1"), QStringLiteral("密码2")};
@@ -83,9 +83,9 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
             tag += n;
             // As the import command does: a copy just before, then every row in one go.
             LedgerBackup before;
-            BackupBeforeFirstChange(before, engine, toolkit, toolkit.now);
+            TellBackupFailure(before, toolkit, BackupBeforeFirstChange(before, ledger, toolkit.now));
             state.backup.taken = state.backup.taken || before.taken;
-            ok = AppendEntries(engine, entries);
+            ok = ledger.append(entries) == LedgerStatus::Ok;
         } else if (dice < 75) {
             const QString next = passwords[int(rng.bounded(passwords.size()))];
             report(out, "?W " + next.toUtf8().toHex());
@@ -97,10 +97,10 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
         } else {
             const int s = int(rng.bounded(sources.size()));
             report(out, "?S " + QByteArray::number(s));
-            QString error;
+            RestoreFailure failure;
             // The restore goes back to the ledger with the run's password should the copy not open.
             state.ledgerPassword = current;
-            ok = RestoreLedger(state, engine, toolkit, sources[s].path, sources[s].password, toolkit.now, error);
+            ok = RestoreLedger(state, ledger, sources[s].path, sources[s].password, toolkit.now, failure);
             current = ok ? sources[s].password : current;
         }
         if (!ok)
@@ -218,12 +218,12 @@ class KilledLedgerJobsTest : public QObject {
 
     bool makeSource(const QString& name, const QString& password, const QStringList& reasons) {
         const QString path = m_dir.filePath(name);
-        RecordFileEngine engine(KeyDerivationCost::fastForTests());
-        if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString()))
+        Ledger ledger(KeyCost::FastForTests);
+        if (ledger.create(path) != LedgerStatus::Ok)
             return false;
         for (const QString& r : reasons)
-            AppendEntry(engine, entryFor(r));
-        if (!password.isEmpty() && !engine.setPassword(password))
+            ledger.append(entryFor(r));
+        if (!password.isEmpty() && ledger.changePassword(QString(), password) != Ledger::PasswordResult::Set)
             return false;
         m_sources.append({path, password, reasons});
         return true;
@@ -238,7 +238,7 @@ class KilledLedgerJobsTest : public QObject {
         if (pending && pending->kind == 'S')
             candidates << m_sources[pending->source].password;
         AppState state;
-        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        Ledger book(KeyCost::FastForTests);
         const QString ledger = runDir + QStringLiteral("/date/savedat.edb");
         QString password;
         bool found = false;
@@ -253,9 +253,9 @@ class KilledLedgerJobsTest : public QObject {
             return QStringLiteral("the ledger opens with no password it may have");
         ScriptedToolkit toolkit;
         toolkit.inputAnswers = {password};
-        if (!OpenLedger(state, engine, toolkit, runDir))
+        if (!OpenLedger(state, book, toolkit, runDir))
             return QStringLiteral("the open failed: ") + toolkit.messageTexts().join(u' ');
-        const QSet<QString> now = reasonsOf(engine);
+        const QSet<QString> now = reasonsOf(book);
         QList<QSet<QString>> allowed{model.reasons};
         if (pending && pending->kind == 'I') {
             QSet<QString> with = model.reasons;
@@ -270,11 +270,11 @@ class KilledLedgerJobsTest : public QObject {
                 lost += !now.contains(r);
             return QStringLiteral("the ledger holds %1 entries, none of the states it may be in").arg(now.size());
         }
-        const bool isProtected = engine.isCurrentProtected();
+        const bool isProtected = book.isCurrentProtected();
         model.reasons = now;
         model.password = isProtected ? password : QString();
         // Counted with the ledger closed again, as it lies on the disk between runs.
-        engine.closeAllFiles();
+        book.close();
         if (isProtected) {
             const QStringList left = clearCopiesBelow(QFileInfo(ledger).absolutePath(), ledger);
             clear += int(left.size());

@@ -6,12 +6,22 @@
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"
+#include "ui/ledger_messages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace enginetest;
+
+namespace {
+
+// As the window does: the run's backup, a failure told once per run.
+void backUp(LedgerBackup& backup, RecordFileEngine& engine, ScriptedToolkit& toolkit, const QDateTime& now) {
+    TellBackupFailure(backup, toolkit, BackupBeforeFirstChange(backup, engine, now));
+}
+
+} // namespace
 
 class TestLedgerBackup : public QObject {
     Q_OBJECT
@@ -48,14 +58,14 @@ private Q_SLOTS:
         QCOMPARE(BackupFolder(path), QFileInfo(path).absolutePath() + QStringLiteral("/backup"));
 
         LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        backUp(backup, engine, toolkit, m_start);
         QVERIFY(backup.taken);
         QCOMPARE(backups(path), QStringList{QStringLiteral("savedat-20261213-093015.edb")});
         QVERIFY(engine.appendRecord({QByteArray("after the backup")}));
 
         // Nothing more in this run, whatever the clock says.
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(3600));
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addDays(1));
+        backUp(backup, engine, toolkit, m_start.addSecs(3600));
+        backUp(backup, engine, toolkit, m_start.addDays(1));
         QCOMPARE(backups(path).size(), 1);
         QVERIFY(toolkit.shown.isEmpty());
 
@@ -84,7 +94,7 @@ private Q_SLOTS:
             m_start.addDays(3), m_start.addDays(4)};
         for (const QDateTime& when : runs) {
             LedgerBackup backup; // a new run
-            BackupBeforeFirstChange(backup, engine, toolkit, when);
+            backUp(backup, engine, toolkit, when);
             QVERIFY(backup.taken);
             QVERIFY(engine.appendRecord({QByteArray("change")}));
         }
@@ -134,7 +144,7 @@ private Q_SLOTS:
         for (const QString& stamp : existing)
             QVERIFY(QFile::copy(path, folder.filePath(named(stamp))));
         LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, toolkit, now);
+        backUp(backup, engine, toolkit, now);
         QVERIFY(backup.taken);
         QVERIFY(toolkit.shown.isEmpty());
         QStringList expected{named(made)};
@@ -157,14 +167,14 @@ private Q_SLOTS:
         for (int sequence = 2; sequence < 1000; ++sequence)
             QVERIFY(QFile::copy(path, folder.filePath(QStringLiteral("savedat-20261213-093015-%1.edb").arg(sequence))));
         LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        backUp(backup, engine, toolkit, m_start);
         QVERIFY(!backup.taken);
         QCOMPARE(toolkit.messageTexts(),
                  QStringList{QStringLiteral("无法创建账本备份（同一时刻的备份过多）。这次修改之前没有留下备份。")});
         QCOMPARE(backups(path).size(), 999); // nothing overwritten, nothing rotated away
 
         // A second later there is room again.
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(1));
+        backUp(backup, engine, toolkit, m_start.addSecs(1));
         QVERIFY(backup.taken);
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("savedat-20261213-093016.edb"))));
         QCOMPARE(backups(path).size(), kBackupsKept);
@@ -177,7 +187,7 @@ private Q_SLOTS:
         const QString path = openLedger(engine);
         QVERIFY(engine.setPassword(QStringLiteral("旧密码")));
         LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        backUp(backup, engine, toolkit, m_start);
         QVERIFY(backup.taken);
         QVERIFY(engine.setPassword(QStringLiteral("new")));
 
@@ -201,7 +211,7 @@ private Q_SLOTS:
 
         LedgerBackup backup;
         for (int change = 0; change < 3; ++change) {
-            BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(change));
+            backUp(backup, engine, toolkit, m_start.addSecs(change));
             QVERIFY(!backup.taken);
             QVERIFY(engine.appendRecord({QByteArray("saved anyway")}));
         }
@@ -220,7 +230,7 @@ private Q_SLOTS:
 
         // Once the way is clear, the next change of the run is backed up, silently.
         QVERIFY(QFile::remove(blocker));
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(60));
+        backUp(backup, engine, toolkit, m_start.addSecs(60));
         QVERIFY(backup.taken);
         QCOMPARE(backups(path), QStringList{QStringLiteral("savedat-20261213-093115.edb")});
         QCOMPARE(toolkit.shown.size(), 1);
@@ -237,8 +247,8 @@ private Q_SLOTS:
         faultvfs::state().failCode = SQLITE_FULL;
         faultvfs::state().goodWritesLeft = 0;
         LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        backUp(backup, engine, toolkit, m_start);
+        backUp(backup, engine, toolkit, m_start);
         faultvfs::state().reset();
         QVERIFY(!backup.taken);
         QCOMPARE(toolkit.messageTexts().size(), 1);
@@ -260,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(elsewhere, BackupFolder(path)));
         LedgerBackup backup;
         for (int change = 0; change < 2; ++change)
-            BackupBeforeFirstChange(backup, engine, toolkit, m_start.addSecs(change));
+            backUp(backup, engine, toolkit, m_start.addSecs(change));
         QVERIFY(!backup.taken);
         QCOMPARE(QDir(elsewhere).entryList(QDir::Files), there);
         QCOMPARE(toolkit.messageTexts().size(), 1);
@@ -285,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(target, folder + QLatin1Char('/') + strangers.last()));
         for (int run = 0; run < 7; ++run) {
             LedgerBackup backup;
-            BackupBeforeFirstChange(backup, engine, toolkit, m_start.addDays(run));
+            backUp(backup, engine, toolkit, m_start.addDays(run));
             QVERIFY(backup.taken);
         }
         const QStringList left = backups(path);
@@ -313,7 +323,7 @@ private Q_SLOTS:
             QVERIFY(writeFileBytes(folder + QStringLiteral("/savedat-2026120%1-000000.edb").arg(i + 2), cut));
         }
         LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        backUp(backup, engine, toolkit, m_start);
         QVERIFY(backup.taken);
         QVERIFY(QFile::exists(good));
         QCOMPARE(fileBytes(good), whole);
@@ -327,7 +337,7 @@ private Q_SLOTS:
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         ScriptedToolkit toolkit;
         LedgerBackup backup;
-        BackupBeforeFirstChange(backup, engine, toolkit, m_start);
+        backUp(backup, engine, toolkit, m_start);
         QVERIFY(!backup.taken);
         QVERIFY(toolkit.shown.isEmpty());
     }

@@ -4,11 +4,11 @@
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
-#include "ledger/ledger_records.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_restore.h"
-#include "ledger/ledger_store.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
+#include "ui/ledger_messages.h"
 #include "tests/support/zip_parts.h"
 
 #include <QDir>
@@ -67,10 +67,14 @@ struct RestoreScene {
         state.fileName = QStringLiteral("/date/savedat.edb");
     }
     bool restore(const QString& copy, const QString& password) {
-        return RestoreLedger(state, engine, toolkit, copy, password, toolkit.now, error);
+        RestoreFailure failure;
+        const bool restored = RestoreLedger(state, ledger, copy, password, toolkit.now, failure);
+        error = RestoreFailureText(failure);
+        return restored;
     }
     AppState state;
-    RecordFileEngine engine{KeyDerivationCost::fastForTests()};
+    Ledger ledger{KeyCost::FastForTests};
+    RecordFileEngine& engine = ledger.engine();
     ScriptedToolkit toolkit;
     QString error;
 };
@@ -111,14 +115,14 @@ QString LedgerDataTest::makeLedger(const QString& folder, const QList<LedgerEntr
                                    const QString& password) {
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("savedat.edb"));
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString()))
+    Ledger ledger(KeyCost::FastForTests);
+    if (ledger.create(path) != LedgerStatus::Ok)
         return QString();
     for (const LedgerEntry& e : entries)
-        AppendEntry(engine, e);
+        ledger.append(e);
     if (!password.isEmpty())
-        engine.setPassword(password);
-    engine.closeAllFiles();
+        ledger.changePassword(QString(), password);
+    ledger.close();
     return path;
 }
 
@@ -430,10 +434,10 @@ void LedgerDataTest::skipsRowsWithTheirReasons() {
 void LedgerDataTest::appendEntriesAddsAllInOrder() {
     QTemporaryDir dir;
     const QString path = makeLedger(dir.path(), {entry("2026-01-01", "收入", "a", "1", "")});
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    QVERIFY(engine.openFile(path, QString()));
-    QVERIFY(AppendEntries(engine, awkwardEntries()));
-    const QList<LedgerEntry> all = ReadAllEntries(engine);
+    Ledger ledger(KeyCost::FastForTests);
+    QCOMPARE(ledger.open(path, QString()), LedgerStatus::Ok);
+    QCOMPARE(ledger.append(awkwardEntries()), LedgerStatus::Ok);
+    const QList<LedgerEntry> all = ledger.entries();
     QCOMPARE(all.size(), 1 + awkwardEntries().size());
     QCOMPARE(all.mid(1), awkwardEntries());
 }
@@ -449,7 +453,7 @@ void LedgerDataTest::restoreReplacesTheLedgerAndKeepsABackup() {
     QVERIFY(s.engine.openFile(ledger, QString()));
     QVERIFY2(s.restore(copy, QString()), qPrintable(s.error));
     QVERIFY(s.engine.isOpen());
-    QCOMPARE(ReadAllEntries(s.engine), awkwardEntries());
+    QCOMPARE(s.ledger.entries(), awkwardEntries());
     QVERIFY(!s.state.backup.taken); // the restored ledger gets its own copy at its first change
 
     const QList<BackupCopy> backups = ListBackups(ledger);
@@ -463,7 +467,7 @@ void LedgerDataTest::restoreReplacesTheLedgerAndKeepsABackup() {
     // The backup restores the ledger as it was.
     s.toolkit.now = s.toolkit.now.addSecs(60);
     QVERIFY2(s.restore(backups[0].path, QString()), qPrintable(s.error));
-    QCOMPARE(ReadAllEntries(s.engine), (QList<LedgerEntry>{entry("2026-01-01", "收入", "now", "1", "")}));
+    QCOMPARE(s.ledger.entries(), (QList<LedgerEntry>{entry("2026-01-01", "收入", "now", "1", "")}));
     const QList<BackupCopy> after = ListBackups(ledger);
     QCOMPARE(after.size(), 2);
     QCOMPARE(after[0].entryCount, awkwardEntries().size()); // newest first
@@ -484,7 +488,7 @@ void LedgerDataTest::restoreOfAProtectedCopyTakesItsPassword() {
     s.engine.closeAllFiles();
     QVERIFY(s.engine.isProtected(ledger));
     QVERIFY(s.engine.openFile(ledger, QStringLiteral("新密码")));
-    QCOMPARE(ReadAllEntries(s.engine), awkwardEntries());
+    QCOMPARE(s.ledger.entries(), awkwardEntries());
     // The replaced ledger is the user's data: kept as it was, in the clear, apart from the backups.
     const QList<BackupCopy> backups = ListBackups(ledger);
     QCOMPARE(backups.size(), 1);
@@ -513,7 +517,7 @@ void LedgerDataTest::restoreRefusesWrongPasswordAndDamagedCopies() {
     QVERIFY(!s.restore(ledger, QString()));
     QVERIFY2(s.error.contains(QStringLiteral("当前正在使用")), qPrintable(s.error));
     QVERIFY(s.engine.isOpen());
-    QCOMPARE(ReadAllEntries(s.engine), before);
+    QCOMPARE(s.ledger.entries(), before);
     QVERIFY(ListBackups(ledger).isEmpty());
     QVERIFY(s.toolkit.shown.isEmpty());
 }

@@ -1,4 +1,3 @@
-#include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"

@@ -1,5 +1,4 @@
 #include "ledger/ledger_filter.h"
-#include "ledger/ledger_records.h"
 #include "platform/window_toolkit.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
@@ -140,7 +139,7 @@ void TestLedgerListRoutines::commandsLeaveWhatARefillWould() {
             QCOMPARE(incremental.hasSelection, refilled.hasSelection);
         }
         int expected = 0;
-        for (const LedgerEntry& entry : ReadAllEntries(tp.engine))
+        for (const LedgerEntry& entry : tp.ledger.entries())
             expected += tp.p.state.listFilter.matches(entry) ? 1 : 0;
         QCOMPARE(refilled.dataValues.size(), expected);
     }

@@ -2,12 +2,12 @@
 // restore or protection change left, without ever touching the copy a restore kept.
 #include "ledger/app_state.h"
 #include "ledger/ledger_backup.h"
-#include "ledger/ledger_records.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_restore.h"
-#include "ledger/ledger_store.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"
+#include "ui/ledger_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,28 +29,28 @@ QByteArray readBytes(const QString& path) {
 // A closed ledger at path holding one entry per reason, protected when password is given.
 bool makeLedger(const QString& path, const QStringList& reasons, const QString& password) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
-    if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString()))
+    Ledger ledger(KeyCost::FastForTests);
+    if (ledger.create(path) != LedgerStatus::Ok)
         return false;
     for (const QString& r : reasons)
-        if (!AppendEntry(engine, entry(r)))
+        if (ledger.append(entry(r)) != LedgerStatus::Ok)
             return false;
-    return password.isEmpty() || engine.setPassword(password);
+    return password.isEmpty() || ledger.changePassword(QString(), password) == Ledger::PasswordResult::Set;
 }
 
-QStringList reasonsOf(RecordFileEngine& engine) {
+QStringList reasonsOf(const Ledger& ledger) {
     QStringList out;
-    for (const LedgerEntry& e : ReadAllEntries(engine))
+    for (const LedgerEntry& e : ledger.entries())
         out << e.reason;
     return out;
 }
 
 QStringList reasonsIn(const QString& path, const QString& password) {
-    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    Ledger ledger(KeyCost::FastForTests);
     QStringList out;
-    if (!engine.openFile(path, password))
+    if (ledger.open(path, password) != LedgerStatus::Ok)
         return {QStringLiteral("<does not open>")};
-    for (const LedgerEntry& e : ReadAllEntries(engine))
+    for (const LedgerEntry& e : ledger.entries())
         out << e.reason;
     return out;
 }
@@ -70,17 +70,21 @@ struct Scene {
     }
     QString ledger() const { return ledgerPath(state); }
     bool restore(const QString& copy, const QString& password) {
-        return RestoreLedger(state, engine, toolkit, copy, password, toolkit.now, error, &outcome);
+        RestoreFailure failure;
+        const bool restored = RestoreLedger(state, book, copy, password, toolkit.now, failure, &outcome);
+        error = RestoreFailureText(failure);
+        return restored;
     }
     // One run's change: the automatic backup first, then an entry.
     bool change(const QString& reason) {
         LedgerBackup run;
-        BackupBeforeFirstChange(run, engine, toolkit, toolkit.now);
+        TellBackupFailure(run, toolkit, BackupBeforeFirstChange(run, book, toolkit.now));
         toolkit.now = toolkit.now.addSecs(60);
-        return run.taken && AppendEntry(engine, entry(reason));
+        return run.taken && book.append(entry(reason)) == LedgerStatus::Ok;
     }
     AppState state;
-    RecordFileEngine engine{KeyDerivationCost::fastForTests()};
+    Ledger book{KeyCost::FastForTests};
+    RecordFileEngine& engine = book.engine();
     ScriptedToolkit toolkit;
     QString error;
     RestoreOutcome outcome;
@@ -119,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(before.size(), 2);
 
         QVERIFY2(s.restore(copy, copyPassword), qPrintable(s.error));
-        QCOMPARE(reasonsOf(s.engine), QStringList{QStringLiteral("restored")});
+        QCOMPARE(reasonsOf(s.book), QStringList{QStringLiteral("restored")});
         // The older backups stay exactly as they were, under the protection they had.
         const QHash<QString, QByteArray> after = folderBytes(backups);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -143,7 +147,8 @@ private Q_SLOTS:
         for (int run = 0; run < kBackupsKept + 2; ++run)
             QVERIFY(s.change(QStringLiteral("r%1").arg(run)));
         QVERIFY(s.engine.setPassword(QStringLiteral("第三个")));
-        RenewBackupsAfterProtectionChange(s.state.backup, s.engine, s.toolkit, s.toolkit.now);
+        TellBackupFailure(s.state.backup, s.toolkit,
+                          RenewBackupsAfterProtectionChange(s.state.backup, s.engine, s.toolkit.now));
         TidyLedgerFolder(s.engine);
         QVERIFY(QFile::exists(s.outcome.keptCopy));
         QCOMPARE(readBytes(s.outcome.keptCopy), after.value(kept));
@@ -233,7 +238,7 @@ private Q_SLOTS:
         if (!afterwards.isEmpty())
             QCOMPARE(readBytes(QDir(date).filePath(afterwards)), bytes);
         QVERIFY(QFile::exists(keptCopy)); // never removed
-        QCOMPARE(reasonsOf(s.engine), QStringList{QStringLiteral("secret")});
+        QCOMPARE(reasonsOf(s.book), QStringList{QStringLiteral("secret")});
     }
 
 private:

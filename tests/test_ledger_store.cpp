@@ -1,9 +1,13 @@
 #include "ledger/app_state.h"
-#include "ledger/ledger_store.h"
+#include "ledger/ledger.h"
+#include "ledger/ledger_opening.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/scripted_toolkit.h"
+#include "ui/ledger_messages.h"
+#include "ui/ui_texts.h"
+#include "ui/ledger_start.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,11 +32,12 @@ struct Start {
         toolkit.inputAnswers.clear();
         for (const QString& answer : answers)
             toolkit.inputAnswers.append(answer);
-        return OpenLedger(state, engine, toolkit, runDirectory);
+        return OpenLedger(state, ledger, toolkit, runDirectory);
     }
     QString runDirectory;
     AppState state;
-    RecordFileEngine engine{KeyDerivationCost::fastForTests()};
+    Ledger ledger{KeyCost::FastForTests};
+    RecordFileEngine& engine = ledger.engine();
     ScriptedToolkit toolkit;
 };
 
@@ -248,7 +253,7 @@ void LedgerStoreTest::passwordChangeResults() {
     QFETCH(bool, protectedAfter);
     Start s(dir().path());
     QVERIFY(s.run({initial, initial}));
-    QCOMPARE(PasswordChange(s.state, s.engine, oldPassword, newPassword), result);
+    QCOMPARE(PasswordResultText(PasswordChange(s.ledger, ledgerPath(s.state), oldPassword, newPassword)), result);
     QVERIFY(s.engine.isOpen());
     s.engine.closeAllFiles();
 
@@ -262,7 +267,7 @@ void LedgerStoreTest::passwordChangeResults() {
 void LedgerStoreTest::wrongOldPasswordKeepsLedgerOpen() {
     Start s(dir().path());
     QVERIFY(s.run({QStringLiteral("pw"), QStringLiteral("pw")}));
-    QCOMPARE(PasswordChange(s.state, s.engine, QStringLiteral("bad"), QString()),
+    QCOMPARE(PasswordResultText(PasswordChange(s.ledger, ledgerPath(s.state), QStringLiteral("bad"), QString())),
              QString::fromUtf8("旧密码不正确。"));
     QVERIFY(s.engine.appendRecord({"2026-12-13", "a", "b", "1", "c"}));
     s.engine.closeAllFiles();

@@ -5,7 +5,6 @@
 
 #include "ledger/ledger_restore.h"
 #include "tests/support/controls.h"
-#include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"

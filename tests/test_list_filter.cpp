@@ -1,6 +1,5 @@
 #include "ledger/app_state.h"
 #include "tests/support/controls.h"
-#include "ledger/ledger_records.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
 #include "ui/filter_dialog.h"
@@ -132,7 +131,7 @@ void ListFilterTest::deleteUnderFilterRemovesOnlyCheckedRows() {
     DeleteCheckedRecords(program->p);
     QCOMPARE(program->engine.recordCount(), 5);
     QStringList reasons;
-    for (const LedgerEntry& e : ReadAllEntries(program->engine))
+    for (const LedgerEntry& e : program->ledger.entries())
         reasons << e.reason;
     QCOMPARE(reasons, (QStringList{"工资", "午饭", "午饭", "记帐", "打车"}));
     QCOMPARE(shownNumbers(), (QList<int>{3, 2})); // renumbered by the purge, still filtered

@@ -1,11 +1,10 @@
-#include "ledger/ledger_store.h"
-#include "tests/support/controls.h"
 #include "tests/support/panel.h"
+#include "tests/support/controls.h"
 #include "tests/support/test_program.h"
 #include "ui/clickable_label.h"
 #include "ui/help_links.h"
 #include "ui/ledger_list.h"
-#include "ledger/password_settings.h"
+#include "ui/password_settings.h"
 #include "ui/record_commands.h"
 
 #include <QAccessible>

@@ -1,6 +1,7 @@
 #include "app/start_program.h"
 #include "tests/support/controls.h"
 #include "platform/qt_toolkit.h"
+#include "platform/record_file_engine.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"

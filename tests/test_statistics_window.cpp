@@ -1,6 +1,5 @@
 #include "ledger/app_state.h"
 #include "tests/support/controls.h"
-#include "ledger/ledger_records.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
@@ -172,7 +171,7 @@ void StatisticsWindowTest::followsTheCommands() {
              (QStringList{"2026-12 0.30 0.00 0.30 2", "合计 0.30 0.00 0.30 2"}));
     choose(w, StatPeriod::All);
     LedgerStatistics expected;
-    for (const LedgerEntry& e : ReadAllEntries(program->engine))
+    for (const LedgerEntry& e : program->ledger.entries())
         expected.add(e);
     QVERIFY(w->statistics() == expected);
 }

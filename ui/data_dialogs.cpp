@@ -78,7 +78,7 @@ bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
                                   const QList<LedgerEntry>& existing, ImportPlan& plan) {
     ImportPreviewDialog dialog(source, existing, std::move(plan), parent);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    plan = dialog.plan();
+    plan = dialog.takePlan();
     return accepted;
 }
 

@@ -4,13 +4,13 @@
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
-#include "ledger/ledger_records.h"
-#include "ledger/ledger_store.h"
-#include "platform/record_file_engine.h"
+#include "ledger/ledger_export.h"
+#include "ledger/ledger_restore.h"
 #include "platform/window_toolkit.h"
 #include "ui/data_dialogs.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
+#include "ui/ledger_messages.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/ui_texts.h"
@@ -41,11 +41,9 @@ QList<LedgerEntry> shownEntries(Program& p) {
     std::sort(numbers.begin(), numbers.end());
     QList<LedgerEntry> entries;
     entries.reserve(numbers.size());
-    for (int number : numbers) {
-        LedgerEntry entry;
-        if (ReadEntry(p.engine, number, entry))
-            entries.append(entry);
-    }
+    for (int number : numbers)
+        if (std::optional<LedgerEntry> entry = p.ledger.entry(number))
+            entries.append(std::move(*entry));
     return entries;
 }
 
@@ -61,7 +59,7 @@ void ExportLedger(Program& p, DataDialogs& dialogs) {
         return;
     DataDialogs::Scope scope = DataDialogs::Scope::All;
     const int shown = p.window.list().rowCount();
-    const int all = p.engine.recordCount();
+    const int all = p.ledger.count();
     if (shown != all) {
         scope = dialogs.exportScope(&p.window, shown, all);
         if (scope == DataDialogs::Scope::Cancelled)
@@ -76,7 +74,7 @@ void ExportLedger(Program& p, DataDialogs& dialogs) {
         return;
     }
     const QList<LedgerEntry> entries =
-        scope == DataDialogs::Scope::Shown ? shownEntries(p) : ReadAllEntries(p.engine);
+        scope == DataDialogs::Scope::Shown ? shownEntries(p) : p.ledger.entries();
     QString error;
     const ExportResult result = dialogs.runExport(&p.window, [&](const ExportProgress& progress) {
         return ExportEntries(entries, path, format, error, progress);
@@ -106,7 +104,7 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
         tell(p, error);
         return;
     }
-    const QList<LedgerEntry> existing = ReadAllEntries(p.engine);
+    const QList<LedgerEntry> existing = p.ledger.entries();
     // Planned once: the preview shows this plan and the import writes what it shows.
     ImportPlan plan = PlanImport(source, DefaultImportOptions(source), existing);
     if (!dialogs.confirmImport(&p.window, source, existing, plan))
@@ -117,16 +115,15 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     }
     // A copy of the ledger just before the import, whatever was backed up earlier in the run.
     LedgerBackup before;
-    BackupBeforeFirstChange(before, p.engine, p.toolkit, p.toolkit.currentDateTime());
+    BackUpBeforeChange(before, p.ledger, p.toolkit);
     p.state.backup.taken = p.state.backup.taken || before.taken;
-    if (!AppendEntries(p.engine, plan.accepted)) {
-        tell(p, EngineFailureMessage(p.engine, ledgerPath(p.state)));
-        p.ledger.changes().reset(); // any entry may have changed
-        RefillLedgerList(p);
+    // All of them or none, in one transaction; the ledger tells its listeners either way.
+    const LedgerStatus status = p.ledger.append(plan.accepted);
+    RefillLedgerList(p);
+    if (status != LedgerStatus::Ok) {
+        tell(p, EngineFailureMessage(status, ledgerPath(p.state)));
         return;
     }
-    p.ledger.changes().reset(); // any entry may have changed
-    RefillLedgerList(p);
     tell(p, QString::fromUtf8("已导入 %1 条账目，跳过 %2 条。")
                 .arg(plan.accepted.size())
                 .arg(plan.skipped.size()));
@@ -143,20 +140,17 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
     if (chosen.isEmpty())
         return;
     QString password;
-    {
-        RecordFileEngine reader;
-        if (reader.isProtected(chosen)) {
-            const std::optional<QString> typed = p.toolkit.inputBox(
-                QString::fromUtf8("这份账本设有密码，请输入它的密码："), QString::fromUtf8("请输入密码："), true);
-            if (!typed)
-                return; // 取消: nothing is restored
-            password = *typed;
-        }
+    if (Ledger::isProtected(chosen)) {
+        const std::optional<QString> typed = p.toolkit.inputBox(
+            QString::fromUtf8("这份账本设有密码，请输入它的密码："), QString::fromUtf8("请输入密码："), true);
+        if (!typed)
+            return; // 取消: nothing is restored
+        password = *typed;
     }
     int count = 0;
-    QString error;
-    if (!InspectLedgerCopy(chosen, password, ledger, count, error)) {
-        tell(p, error);
+    RestoreFailure failure;
+    if (!InspectLedgerCopy(chosen, password, ledger, count, failure)) {
+        tell(p, RestoreFailureText(failure));
         return;
     }
     const QString question =
@@ -164,19 +158,18 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
                           "确定要恢复吗？")
             .arg(QDir::toNativeSeparators(chosen))
             .arg(count)
-            .arg(p.engine.recordCount());
+            .arg(p.ledger.count());
     if (!confirm(p, question))
         return;
     RestoreOutcome outcome;
-    const bool restored = RestoreLedger(p.state, p.engine, p.toolkit, chosen, password,
-                                        p.toolkit.currentDateTime(), error, &outcome);
-    p.ledger.changes().reset(); // any entry may have changed
+    const bool restored =
+        RestoreLedger(p.state, p.ledger, chosen, password, p.toolkit.currentDateTime(), failure, &outcome);
     RefillLedgerList(p);
     if (!restored) {
-        tell(p, error);
+        tell(p, RestoreFailureText(failure));
         return;
     }
-    QString text = QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.engine.recordCount());
+    QString text = QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.ledger.count());
     // The ledger replaced had no password: its kept copy is readable by anyone with the file.
     if (outcome.keptInClear)
         text += QString::fromUtf8("恢复前的账本没有密码，它的副本未加密，保存在“%1”；不再需要时请自行删除。")

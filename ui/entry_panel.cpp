@@ -1,6 +1,6 @@
 #include "ui/entry_panel.h"
 
-#include "platform/conversions.h"
+#include "ledger/ledger_entry.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list.h"
 #include "ui/main_window.h"
@@ -25,7 +25,7 @@ void LoadCurrentRow(Program& p) {
         ResetEntryPanel(p);
         return;
     }
-    w.setEntryDate(conv::textToDateTime(list.cell(row, kDateColumn)));
+    w.setEntryDate(EntryDateTime(list.cell(row, kDateColumn)));
     // Anything but the exact income text counts as an expense, the empty text included.
     const bool income = list.cell(row, kCategoryColumn) == QString::fromUtf8(kIncome);
     w.setCategoryIndex(income ? kIncomeIndex : kExpenseIndex);

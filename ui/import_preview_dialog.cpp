@@ -237,6 +237,11 @@ void ImportPreviewDialog::setGroupTicked(ImportGroup group, bool ticked) {
     showTotals();
 }
 
+ImportPlan ImportPreviewDialog::takePlan() {
+    m_groupModel->setPlan(nullptr);
+    return std::move(m_plan);
+}
+
 void ImportPreviewDialog::replan() {
     m_groupModel->setPlan(nullptr);
     m_plan = PlanImport(m_source, m_options, m_existing);

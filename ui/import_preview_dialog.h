@@ -36,6 +36,9 @@ public:
     ImportMapping mapping() const { return m_options.mapping; }
     // What 导入 writes: plan().accepted.
     const ImportPlan& plan() const { return m_plan; }
+    // Hands the plan over once the dialog has closed, without a copy: at a million rows a second
+    // plan would be hundreds of megabytes. The dialog shows nothing of it afterwards.
+    ImportPlan takePlan();
     // Picks the file column for a field (-1 for none), as the field's combo box does.
     void setMapping(LedgerColumn field, int fileColumn);
     // Ticks or clears an optional group's tick box, as a click on it does.

@@ -2,7 +2,6 @@
 
 #include "ledger/app_state.h"
 #include "ledger/ledger_filter.h"
-#include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list.h"

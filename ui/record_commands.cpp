@@ -2,14 +2,11 @@
 
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
-#include "ledger/ledger_backup.h"
-#include "ledger/ledger_store.h"
-#include "platform/conversions.h"
-#include "platform/record_file_engine.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
+#include "ui/ledger_messages.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/ui_texts.h"
@@ -17,33 +14,27 @@
 
 namespace {
 
-// The panel as one record: the date part of the date box as text, then the four texts as typed.
-QStringList panelTexts(const MainWindow& w) {
+// The panel as one entry: the date part of the date box, then the four texts as typed.
+LedgerEntry panelEntry(const MainWindow& w) {
     using F = MainWindow::Field;
-    return {conv::valueToText(conv::datePart(w.entryDate())), w.categoryText(), w.fieldText(F::Reason),
-            w.fieldText(F::Amount), w.fieldText(F::Remark)};
+    return {EntryDateText(w.entryDate()), w.categoryText(), w.fieldText(F::Reason), w.fieldText(F::Amount),
+            w.fieldText(F::Remark)};
 }
 
-// Makes the byte strings of the record, or tells the user why the text cannot be stored as it
+// The entry of the panel, or false after telling the user why its text cannot be stored as it
 // stands; storing a mangled character would silently change the entry.
-bool makeRecord(Program& p, RecordValues& values) {
-    const QStringList texts = panelTexts(p.window);
-    values.clear();
-    for (const QString& text : texts) {
-        if (!conv::isStorableText(text)) {
-            p.toolkit.messageBox(QString::fromUtf8("输入的内容中含有无法保存的字符，请删除后再试。本次操作没有保存。"),
-                                 kBoxPlain, QString());
-            return false;
-        }
-        values.append(conv::textToBytes(text));
-    }
-    return true;
+bool makeEntry(Program& p, LedgerEntry& entry) {
+    entry = panelEntry(p.window);
+    if (IsStorableEntry(entry))
+        return true;
+    p.toolkit.messageBox(QString::fromUtf8(kUnstorableMessage), kBoxPlain, QString());
+    return false;
 }
 
-void reportFailure(Program& p) {
-    p.toolkit.messageBox(EngineFailureMessage(p.engine, ledgerPath(p.state)), kBoxPlain, QString());
-    // Whatever part of the change did reach the file, the views read it again.
-    p.ledger.changes().reset();
+// The ledger has told its listeners a reset already: whatever part of the change did reach the
+// file, the views read it again.
+void reportFailure(Program& p, LedgerStatus status) {
+    p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
 }
 
 // How long the note beside an empty field stays, in milliseconds.
@@ -75,7 +66,7 @@ bool panelIsComplete(MainWindow& w) {
 // Before the run's first change, a copy of the ledger as it stands. Skipped while no ledger is
 // open: the change itself then fails and says so, and a backup message would only add noise.
 void backUpFirst(Program& p) {
-    BackupBeforeFirstChange(p.state.backup, p.engine, p.toolkit, p.toolkit.currentDateTime());
+    BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
 }
 
 } // namespace
@@ -83,17 +74,16 @@ void backUpFirst(Program& p) {
 void SaveRecord(Program& p) {
     if (!panelIsComplete(p.window))
         return;
-    RecordValues values;
-    if (!makeRecord(p, values))
+    LedgerEntry entry;
+    if (!makeEntry(p, entry))
         return;
     backUpFirst(p);
     // On failure the panel and the list stay as they are, so nothing looks saved that is not.
-    if (!p.engine.appendRecord(values)) {
-        reportFailure(p);
+    if (const LedgerStatus status = p.ledger.append(entry); status != LedgerStatus::Ok) {
+        reportFailure(p, status);
         return;
     }
-    p.ledger.changes().appended(p.engine.recordCount(), EntryFromValues(values));
-    ListAppendEntry(p, p.engine.recordCount());
+    ListAppendEntry(p, p.ledger.count());
 }
 
 void ModifyRecord(Program& p) {
@@ -101,18 +91,17 @@ void ModifyRecord(Program& p) {
     const int row = list.currentRow();
     if (row == -1)
         return;
-    RecordValues values;
-    if (!makeRecord(p, values))
+    LedgerEntry entry;
+    if (!makeEntry(p, entry))
         return;
     backUpFirst(p);
     const int number = list.rowData(row);
     ListWithdrawEntry(p, number);
-    if (!p.engine.writeRecord(number, values)) {
+    if (const LedgerStatus status = p.ledger.modify(number, entry); status != LedgerStatus::Ok) {
         ListKeepEntry(p, number);
-        reportFailure(p);
+        reportFailure(p, status);
         return;
     }
-    p.ledger.changes().modified(number, EntryFromValues(values));
     ListUpdateEntry(p, number);
 }
 
@@ -132,14 +121,12 @@ void DeleteCheckedRecords(Program& p) {
                                             QString::fromUtf8(kConfirmTitle));
     if (answer == kButtonOk && !noted.isEmpty()) {
         backUpFirst(p);
-        // One transaction: either every one goes or none does.
-        if (!p.engine.removeRecords(noted)) {
-            reportFailure(p);
-            p.ledger.changes().reset();
+        // One transaction: all of them go, or none does.
+        if (const LedgerStatus status = p.ledger.remove(noted); status != LedgerStatus::Ok) {
+            reportFailure(p, status);
             RefillLedgerList(p); // what the file holds now is for the file to say
             return;
         }
-        p.ledger.changes().removed(noted);
         ListRemoveRecords(p, noted);
         return;
     }

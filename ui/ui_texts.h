@@ -10,6 +10,16 @@ inline constexpr char kDeleteQuestion[] = "请问您是否真的确定删除此�
 inline constexpr char kExportClearQuestion[] =
     "账本设有密码，但导出的文件不加密，任何拿到文件的人都能看到其中的账目。确定要导出吗？";
 
+// What a password change came to, and the start-up's wrong password.
+inline constexpr char kOldPasswordWrong[] = "旧密码不正确。";
+inline constexpr char kCannotSetPassword[] = "无法设置新密码。";
+inline constexpr char kNewPasswordWrong[] = "新密码不正确。";
+inline constexpr char kPasswordSet[] = "成功设置。";
+inline constexpr char kWrongPasswordMessage[] = "密码错误。";
+
+// A text the ledger file cannot hold as it stands (a lone surrogate): nothing is saved.
+inline constexpr char kUnstorableMessage[] = "输入的内容中含有无法保存的字符，请删除后再试。本次操作没有保存。";
+
 // The line under the tabs that opens the help page, and the page the small browser shows.
 inline constexpr char kFooterNotice[] = "点击这里查看 [Velmora]Orvandel 使用帮助与常见问题";
 inline constexpr char kWebViewPageAddress[] = "qrc:/pages/webview.html";

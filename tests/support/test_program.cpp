@@ -1,6 +1,5 @@
 #include "tests/support/test_program.h"
 
-#include "ledger/ledger_records.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 
@@ -25,7 +24,7 @@ QString TestProgram::ledgerFile() const {
 
 bool TestProgram::showWithEntries(const QList<LedgerEntry>& entries) {
     for (const LedgerEntry& entry : entries)
-        if (!AppendEntry(engine, entry))
+        if (ledger.append(entry) != LedgerStatus::Ok)
             return false;
     RefillLedgerList(p);
     window.show();

@@ -2,6 +2,7 @@
 
 #include "app/start_program.h"
 #include "ledger/ledger_entry.h"
+#include "platform/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDir>

@@ -1,12 +1,11 @@
-#include "ledger/password_settings.h"
-
-#include "ledger/ledger.h"
+#include "ui/password_settings.h"
 
 #include "ledger/app_state.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
-#include "ledger/ledger_store.h"
-#include "ledger/ledger_texts.h"
+#include "ledger/ledger_opening.h"
 #include "platform/window_toolkit.h"
+#include "ui/ledger_messages.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ void wipe(QString& secret) {
 } // namespace
 
 void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
-    RecordFileEngine& engine = ledger.engine();
     // 取消 at any box ends the command with nothing changed and nothing said; only an empty
     // text confirmed with 确定 means "no password".
     std::optional<QString> oldPassword =
@@ -45,13 +43,14 @@ void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
             toolkit.messageBox(QString::fromUtf8("两次输入的新密码不一致，密码没有改变。"), kBoxPlain, QString());
         return;
     }
-    BackupBeforeFirstChange(state.backup, engine, toolkit, toolkit.currentDateTime());
-    const QString result = PasswordChange(state, engine, *oldPassword, *newPassword);
-    ledger.announceReset(); // the file was closed and opened again, or is closed now
+    BackUpBeforeChange(state.backup, ledger, toolkit);
+    // The ledger tells its listeners a reset: the file was opened again, or is closed now.
+    const Ledger::PasswordResult result = PasswordChange(ledger, ledgerPath(state), *oldPassword, *newPassword);
     wipe(*oldPassword);
     wipe(*newPassword);
     // Copies taken before, in the clear or under the old password, give way to one fresh copy.
-    if (result == QString::fromUtf8(kPasswordSet))
-        RenewBackupsAfterProtectionChange(state.backup, engine, toolkit, toolkit.currentDateTime());
-    toolkit.messageBox(result, kBoxPlain, QString());
+    if (result == Ledger::PasswordResult::Set)
+        TellBackupFailure(state.backup, toolkit,
+                          RenewBackupsAfterProtectionChange(state.backup, ledger, toolkit.currentDateTime()));
+    toolkit.messageBox(PasswordResultText(result), kBoxPlain, QString());
 }
