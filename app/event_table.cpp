@@ -10,6 +10,7 @@
 #include "ui/help_windows.h"
 #include "ui/ledger_print.h"
 #include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/record_commands.h"
@@ -65,6 +66,8 @@ void WireEventTable(Program& p) {
     on(p, w.退出菜单项, &QAction::triggered, ExitProgram);
     on(p, w.查找与筛选菜单项, &QAction::triggered, ShowFilterDialog);
     on(p, w.收支统计菜单项, &QAction::triggered, ShowStatisticsWindow);
+    on(p, w.恢复默认顺序菜单项, &QAction::triggered, RestoreDefaultListOrder);
+    ListFollowsLedger(p);
     on(p, w.导出菜单项, &QAction::triggered, ExportLedger);
     on(p, w.导入菜单项, &QAction::triggered, ImportBills);
     on(p, w.从备份恢复菜单项, &QAction::triggered, RestoreFromBackup);

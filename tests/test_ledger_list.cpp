@@ -1,3 +1,4 @@
+#include "ledger/ledger.h"
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
 #include "tests/support/test_program.h"
@@ -61,9 +62,9 @@ private Q_SLOTS:
     void initialWidthsComeFromTitleBytes();
     void refillClearsChecksSelectionAndCurrentRow();
     void autoSizeFindsWideCellDeepInList();
-    void cellsReadBackWhatWasSet_data();
-    void cellsReadBackWhatWasSet();
-    void titleKeepsItsTextWhenCellZeroChanges();
+    void cellsReadBackWhatWasSaved_data();
+    void cellsReadBackWhatWasSaved();
+    void rowShowsItsRecordByNumber();
     void spaceAndClickToggleCheckBox();
     void tabbingIntoListPicksNoRow();
     void lastColumnFollowsTheWindowWidth();
@@ -184,16 +185,12 @@ void TestLedgerList::autoSizeFindsWideCellDeepInList() {
     LedgerListView& list = *tp.window.超级列表框1;
     const int deepRow = 2500;
     const QString wide = QString("很长的原因说明").repeated(6);
-    {
-        LedgerListView::BulkUpdate bulk(list);
-        for (int row = 0; row < 3000; ++row) {
-            list.appendRow("2026-12-13", 3000 - row);
-            const QStringList cells{"2026-12-13", "支出", row == deepRow ? wide : "饭", "12", "无"};
-            for (int c = 0; c < cells.size(); ++c)
-                list.setCell(row, c, cells[c]);
-        }
-    }
+    QList<LedgerEntry> entries;
+    for (int row = 2999; row >= 0; --row)
+        entries.append({"2026-12-13", "支出", row == deepRow ? wide : "饭", "12", "无"});
+    QCOMPARE(tp.ledger.append(entries), LedgerStatus::Ok);
     AutoSizeListColumns(tp.p);
+    QCOMPARE(list.cell(deepRow, 2), wide);
 
     const QFontMetrics metrics(list.font());
     QVERIFY(list.columnWidthAt(2) > metrics.horizontalAdvance(wide));
@@ -205,7 +202,7 @@ void TestLedgerList::autoSizeFindsWideCellDeepInList() {
     QVERIFY(list.columnWidthAt(4) >= list.header()->sectionSizeHint(4));
 }
 
-void TestLedgerList::cellsReadBackWhatWasSet_data() {
+void TestLedgerList::cellsReadBackWhatWasSaved_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("ordinary") << QStringList{"2026-12-13", "收入", "工资", "0012.50", "无"};
     QTest::newRow("empty cells") << QStringList{"", "", "", "", ""};
@@ -215,22 +212,18 @@ void TestLedgerList::cellsReadBackWhatWasSet_data() {
                                                    QString(65535, QChar(u'x'))};
 }
 
-void TestLedgerList::cellsReadBackWhatWasSet() {
+void TestLedgerList::cellsReadBackWhatWasSaved() {
     QFETCH(QStringList, cells);
     TestProgram tp;
     QVERIFY(tp.start());
     LedgerListView& list = *tp.window.超级列表框1;
-    // Set out of order and twice, as no refill does, to exercise every way a row is rebuilt.
-    const int row = list.appendRow("title", 42);
-    for (int c = cells.size() - 1; c >= 0; --c)
-        list.setCell(row, c, "placeholder");
-    for (int c = 0; c < cells.size(); ++c)
-        list.setCell(row, c, cells[c]);
+    const LedgerEntry entry{cells[0], cells[1], cells[2], cells[3], cells[4]};
+    QCOMPARE(tp.ledger.append(entry), LedgerStatus::Ok);
+    QCOMPARE(tp.ledger.append(LedgerEntry{"2026-12-14", "支出", "饭", "1", "无"}), LedgerStatus::Ok);
+    const int row = 1;
     QCOMPARE(rowCells(list, row), cells);
-    for (int c = 0; c < cells.size(); ++c)
-        QCOMPARE(list.cell(row, c), cells[c]);
-    QCOMPARE(list.rowTitle(row), QString("title"));
-    QCOMPARE(list.rowData(row), 42);
+    QCOMPARE(list.rowTitle(row), cells[0]);
+    QCOMPARE(list.rowData(row), 1);
     // The list draws a long text cut after a fixed number of characters, and says so.
     const QString shown = cells[2].size() > LedgerListModel::kShownChars
                               ? cells[2].left(LedgerListModel::kShownChars) + QChar(0x2026)
@@ -239,37 +232,24 @@ void TestLedgerList::cellsReadBackWhatWasSet() {
     QVERIFY(list.cell(row, 5).isEmpty());
     QVERIFY(list.cell(row + 1, 0).isEmpty());
 
-    // Inside a bulk update, as the refill fills rows: read while the row is being filled,
-    // changed after that, and finished by the next row.
-    int bulkRow = -1;
-    {
-        LedgerListView::BulkUpdate bulk(list);
-        bulkRow = list.appendRow(cells[0], 7);
-        for (int c = 0; c < cells.size(); ++c)
-            list.setCell(bulkRow, c, cells[c]);
-        QCOMPARE(list.rowTitle(bulkRow), cells[0]);
-        list.setCell(bulkRow, 0, "changed");
-        list.setCell(bulkRow, 0, cells[0]);
-        const int next = list.appendRow("next", 8);
-        list.setCell(next, 1, cells[1]);
-    }
-    QCOMPARE(rowCells(list, bulkRow), cells);
-    QCOMPARE(list.rowTitle(bulkRow), cells[0]);
-    QCOMPARE(list.rowData(bulkRow), 7);
-    QCOMPARE(rowCells(list, bulkRow + 1), (QStringList{"", cells[1], "", "", ""}));
-    QCOMPARE(list.rowTitle(bulkRow + 1), QString("next"));
+    // A modified record shows its new texts at once; its title is its new date.
+    QCOMPARE(tp.ledger.modify(1, LedgerEntry{"2027-01-01", cells[1], cells[2], cells[3], "改过"}), LedgerStatus::Ok);
+    const int changed = list.ledgerModel().rowOfRecord(1);
+    QCOMPARE(list.rowTitle(changed), QString("2027-01-01"));
+    QCOMPARE(list.cell(changed, 4), QString("改过"));
+    QCOMPARE(list.cell(changed, 2), cells[2]);
 }
 
-void TestLedgerList::titleKeepsItsTextWhenCellZeroChanges() {
+void TestLedgerList::rowShowsItsRecordByNumber() {
     TestProgram tp;
     QVERIFY(tp.start());
     LedgerListView& list = *tp.window.超级列表框1;
-    const int row = list.appendRow("2026-12-13", 1);
-    list.setCell(row, 0, "2026-12-13");
+    QVERIFY(tp.engine.appendRecord(recordOf({"2026-12-13", "支出", "饭", "1", ""})));
+    const int row = list.appendRow(1);
+    QCOMPARE(row, 0);
     QCOMPARE(list.rowTitle(row), QString("2026-12-13"));
-    list.setCell(row, 0, "2027-01-01");
-    QCOMPARE(list.rowTitle(row), QString("2026-12-13"));
-    QCOMPARE(list.cell(row, 0), QString("2027-01-01"));
+    QCOMPARE(list.rowData(row), 1);
+    QCOMPARE(list.cell(row, 2), QString("饭"));
 
     list.removeListRow(row);
     QCOMPARE(list.rowCount(), 0);

@@ -306,7 +306,8 @@ void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
     QCOMPARE(top[2]->text(), QString("数据"));
     QCOMPARE(top[2]->menu(), w.数据菜单);
     const QList<QAction*> views = w.查看菜单->actions();
-    QCOMPARE(views, (QList<QAction*>{w.查找与筛选菜单项, w.收支统计菜单项}));
+    QCOMPARE(views, (QList<QAction*>{w.查找与筛选菜单项, w.收支统计菜单项, w.恢复默认顺序菜单项}));
+    QCOMPARE(views[2]->text(), QString("恢复默认顺序"));
     QCOMPARE(views[0]->text(), QString("查找与筛选…"));
     QCOMPARE(views[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QCOMPARE(views[1]->text(), QString("收支统计…"));
@@ -641,7 +642,7 @@ void TestMainWindow::closeAsksAndStaysOnCancel() {
 void TestMainWindow::destroyHookRunsWhileControlsExist() {
     auto* window = new MainWindow;
     window->超级列表框1->appendColumn("a", 10);
-    window->超级列表框1->appendRow("r", 1);
+    window->超级列表框1->appendRow(1);
     int rowsSeen = -1;
     int rowChanges = 0;
     window->aboutToBeDestroyed = [window, &rowsSeen] { rowsSeen = window->超级列表框1->rowCount(); };

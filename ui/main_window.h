@@ -67,6 +67,7 @@ public:
     QMenu* 查看菜单 = nullptr;
     QAction* 查找与筛选菜单项 = nullptr;
     QAction* 收支统计菜单项 = nullptr;
+    QAction* 恢复默认顺序菜单项 = nullptr; // the list back to newest first after a sort
     QMenu* 数据菜单 = nullptr;
     QAction* 导出菜单项 = nullptr;
     QAction* 导入菜单项 = nullptr;

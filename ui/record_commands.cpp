@@ -104,7 +104,6 @@ void SaveRecord(Program& p) {
         return;
     }
     p.ledger.changes().appended(p.engine.recordCount(), EntryFromValues(values));
-    ListAppendEntry(p, p.engine.recordCount());
 }
 
 void ModifyRecord(Program& p) {
@@ -117,14 +116,12 @@ void ModifyRecord(Program& p) {
         return;
     backUpFirst(p);
     const int number = list.rowData(row);
-    ListWithdrawEntry(p, number);
+    const std::optional<LedgerEntry> before = p.ledger.entry(number);
     if (!p.engine.goToRecord(number) || !p.engine.writeRecord(values)) {
-        ListKeepEntry(p, number);
         reportFailure(p);
         return;
     }
-    p.ledger.changes().modified(number, EntryFromValues(values));
-    ListUpdateEntry(p, number);
+    p.ledger.changes().modified(number, before.value_or(LedgerEntry()), EntryFromValues(values));
 }
 
 void DeleteCheckedRecords(Program& p) {
@@ -156,11 +153,9 @@ void DeleteCheckedRecords(Program& p) {
         if (!ok || !p.engine.purgeDeleted()) {
             reportFailure(p);
             p.ledger.changes().reset();
-            RefillLedgerList(p); // what the file holds now is for the file to say
             return;
         }
         p.ledger.changes().removed(noted);
-        ListRemoveRecords(p, noted);
         return;
     }
     // Whatever the answer, the list shows the file again: after Cancel the rows come back.
