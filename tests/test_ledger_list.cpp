@@ -1,10 +1,13 @@
 #include "ledger/ledger.h"
 #include "ledger/ledger_store.h"
 #include "platform/conversions.h"
+#include "tests/support/panel.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
+#include "ui/main_window.h"
+#include "ui/record_commands.h"
 #include "ui/status_bar_parts.h"
 
 #include <QHeaderView>
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void spaceAndClickToggleCheckBox();
     void tabbingIntoListPicksNoRow();
     void lastColumnFollowsTheWindowWidth();
+    void titleClicksSortReverseAndRestore();
+    void sortOutlivesRefillsAndChangedEntriesTakeTheirPlace();
 };
 
 void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
@@ -328,6 +333,99 @@ void TestLedgerList::lastColumnFollowsTheWindowWidth() {
     // Never narrower than its title, however narrow the window gets.
     tp.window.resize(300, designed.height());
     QVERIFY(list.columnWidthAt(4) >= list.header()->sectionSizeHint(4));
+}
+
+namespace {
+
+QList<int> rowNumbers(const LedgerListView& list) {
+    QList<int> numbers;
+    for (int row = 0; row < list.rowCount(); ++row)
+        numbers.append(list.rowData(row));
+    return numbers;
+}
+
+void clickTitle(LedgerListView& list, int column) {
+    QHeaderView* header = list.header();
+    const QPoint inside(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, inside);
+}
+
+} // namespace
+
+void TestLedgerList::titleClicksSortReverseAndRestore() {
+    TestProgram tp;
+    QVERIFY(startWithRecords(tp, {{"2026-12-03", "支出", "吃饭", "10", ""},
+                                  {"2026-12-01", "收入", "工资", "9.5", ""},
+                                  {"乱写", "支出", "阿姨", "100", ""}}));
+    tp.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
+    LedgerListView& list = *tp.window.超级列表框1;
+    const QHeaderView& header = *list.header();
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), -1);
+
+    clickTitle(list, 3); // amounts as numbers: 9.5 < 10 < 100
+    QCOMPARE(rowNumbers(list), (QList<int>{2, 1, 3}));
+    QVERIFY(header.isSortIndicatorShown());
+    QCOMPARE(header.sortIndicatorSection(), 3);
+    QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
+    clickTitle(list, 3);
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 1, 2}));
+    QCOMPARE(header.sortIndicatorOrder(), Qt::DescendingOrder);
+    clickTitle(list, 3); // the third click: the described order, newest first
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), -1);
+
+    clickTitle(list, 2); // pinyin: 阿姨 (a), 吃饭 (chi), 工资 (gong)
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 1, 2}));
+    clickTitle(list, 0); // another column starts ascending; an unreadable date comes first
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), 0);
+    clickTitle(list, 0);
+    QCOMPARE(rowNumbers(list), (QList<int>{1, 2, 3}));
+    tp.window.恢复默认顺序菜单项->trigger();
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), -1);
+    QCOMPARE(list.sortColumn(), -1);
+}
+
+void TestLedgerList::sortOutlivesRefillsAndChangedEntriesTakeTheirPlace() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    QList<LedgerEntry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.append({"2026-12-01", "支出", "饭", QString::number(i * 2), ""});
+    QCOMPARE(tp.ledger.append(entries), LedgerStatus::Ok);
+    tp.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
+    LedgerListView& list = *tp.window.超级列表框1;
+    list.sortRowsBy(3, Qt::AscendingOrder);
+    QCOMPARE(list.rowData(0), 1);
+    RefillLedgerList(tp.p);
+    QCOMPARE(list.rowData(0), 1);
+    QCOMPARE(list.rowData(299), 300);
+    QCOMPARE(list.header()->sortIndicatorSection(), 3);
+
+    // A saved entry goes to its place (amount 401 after 400, far down), scrolled into sight.
+    list.setChecked(3, true);
+    fillPanel(tp.window, QDateTime(QDate(2026, 12, 2), QTime(9, 0)), 1, "新", "401", "m");
+    SaveRecord(tp.p);
+    QCOMPARE(list.rowCount(), 301);
+    QCOMPARE(list.rowData(201), 301);
+    QCOMPARE(list.cell(201, 3), QString("401"));
+    QVERIFY(list.viewport()->rect().intersects(list.visualRect(list.model()->index(201, 0))));
+    QCOMPARE(list.currentRow(), -1);
+    QCOMPARE(list.ledgerModel().checkedCount(), 0);
+
+    // Modified to the smallest amount, it moves to the top.
+    list.setCurrentRow(201);
+    fillPanel(tp.window, QDateTime(QDate(2026, 12, 2), QTime(9, 0)), 1, "新", "-1", "m");
+    ModifyRecord(tp.p);
+    QCOMPARE(list.rowData(0), 301);
+    QCOMPARE(list.rowData(201), 201);
+    QCOMPARE(list.currentRow(), -1);
+    QVERIFY(list.viewport()->rect().intersects(list.visualRect(list.model()->index(0, 0))));
+    QCOMPARE(tp.window.状态条1->partText(0), QString("当前记录数：301"));
 }
 
 QTEST_MAIN(TestLedgerList)
