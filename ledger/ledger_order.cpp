@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -51,31 +52,79 @@ int threeWay(const T& a, const T& b) {
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
-std::vector<int> positionsInOrder(const Ledger& ledger, const std::vector<int>& numbers, const LedgerOrder& order) {
+// Each distinct text of a column once, and per row the index of its text: most ledgers repeat
+// their reasons and amounts, so a sort key is made once per distinct text, not per row.
+struct DistinctTexts {
+    std::vector<QString> texts;
+    std::vector<int> ofRow;
+};
+
+DistinctTexts distinctTexts(const Ledger& ledger, const std::vector<int>& numbers, LedgerColumn column,
+                            qsizetype maxChars) {
+    DistinctTexts d;
+    d.ofRow.resize(numbers.size());
+    QHash<QString, int> seen;
     QString scratch;
-    const std::size_t n = numbers.size();
-    if (order.column == LedgerColumn::Date) {
-        std::vector<qint64> days(n);
-        for (std::size_t i = 0; i < n; ++i)
-            days[i] = dayOf(ledger, numbers[i], scratch);
-        return orderOf(n, order.descending, [&](int a, int b) { return threeWay(days[size_t(a)], days[size_t(b)]); });
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        ledger.readCell(numbers[i], column, maxChars, scratch);
+        auto it = seen.constFind(scratch);
+        if (it == seen.constEnd()) {
+            it = seen.insert(scratch, int(d.texts.size()));
+            d.texts.push_back(scratch);
+        }
+        d.ofRow[i] = *it;
     }
+    return d;
+}
+
+// The rank of each of count values in their order; equal values share a rank.
+template <typename Compare>
+std::vector<int> ranksOf(std::size_t count, Compare compare) {
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    std::vector<int> rank(count);
+    int r = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0 && compare(order[k - 1], order[k]) != 0)
+            ++r;
+        rank[size_t(order[k])] = r;
+    }
+    return rank;
+}
+
+// Per distinct text its rank: amounts by value, other texts by the language's sort keys.
+std::vector<int> textRanks(const std::vector<QString>& texts, const LedgerOrder& order) {
     if (order.column == LedgerColumn::Amount) {
         std::vector<MoneySum> amounts;
-        amounts.reserve(n);
-        for (const int number : numbers)
-            amounts.push_back(amountOf(ledger, number, scratch));
-        return orderOf(n, order.descending,
-                       [&](int a, int b) { return amounts[size_t(a)].compare(amounts[size_t(b)]); });
+        amounts.reserve(texts.size());
+        for (const QString& text : texts)
+            amounts.push_back(MoneySum::fromText(text));
+        return ranksOf(texts.size(), [&](int a, int b) { return amounts[size_t(a)].compare(amounts[size_t(b)]); });
     }
     const QCollator collator = collatorFor(order.language);
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(n);
-    for (const int number : numbers) {
-        ledger.readCell(number, order.column, kOrderedChars, scratch);
-        keys.push_back(collator.sortKey(scratch));
+    keys.reserve(texts.size());
+    for (const QString& text : texts)
+        keys.push_back(collator.sortKey(text));
+    return ranksOf(texts.size(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]); });
+}
+
+std::vector<int> positionsInOrder(const Ledger& ledger, const std::vector<int>& numbers, const LedgerOrder& order) {
+    const std::size_t n = numbers.size();
+    std::vector<qint64> keys(n);
+    if (order.column == LedgerColumn::Date) {
+        QString scratch;
+        for (std::size_t i = 0; i < n; ++i)
+            keys[i] = dayOf(ledger, numbers[i], scratch);
+    } else {
+        const qsizetype maxChars = order.column == LedgerColumn::Amount ? -1 : kOrderedChars;
+        const DistinctTexts distinct = distinctTexts(ledger, numbers, order.column, maxChars);
+        const std::vector<int> ranks = textRanks(distinct.texts, order);
+        for (std::size_t i = 0; i < n; ++i)
+            keys[i] = ranks[size_t(distinct.ofRow[i])];
     }
-    return orderOf(n, order.descending, [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]); });
+    return orderOf(n, order.descending, [&](int a, int b) { return threeWay(keys[size_t(a)], keys[size_t(b)]); });
 }
 
 // The same comparison for two records, reading their values afresh.
