@@ -194,7 +194,7 @@ void TestLedgerList::autoSizeFindsWideCellDeepInList() {
     for (int row = 2999; row >= 0; --row)
         entries.append({"2026-12-13", "支出", row == deepRow ? wide : "饭", "12", "无"});
     QCOMPARE(tp.ledger.append(entries), LedgerStatus::Ok);
-    AutoSizeListColumns(tp.p);
+    RefillLedgerList(tp.p); // as an import does after its reset
     QCOMPARE(list.cell(deepRow, 2), wide);
 
     const QFontMetrics metrics(list.font());
@@ -396,6 +396,7 @@ void TestLedgerList::sortOutlivesRefillsAndChangedEntriesTakeTheirPlace() {
     for (int i = 0; i < 300; ++i)
         entries.append({"2026-12-01", "支出", "饭", QString::number(i * 2), ""});
     QCOMPARE(tp.ledger.append(entries), LedgerStatus::Ok);
+    RefillLedgerList(tp.p);
     tp.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
     LedgerListView& list = *tp.window.超级列表框1;

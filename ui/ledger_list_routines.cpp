@@ -128,12 +128,10 @@ void followChange(Program& p, const LedgerChange& change) {
     case LedgerChange::Kind::Removed:
         return listRemoveRecords(p, change);
     case LedgerChange::Kind::Reset:
+        // Not refilled here: a password change keeps the list as it stands (its ticks and its
+        // current row), and whoever else resets (import, restore, a failed write) refills.
         break;
     }
-    // With no ledger open (a write failed as the file went away) there is nothing to read again:
-    // the rows keep showing what the file last held.
-    if (p.ledger.isOpen())
-        RefillLedgerList(p);
 }
 
 } // namespace

@@ -153,6 +153,7 @@ void DeleteCheckedRecords(Program& p) {
         if (!ok || !p.engine.purgeDeleted()) {
             reportFailure(p);
             p.ledger.changes().reset();
+            RefillLedgerList(p); // what the file holds now is for the file to say
             return;
         }
         p.ledger.changes().removed(noted);
