@@ -6,6 +6,7 @@
 #include "ui/filter_dialog.h"
 #include "ui/help_links.h"
 #include "ui/help_windows.h"
+#include "ui/ledger_list_routines.h"
 #include "ui/ledger_print.h"
 #include "ui/main_window.h"
 #include "ui/password_settings.h"
@@ -52,6 +53,7 @@ void WireEventTable(Program& p) {
     on(p, Command::Exit, ExitProgram);
     on(p, Command::FindAndFilter, ShowFilterDialog);
     on(p, Command::Statistics, ShowStatisticsWindow);
+    on(p, Command::RestoreDefaultOrder, RestoreDefaultListOrder);
     on(p, Command::Export, ExportLedger);
     on(p, Command::Import, ImportBills);
     on(p, Command::Restore, RestoreFromBackup);
@@ -60,6 +62,7 @@ void WireEventTable(Program& p) {
     on(p, Command::HelpDocument, ShowHelpDocument);
     on(p, Command::Shortcuts, ShowShortcutTable);
     on(p, Command::SupportPage, OpenSupportPage);
+    ListFollowsLedger(p);
 }
 
 void RelayoutMainWindow(Program& p) {

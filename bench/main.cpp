@@ -8,7 +8,8 @@
 //   been painted: wall time and peak memory of the whole process)
 // Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
-// --process-only gives just the launch figures, --data-only just the import and export ones;
+// --process-only gives just the launch figures, --data-only just the import and export ones,
+// --list-only just start-up, the record commands and the sort;
 // --long-amount gives just the figures of a ledger holding one very long amount, which the
 // 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
@@ -20,6 +21,7 @@
 #include "bench/bench_long_amount.h"
 #include "bench/bench_statement.h"
 #include "bench/bench_ledger.h"
+#include "bench/bench_sort.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_opening.h"
 #include "platform/conversions.h"
@@ -468,6 +470,7 @@ int main(int argc, char** argv) {
     bool hugeRemark = false;
     bool processOnly = false;
     bool dataOnly = false;
+    bool listOnly = false;
     bool longAmountOnly = false;
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--huge-remark"))
@@ -476,6 +479,8 @@ int main(int argc, char** argv) {
             processOnly = true;
         else if (arg == QLatin1String("--data-only"))
             dataOnly = true;
+        else if (arg == QLatin1String("--list-only"))
+            listOnly = true;
         else if (arg == QLatin1String(kLongAmountOption))
             longAmountOnly = true;
         else if (const int n = arg.toInt(); n > 0)
@@ -518,6 +523,12 @@ int main(int argc, char** argv) {
             measurePeakRss(seed, records, kDataPeakRssOption);
             continue;
         }
+        if (listOnly) {
+            benchStartup(work.path(), seed, records, 5);
+            benchRecordCommands(work.path(), seed, records, 5);
+            BenchSort(work.path(), seed, records, 5);
+            continue;
+        }
         if (longAmountOnly) {
             BenchLongAmount(work.path(), seedFolder.path(), seed, records);
             continue;
@@ -531,6 +542,7 @@ int main(int argc, char** argv) {
         benchStartup(work.path(), seed, records, 5);
         benchFirstSave(work.path(), seed, records, large ? 3 : 5);
         benchRecordCommands(work.path(), seed, records, 5);
+        BenchSort(work.path(), seed, records, 5);
         benchViews(work.path(), seed, records, 5);
         const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
         benchOpenProtected(protectedRun, records, large ? 3 : 5);

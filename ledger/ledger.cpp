@@ -1,5 +1,6 @@
 #include "ledger/ledger.h"
 
+#include "ledger/gb18030_text.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
 
@@ -290,4 +291,47 @@ Ledger::PasswordResult Ledger::changePassword(const QString& oldPassword, const 
 
 LedgerStatus Ledger::backupTo(const QString& destinationPath) {
     return m_engine->backupTo(destinationPath) ? LedgerStatus::Ok : fail();
+}
+
+// --- reads for the list ---
+
+namespace {
+
+// The record's values as views into the engine's copy; one list per thread, reused, so reading
+// a cell allocates nothing.
+const QList<QByteArrayView>* recordViews(const RecordFileEngine& engine, int number) {
+    thread_local QList<QByteArrayView> views;
+    return engine.recordValueViews(number, views) ? &views : nullptr;
+}
+
+} // namespace
+
+QStringList Ledger::fieldNames() const {
+    QStringList names;
+    if (!m_engine->isOpen())
+        return names;
+    const int count = m_engine->fieldCount();
+    for (int i = 1; i <= count; ++i)
+        names.append(m_engine->fieldName(i));
+    return names;
+}
+
+bool Ledger::readCell(int number, LedgerColumn column, qsizetype maxChars, QString& out) const {
+    const QList<QByteArrayView>* views = recordViews(*m_engine, number);
+    return DecodeGb18030(views ? views->value(columnIndex(column)) : QByteArrayView(), maxChars, out);
+}
+
+TotalsSide Ledger::totalsSide(int number, QString& amount) const {
+    const QList<QByteArrayView>* views = recordViews(*m_engine, number);
+    if (!views)
+        return TotalsSide::None;
+    // Category and reason are short; their room is kept from one row to the next.
+    thread_local QString category;
+    thread_local QString reason;
+    DecodeGb18030(views->value(columnIndex(LedgerColumn::Category)), -1, category);
+    DecodeGb18030(views->value(columnIndex(LedgerColumn::Reason)), -1, reason);
+    const TotalsSide side = SideInTotals(category, reason);
+    if (side != TotalsSide::None)
+        DecodeGb18030(views->value(columnIndex(LedgerColumn::Amount)), -1, amount);
+    return side;
 }

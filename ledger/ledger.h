@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -115,6 +116,16 @@ public:
     bool stopRequested() const { return m_changesWaiting.load(std::memory_order_relaxed) > 0; }
     // Grows with every change, so a result computed on an older state can tell it is stale.
     quint64 revision() const { return m_revision.load(std::memory_order_acquire); }
+
+    // --- reads for the list: one cell at a time, from the copy in memory, with no copy kept ---
+    // The open file's field names in field order (the list's column titles); none when closed.
+    QStringList fieldNames() const;
+    // At most maxChars characters (negative: all) of one cell into out, reusing the room out
+    // already has; true when the text was longer. Empty for a number out of range.
+    bool readCell(int number, LedgerColumn column, qsizetype maxChars, QString& out) const;
+    // Where the entry counts in the totals, by the one rule (SideInTotals); when it counts, its
+    // amount text goes into amount.
+    TotalsSide totalsSide(int number, QString& amount) const;
 
     // The status of a failed request, from the engine (for the rest of the ledger layer).
     LedgerStatus lastStatus() const;

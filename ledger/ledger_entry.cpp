@@ -40,8 +40,20 @@ bool LedgerEntry::isExpense() const {
     return category == QString::fromUtf8(kExpense);
 }
 
+TotalsSide SideInTotals(QStringView category, QStringView reason) {
+    // Made once: the list asks this for every row of a refill.
+    static const QString bookkeeping = QString::fromUtf8(kBookkeepingReason);
+    static const QString income = QString::fromUtf8(kIncome);
+    static const QString expense = QString::fromUtf8(kExpense);
+    if (reason == bookkeeping)
+        return TotalsSide::None;
+    if (category == income)
+        return TotalsSide::Income;
+    return category == expense ? TotalsSide::Expense : TotalsSide::None;
+}
+
 bool LedgerEntry::countsInTotals() const {
-    return reason != QString::fromUtf8(kBookkeepingReason) && (isIncome() || isExpense());
+    return sideInTotals() != TotalsSide::None;
 }
 
 QString EntryDateText(const QDateTime& moment) {

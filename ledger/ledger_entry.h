@@ -16,6 +16,12 @@ inline constexpr int columnIndex(LedgerColumn c) {
     return static_cast<int>(c);
 }
 
+// Where an entry counts in the totals. The one rule: a bookkeeping note ("记帐" as its reason)
+// counts nowhere; otherwise the category "收入" counts as income and "支出" as expense, compared
+// whole and exactly.
+enum class TotalsSide { None, Income, Expense };
+TotalsSide SideInTotals(QStringView category, QStringView reason);
+
 // One ledger entry: five texts, stored exactly as typed ("0012.50" and "3." stay as they are).
 // Typed values are derived on demand and never replace the text.
 struct LedgerEntry {
@@ -34,6 +40,7 @@ struct LedgerEntry {
     bool isExpense() const;
     // Counted in the totals: income or expense, and not a bookkeeping note.
     bool countsInTotals() const;
+    TotalsSide sideInTotals() const { return SideInTotals(category, reason); }
 
     friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
 };

@@ -1,8 +1,13 @@
+#include "ledger/ledger.h"
+#include "tests/support/controls.h"
 #include "platform/conversions.h"
+#include "tests/support/panel.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
+#include "ui/main_window.h"
+#include "ui/record_commands.h"
 #include "ui/status_bar_parts.h"
 
 #include <QHeaderView>
@@ -60,12 +65,14 @@ private Q_SLOTS:
     void initialWidthsComeFromTitleBytes();
     void refillClearsChecksSelectionAndCurrentRow();
     void autoSizeFindsWideCellDeepInList();
-    void cellsReadBackWhatWasSet_data();
-    void cellsReadBackWhatWasSet();
-    void titleKeepsItsTextWhenCellZeroChanges();
+    void cellsReadBackWhatWasSaved_data();
+    void cellsReadBackWhatWasSaved();
+    void rowShowsItsRecordByNumber();
     void spaceAndClickToggleCheckBox();
     void tabbingIntoListPicksNoRow();
     void lastColumnFollowsTheWindowWidth();
+    void titleClicksSortReverseAndRestore();
+    void sortOutlivesRefillsAndChangedEntriesTakeTheirPlace();
 };
 
 void TestLedgerList::emptyLedgerShowsFittedColumnsAndZeroTotals() {
@@ -183,16 +190,12 @@ void TestLedgerList::autoSizeFindsWideCellDeepInList() {
     LedgerListView& list = tp.window.list();
     const int deepRow = 2500;
     const QString wide = QString("很长的原因说明").repeated(6);
-    {
-        LedgerListView::BulkUpdate bulk(list);
-        for (int row = 0; row < 3000; ++row) {
-            list.appendRow("2026-12-13", 3000 - row);
-            const QStringList cells{"2026-12-13", "支出", row == deepRow ? wide : "饭", "12", "无"};
-            for (int c = 0; c < cells.size(); ++c)
-                list.setCell(row, c, cells[c]);
-        }
-    }
-    AutoSizeListColumns(tp.p);
+    QList<LedgerEntry> entries;
+    for (int row = 2999; row >= 0; --row)
+        entries.append({"2026-12-13", "支出", row == deepRow ? wide : "饭", "12", "无"});
+    QCOMPARE(tp.ledger.append(entries), LedgerStatus::Ok);
+    RefillLedgerList(tp.p); // as an import does after its reset
+    QCOMPARE(list.cell(deepRow, 2), wide);
 
     const QFontMetrics metrics(list.font());
     QVERIFY(list.columnWidthAt(2) > metrics.horizontalAdvance(wide));
@@ -204,7 +207,7 @@ void TestLedgerList::autoSizeFindsWideCellDeepInList() {
     QVERIFY(list.columnWidthAt(4) >= list.header()->sectionSizeHint(4));
 }
 
-void TestLedgerList::cellsReadBackWhatWasSet_data() {
+void TestLedgerList::cellsReadBackWhatWasSaved_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("ordinary") << QStringList{"2026-12-13", "收入", "工资", "0012.50", "无"};
     QTest::newRow("empty cells") << QStringList{"", "", "", "", ""};
@@ -214,22 +217,18 @@ void TestLedgerList::cellsReadBackWhatWasSet_data() {
                                                    QString(65535, QChar(u'x'))};
 }
 
-void TestLedgerList::cellsReadBackWhatWasSet() {
+void TestLedgerList::cellsReadBackWhatWasSaved() {
     QFETCH(QStringList, cells);
     TestProgram tp;
     QVERIFY(tp.start());
     LedgerListView& list = tp.window.list();
-    // Set out of order and twice, as no refill does, to exercise every way a row is rebuilt.
-    const int row = list.appendRow("title", 42);
-    for (int c = cells.size() - 1; c >= 0; --c)
-        list.setCell(row, c, "placeholder");
-    for (int c = 0; c < cells.size(); ++c)
-        list.setCell(row, c, cells[c]);
+    const LedgerEntry entry{cells[0], cells[1], cells[2], cells[3], cells[4]};
+    QCOMPARE(tp.ledger.append(entry), LedgerStatus::Ok);
+    QCOMPARE(tp.ledger.append(LedgerEntry{"2026-12-14", "支出", "饭", "1", "无"}), LedgerStatus::Ok);
+    const int row = 1;
     QCOMPARE(rowCells(list, row), cells);
-    for (int c = 0; c < cells.size(); ++c)
-        QCOMPARE(list.cell(row, c), cells[c]);
-    QCOMPARE(list.rowTitle(row), QString("title"));
-    QCOMPARE(list.rowData(row), 42);
+    QCOMPARE(list.rowTitle(row), cells[0]);
+    QCOMPARE(list.rowData(row), 1);
     // The list draws a long text cut after a fixed number of characters, and says so.
     const QString shown = cells[2].size() > LedgerListModel::kShownChars
                               ? cells[2].left(LedgerListModel::kShownChars) + QChar(0x2026)
@@ -238,37 +237,24 @@ void TestLedgerList::cellsReadBackWhatWasSet() {
     QVERIFY(list.cell(row, 5).isEmpty());
     QVERIFY(list.cell(row + 1, 0).isEmpty());
 
-    // Inside a bulk update, as the refill fills rows: read while the row is being filled,
-    // changed after that, and finished by the next row.
-    int bulkRow = -1;
-    {
-        LedgerListView::BulkUpdate bulk(list);
-        bulkRow = list.appendRow(cells[0], 7);
-        for (int c = 0; c < cells.size(); ++c)
-            list.setCell(bulkRow, c, cells[c]);
-        QCOMPARE(list.rowTitle(bulkRow), cells[0]);
-        list.setCell(bulkRow, 0, "changed");
-        list.setCell(bulkRow, 0, cells[0]);
-        const int next = list.appendRow("next", 8);
-        list.setCell(next, 1, cells[1]);
-    }
-    QCOMPARE(rowCells(list, bulkRow), cells);
-    QCOMPARE(list.rowTitle(bulkRow), cells[0]);
-    QCOMPARE(list.rowData(bulkRow), 7);
-    QCOMPARE(rowCells(list, bulkRow + 1), (QStringList{"", cells[1], "", "", ""}));
-    QCOMPARE(list.rowTitle(bulkRow + 1), QString("next"));
+    // A modified record shows its new texts at once; its title is its new date.
+    QCOMPARE(tp.ledger.modify(1, LedgerEntry{"2027-01-01", cells[1], cells[2], cells[3], "改过"}), LedgerStatus::Ok);
+    const int changed = list.ledgerModel().rowOfRecord(1);
+    QCOMPARE(list.rowTitle(changed), QString("2027-01-01"));
+    QCOMPARE(list.cell(changed, 4), QString("改过"));
+    QCOMPARE(list.cell(changed, 2), cells[2]);
 }
 
-void TestLedgerList::titleKeepsItsTextWhenCellZeroChanges() {
+void TestLedgerList::rowShowsItsRecordByNumber() {
     TestProgram tp;
     QVERIFY(tp.start());
     LedgerListView& list = tp.window.list();
-    const int row = list.appendRow("2026-12-13", 1);
-    list.setCell(row, 0, "2026-12-13");
+    QVERIFY(tp.engine.appendRecord(recordOf({"2026-12-13", "支出", "饭", "1", ""})));
+    const int row = list.appendRow(1);
+    QCOMPARE(row, 0);
     QCOMPARE(list.rowTitle(row), QString("2026-12-13"));
-    list.setCell(row, 0, "2027-01-01");
-    QCOMPARE(list.rowTitle(row), QString("2026-12-13"));
-    QCOMPARE(list.cell(row, 0), QString("2027-01-01"));
+    QCOMPARE(list.rowData(row), 1);
+    QCOMPARE(list.cell(row, 2), QString("饭"));
 
     list.removeListRow(row);
     QCOMPARE(list.rowCount(), 0);
@@ -347,6 +333,100 @@ void TestLedgerList::lastColumnFollowsTheWindowWidth() {
     // Never narrower than its title, however narrow the window gets.
     tp.window.resize(300, designed.height());
     QVERIFY(list.columnWidthAt(4) >= list.header()->sectionSizeHint(4));
+}
+
+namespace {
+
+QList<int> rowNumbers(const LedgerListView& list) {
+    QList<int> numbers;
+    for (int row = 0; row < list.rowCount(); ++row)
+        numbers.append(list.rowData(row));
+    return numbers;
+}
+
+void clickTitle(LedgerListView& list, int column) {
+    QHeaderView* header = list.header();
+    const QPoint inside(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, inside);
+}
+
+} // namespace
+
+void TestLedgerList::titleClicksSortReverseAndRestore() {
+    TestProgram tp;
+    QVERIFY(startWithRecords(tp, {{"2026-12-03", "支出", "吃饭", "10", ""},
+                                  {"2026-12-01", "收入", "工资", "9.5", ""},
+                                  {"乱写", "支出", "阿姨", "100", ""}}));
+    tp.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
+    LedgerListView& list = tp.window.list();
+    const QHeaderView& header = *list.header();
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), -1);
+
+    clickTitle(list, 3); // amounts as numbers: 9.5 < 10 < 100
+    QCOMPARE(rowNumbers(list), (QList<int>{2, 1, 3}));
+    QVERIFY(header.isSortIndicatorShown());
+    QCOMPARE(header.sortIndicatorSection(), 3);
+    QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
+    clickTitle(list, 3);
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 1, 2}));
+    QCOMPARE(header.sortIndicatorOrder(), Qt::DescendingOrder);
+    clickTitle(list, 3); // the third click: the described order, newest first
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), -1);
+
+    clickTitle(list, 2); // pinyin: 阿姨 (a), 吃饭 (chi), 工资 (gong)
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 1, 2}));
+    clickTitle(list, 0); // another column starts ascending; an unreadable date comes first
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), 0);
+    clickTitle(list, 0);
+    QCOMPARE(rowNumbers(list), (QList<int>{1, 2, 3}));
+    control<QAction>(tp.window, "恢复默认顺序菜单项")->trigger();
+    QCOMPARE(rowNumbers(list), (QList<int>{3, 2, 1}));
+    QCOMPARE(header.sortIndicatorSection(), -1);
+    QCOMPARE(list.sortColumn(), -1);
+}
+
+void TestLedgerList::sortOutlivesRefillsAndChangedEntriesTakeTheirPlace() {
+    TestProgram tp;
+    QVERIFY(tp.start());
+    QList<LedgerEntry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.append({"2026-12-01", "支出", "饭", QString::number(i * 2), ""});
+    QCOMPARE(tp.ledger.append(entries), LedgerStatus::Ok);
+    RefillLedgerList(tp.p);
+    tp.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tp.window));
+    LedgerListView& list = tp.window.list();
+    list.sortRowsBy(3, Qt::AscendingOrder);
+    QCOMPARE(list.rowData(0), 1);
+    RefillLedgerList(tp.p);
+    QCOMPARE(list.rowData(0), 1);
+    QCOMPARE(list.rowData(299), 300);
+    QCOMPARE(list.header()->sortIndicatorSection(), 3);
+
+    // A saved entry goes to its place (amount 401 after 400, far down), scrolled into sight.
+    list.setChecked(3, true);
+    fillPanel(tp.window, QDateTime(QDate(2026, 12, 2), QTime(9, 0)), 1, "新", "401", "m");
+    SaveRecord(tp.p);
+    QCOMPARE(list.rowCount(), 301);
+    QCOMPARE(list.rowData(201), 301);
+    QCOMPARE(list.cell(201, 3), QString("401"));
+    QVERIFY(list.viewport()->rect().intersects(list.visualRect(list.model()->index(201, 0))));
+    QCOMPARE(list.currentRow(), -1);
+    QCOMPARE(list.ledgerModel().checkedCount(), 0);
+
+    // Modified to the smallest amount, it moves to the top.
+    list.setCurrentRow(201);
+    fillPanel(tp.window, QDateTime(QDate(2026, 12, 2), QTime(9, 0)), 1, "新", "-1", "m");
+    ModifyRecord(tp.p);
+    QCOMPARE(list.rowData(0), 301);
+    QCOMPARE(list.rowData(201), 201);
+    QCOMPARE(list.currentRow(), -1);
+    QVERIFY(list.viewport()->rect().intersects(list.visualRect(list.model()->index(0, 0))));
+    QCOMPARE(tp.window.statusParts().partText(0), QString("当前记录数：301"));
 }
 
 QTEST_MAIN(TestLedgerList)

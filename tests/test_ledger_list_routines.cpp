@@ -81,15 +81,22 @@ private Q_SLOTS:
 void TestLedgerListRoutines::commandsLeaveWhatARefillWould_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("filtered"); // a filter on: only rows with 午饭, spent, in 2026
+    QTest::addColumn<int>("sortColumn"); // -1: the described order; otherwise sorted by it
+    QTest::addColumn<bool>("descending");
     for (quint32 seed : {1u, 2u, 3u, 20261213u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false << -1 << false;
     for (quint32 seed : {4u, 5u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1, filtered").arg(seed))) << seed << true;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, filtered").arg(seed))) << seed << true << -1 << false;
+    QTest::newRow("sorted by amount") << 6u << false << 3 << false;
+    QTest::newRow("sorted by date, descending") << 7u << false << 0 << true;
+    QTest::newRow("sorted by reason, filtered") << 8u << true << 2 << false;
 }
 
 void TestLedgerListRoutines::commandsLeaveWhatARefillWould() {
     QFETCH(quint32, seed);
     QFETCH(bool, filtered);
+    QFETCH(int, sortColumn);
+    QFETCH(bool, descending);
     QRandomGenerator random(seed);
     TestProgram tp;
     QVERIFY(tp.start());
@@ -101,6 +108,7 @@ void TestLedgerListRoutines::commandsLeaveWhatARefillWould() {
         RefillLedgerList(tp.p);
     }
     LedgerListView& list = tp.window.list();
+    list.sortRowsBy(sortColumn, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     const QStringList amounts = {"1.005", "0.1", "20", "-3.5", "0012.50", "3.", "x", "99999999999.999"};
 
     for (int step = 0; step < 120; ++step) {

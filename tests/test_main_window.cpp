@@ -178,7 +178,7 @@ void TestMainWindow::windowAndControlsStartAsDesigned() {
     QCOMPARE(w.frameGeometry().size(), QSize(805, 598));
     QVERIFY(!w.windowIcon().isNull());
 
-    // Every control is there, of its own type, under its own name.
+    // Every member is the control of its own name.
     const QList<std::pair<const char*, QObject*>> members{{"超级列表框1", &w.list()},
                                                           {"选择夹1", control<QTabWidget>(w, "选择夹1")},
                                                           {"标签1", control<QLabel>(w, "标签1")},
@@ -307,7 +307,8 @@ void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
     QCOMPARE(top[2]->text(), QString("数据"));
     QCOMPARE(top[2]->menu(), control<QMenu>(w, "数据菜单"));
     const QList<QAction*> views = control<QMenu>(w, "查看菜单")->actions();
-    QCOMPARE(views, (QList<QAction*>{control<QAction>(w, "查找与筛选菜单项"), control<QAction>(w, "收支统计菜单项")}));
+    QCOMPARE(views, (QList<QAction*>{control<QAction>(w, "查找与筛选菜单项"), control<QAction>(w, "收支统计菜单项"), control<QAction>(w, "恢复默认顺序菜单项")}));
+    QCOMPARE(views[2]->text(), QString("恢复默认顺序"));
     QCOMPARE(views[0]->text(), QString("查找与筛选…"));
     QCOMPARE(views[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QCOMPARE(views[1]->text(), QString("收支统计…"));
@@ -642,7 +643,7 @@ void TestMainWindow::closeAsksAndStaysOnCancel() {
 void TestMainWindow::destroyHookRunsWhileControlsExist() {
     auto* window = new MainWindow;
     window->list().appendColumn("a", 10);
-    window->list().appendRow("r", 1);
+    window->list().appendRow(1);
     int rowsSeen = -1;
     int rowChanges = 0;
     window->aboutToBeDestroyed = [window, &rowsSeen] { rowsSeen = window->list().rowCount(); };

@@ -1,3 +1,4 @@
+#include "ledger/ledger.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
@@ -54,14 +55,8 @@ void TestTotalsBar::totalsFollowTheCells() {
 
     TestProgram tp;
     QVERIFY(tp.start());
-    LedgerListView& list = tp.window.list();
-    for (const TotalsRow& cells : rows) {
-        const int row = list.appendRow("2026-12-13", list.rowCount() + 1);
-        list.setCell(row, 0, "2026-12-13");
-        for (int c = 0; c < cells.size(); ++c)
-            list.setCell(row, c + 1, cells[c]);
-        list.setCell(row, 4, "无");
-    }
+    for (const TotalsRow& cells : rows)
+        QCOMPARE(tp.ledger.append(LedgerEntry{"2026-12-13", cells[0], cells[1], cells[2], "无"}), LedgerStatus::Ok);
     StatusBarParts& bar = tp.window.statusParts();
     bar.setPartText(4, "part four");
     UpdateTotalsBar(tp.p);

@@ -20,9 +20,11 @@ LedgerListView::LedgerListView(QWidget* parent) : QTableView(parent), m_model(ne
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(0);
-    // A click on a title selects nothing; the list is not sorted.
-    header()->setSectionsClickable(false);
+    // A click on a title sorts by that column and selects nothing; the arrow shows the order.
+    header()->setSectionsClickable(true);
     header()->setHighlightSections(false);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,6 +38,7 @@ LedgerListView::LedgerListView(QWidget* parent) : QTableView(parent), m_model(ne
 
     fontChanged();
 
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { titleClicked(column); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { announceCurrentRow(); });
     // A reset or a removal can drop the current row without the selection model saying so.
@@ -77,8 +80,9 @@ void LedgerListView::deleteAllRows() {
     m_model->deleteAllRows();
 }
 
-int LedgerListView::appendRow(const QString& title, int dataValue) {
-    return m_model->appendRow(title, dataValue);
+int LedgerListView::appendRow(int recordNumber) {
+    m_model->appendRecordRow(recordNumber);
+    return m_model->rowCount() - 1;
 }
 
 int LedgerListView::rowCount() const {
@@ -91,10 +95,6 @@ void LedgerListView::removeListRow(int row) {
 
 QString LedgerListView::rowTitle(int row) const {
     return m_model->rowTitle(row);
-}
-
-void LedgerListView::setCell(int row, int column, const QString& text) {
-    m_model->setCell(row, column, text);
 }
 
 QString LedgerListView::cell(int row, int column) const {
@@ -130,6 +130,29 @@ void LedgerListView::setCurrentRow(int row) {
     }
     selectionModel()->setCurrentIndex(m_model->index(row, 0),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void LedgerListView::sortRowsBy(int column, Qt::SortOrder order) {
+    m_model->sortByColumn(column, order);
+    header()->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+}
+
+int LedgerListView::sortColumn() const {
+    return m_model->sortColumn();
+}
+
+Qt::SortOrder LedgerListView::sortOrder() const {
+    return m_model->sortOrder();
+}
+
+void LedgerListView::titleClicked(int column) {
+    // Ascending, then descending, then the described order again.
+    if (column != sortColumn())
+        sortRowsBy(column, Qt::AscendingOrder);
+    else if (sortOrder() == Qt::AscendingOrder)
+        sortRowsBy(column, Qt::DescendingOrder);
+    else
+        restoreDescribedOrder();
 }
 
 void LedgerListView::announceCurrentRow() {

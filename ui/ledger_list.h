@@ -31,17 +31,16 @@ public:
     QString columnTitle(int column) const;
     int columnWidthAt(int column) const;
 
-    // Rows.
+    // Rows. A row shows a record of the ledger: its data value is the record's number, its title
+    // and cells the record's texts (a cell changes when the record does, through the ledger).
     void deleteAllRows();
-    int appendRow(const QString& title, int dataValue); // returns the new row's index
+    int appendRow(int recordNumber); // returns the new row's index
     int rowCount() const;
     void removeListRow(int row); // later rows move up by one
     QString rowTitle(int row) const;
 
-    // Cells; reads give what was set, an unset cell reads as the empty text.
-    void setCell(int row, int column, const QString& text);
+    // Cells; a field the record lacks reads as the empty text.
     QString cell(int row, int column) const;
-    QStringView cellView(int row, int column) const; // valid until the row changes
 
     // Per row.
     bool isChecked(int row) const;
@@ -55,6 +54,14 @@ public:
     // Fits the column to the wider of its header and its widest cell over all rows;
     // the last column is also stretched to fill the rest of the list's width.
     void autoSizeColumn(int column);
+    // The order of the rows: a click on a column's title sorts by it, a second click reverses it
+    // and a third brings back the described order (newest entry first), as restoreDescribedOrder
+    // does. The title shows the order's arrow.
+    void sortRowsBy(int column, Qt::SortOrder order);
+    void restoreDescribedOrder() { sortRowsBy(-1, Qt::AscendingOrder); }
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const;
+
     // The window message the list understands: kListSetColumnWidth with kAutoSizeUseHeader.
     long sendMessage(unsigned message, long wParam, long lParam);
 
@@ -81,6 +88,7 @@ protected:
 
 private:
     void announceCurrentRow();
+    void titleClicked(int column);
     void fontChanged();
     int cellPadding(int column); // what a cell adds to its text's width: margins, check box
     int availableWidth() const;  // room for the columns, less a vertical scroll bar

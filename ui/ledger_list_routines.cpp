@@ -1,9 +1,9 @@
 #include "ui/ledger_list_routines.h"
 
 #include "ledger/app_state.h"
+#include "ledger/gb18030_text.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_filter.h"
-#include "platform/conversions.h"
-#include "platform/record_file_engine.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_model.h"
 #include "ui/list_filter.h"
@@ -30,36 +30,108 @@ bool filtering(const Program& p) {
     return p.state.listFilter.isActive();
 }
 
-// Whether the list shows this record: always without a filter, otherwise when it matches.
-bool shows(const Program& p, const QList<QByteArrayView>& values) {
-    if (!filtering(p))
-        return true;
-    LedgerEntry entry;
-    for (int c = 0; c < kLedgerColumnCount && c < values.size(); ++c)
-        entry.text(LedgerColumn(c)) = conv::bytesToText(values[c].toByteArray());
-    return p.state.listFilter.matches(entry);
+// Whether the list shows this entry: always without a filter, otherwise when it matches.
+bool shows(const Program& p, const LedgerEntry& entry) {
+    return !filtering(p) || p.state.listFilter.matches(entry);
 }
 
-// The row showing the record, or where it would go: rows run by record number downwards.
-int rowFor(const LedgerListView& list, int recordNumber) {
-    int low = 0;
-    int high = list.rowCount();
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (list.rowData(mid) > recordNumber)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
+std::vector<int> ascendingUnique(const QList<int>& numbers) {
+    std::vector<int> sorted(numbers.begin(), numbers.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return sorted;
 }
 
-// A refill ticks and selects nothing; an incremental change must leave the same.
-void finishIncrementalChange(Program& p) {
+// A refill ticks and selects nothing; an incremental change must leave the same. In a sorted
+// list the row just saved or changed may be anywhere: the list shows it.
+void finishIncrementalChange(Program& p, int changedRow = -1) {
     LedgerListView& list = p.window.list();
     list.uncheckAll();
     list.setCurrentRow(-1);
     finishListChange(p);
+    if (changedRow >= 0 && list.sortColumn() >= 0)
+        list.scrollTo(list.model()->index(changedRow, 0));
+}
+
+// The record just appended at the end of the file: its row goes on top, or to its place in a
+// sorted list.
+void listAppendEntry(Program& p, int recordNumber, const LedgerEntry& entry) {
+    LedgerListView& list = p.window.list();
+    LedgerListModel& model = list.ledgerModel();
+    if ((!filtering(p) && recordNumber != list.rowCount() + 1) || recordNumber != p.ledger.count())
+        return RefillLedgerList(p);
+    finishIncrementalChange(p, shows(p, entry) ? model.insertInPlace(recordNumber) : -1);
+}
+
+// The record's values were overwritten. Under a filter an entry changed out of it leaves the
+// list, and one changed into it joins.
+void listUpdateEntry(Program& p, const LedgerChange& change) {
+    LedgerListView& list = p.window.list();
+    LedgerListModel& model = list.ledgerModel();
+    const int number = change.recordNumber;
+    int row = model.rowOfRecord(number);
+    if ((!filtering(p) && (list.rowCount() != p.ledger.count() || row < 0)) || (row >= 0 && !change.beforeKnown))
+        return RefillLedgerList(p);
+    const bool show = shows(p, change.entry);
+    const bool sorted = list.sortColumn() >= 0;
+    if (row >= 0) {
+        // The row already reads the new values; its share still holds the old ones.
+        model.recordRewritten(row, change.before);
+        // In a sorted list the entry may have a new place.
+        if (!show || sorted)
+            model.removeRow(row);
+        if (!show)
+            row = -1;
+        else if (sorted)
+            row = model.insertInPlace(number);
+    } else if (show) {
+        row = model.insertInPlace(number);
+    }
+    finishIncrementalChange(p, row);
+}
+
+// After a purge. The delete command has taken the checked rows out of the list already; a row
+// that still shows a purged record takes its share away by the texts the record had.
+void listRemoveRecords(Program& p, const LedgerChange& change) {
+    LedgerListView& list = p.window.list();
+    LedgerListModel& model = list.ledgerModel();
+    const std::vector<int> numbers = ascendingUnique(change.removedNumbers);
+    const bool entriesKnown = change.removedEntries.size() == qsizetype(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int row = model.rowOfRecord(numbers[i]);
+        if (row < 0)
+            continue;
+        if (!entriesKnown)
+            return RefillLedgerList(p);
+        model.removeRowHolding(row, change.removedEntries[qsizetype(i)]);
+    }
+    model.renumberAfterPurge(numbers);
+    const int count = list.rowCount();
+    const int records = p.ledger.count();
+    bool inStep = filtering(p) ? count <= records : count == records;
+    if (inStep && !filtering(p) && list.sortColumn() < 0)
+        inStep = count == 0 || (list.rowData(0) == count && list.rowData(count - 1) == 1);
+    if (!inStep)
+        return RefillLedgerList(p);
+    finishIncrementalChange(p);
+}
+
+void followChange(Program& p, const LedgerChange& change) {
+    // Before start-up has built the columns, its first refill is still to come.
+    if (p.window.list().columnCount() == 0)
+        return;
+    switch (change.kind) {
+    case LedgerChange::Kind::Appended:
+        return listAppendEntry(p, change.recordNumber, change.entry);
+    case LedgerChange::Kind::Modified:
+        return listUpdateEntry(p, change);
+    case LedgerChange::Kind::Removed:
+        return listRemoveRecords(p, change);
+    case LedgerChange::Kind::Reset:
+        // Not refilled here: a password change keeps the list as it stands (its ticks and its
+        // current row), and whoever else resets (import, restore, a failed write) refills.
+        break;
+    }
 }
 
 } // namespace
@@ -67,17 +139,12 @@ void finishIncrementalChange(Program& p) {
 void BuildListColumns(Program& p) {
     LedgerListView& list = p.window.list();
     list.removeAllColumns();
-    const int fieldCount = p.engine.fieldCount();
-    for (int i = 1; i <= fieldCount; ++i) {
-        const QString name = p.engine.fieldName(i);
-        list.appendColumn(name, 10 * conv::byteLength(name));
-    }
+    for (const QString& name : p.ledger.fieldNames())
+        list.appendColumn(name, 10 * Gb18030Length(name));
 }
 
 void ListReadsFromFile(Program& p) {
-    const RecordFileEngine& engine = p.engine;
-    p.window.list().ledgerModel().setRecordReader(
-        [&engine](int number, QList<QByteArrayView>& cells) { return engine.recordValueViews(number, cells); });
+    p.window.list().ledgerModel().setLedger(&p.ledger);
 }
 
 void RefillLedgerList(Program& p) {
@@ -85,18 +152,18 @@ void RefillLedgerList(Program& p) {
     LedgerListModel& model = list.ledgerModel();
     ListReadsFromFile(p);
     {
-        // The view hears of the new rows once, not once per row.
+        // The view hears of the new rows once, not once per row; a sorted list sorts them then.
         LedgerListView::BulkUpdate bulk(list);
         list.deleteAllRows();
-        const int recordCount = p.engine.recordCount();
+        const int recordCount = p.ledger.count();
         model.reserveRows(recordCount);
-        // Each row shows its record's values where the file's copy holds them; the row's title
-        // is its first cell, the date, and its data value the record number.
-        // Numbers 1..N always exist while the file is open; with none open there are none.
+        // Each row shows its record by number, newest first; the row's title is its first cell,
+        // the date, and its data value the record number.
         const bool everyRecord = !filtering(p);
-        QList<QByteArrayView> values;
         for (int n = recordCount; n >= 1; --n) {
-            if (everyRecord || (p.engine.recordValueViews(n, values) && shows(p, values)))
+            if (everyRecord)
+                model.appendRecordRow(n);
+            else if (const std::optional<LedgerEntry> entry = p.ledger.entry(n); entry && shows(p, *entry))
                 model.appendRecordRow(n);
         }
     }
@@ -110,96 +177,28 @@ void AutoSizeListColumns(Program& p) {
         list.sendMessage(kListSetColumnWidth, c, kAutoSizeUseHeader);
 }
 
-void ListAppendEntry(Program& p, int recordNumber) {
-    LedgerListView& list = p.window.list();
-    QList<QByteArrayView> values;
-    if ((!filtering(p) && recordNumber != list.rowCount() + 1) || recordNumber != p.engine.recordCount() ||
-        !p.engine.recordValueViews(recordNumber, values))
-        return RefillLedgerList(p);
-    if (shows(p, values))
-        list.ledgerModel().insertRecordRow(0, recordNumber);
-    finishIncrementalChange(p);
-}
-
-namespace {
-
-// The row that shows the record, or -1.
-int shownRow(const LedgerListView& list, int recordNumber) {
-    const int row = rowFor(list, recordNumber);
-    return row < list.rowCount() && list.rowData(row) == recordNumber ? row : -1;
-}
-
-} // namespace
-
-void ListWithdrawEntry(Program& p, int recordNumber) {
-    LedgerListView& list = p.window.list();
-    list.ledgerModel().withdrawRecordShare(shownRow(list, recordNumber));
-}
-
-void ListKeepEntry(Program& p, int recordNumber) {
-    LedgerListView& list = p.window.list();
-    list.ledgerModel().restoreRecordShare(shownRow(list, recordNumber));
-}
-
-void ListUpdateEntry(Program& p, int recordNumber) {
-    LedgerListView& list = p.window.list();
-    const int row = rowFor(list, recordNumber);
-    const bool shown = row < list.rowCount() && list.rowData(row) == recordNumber;
-    QList<QByteArrayView> values;
-    if ((!filtering(p) && (list.rowCount() != p.engine.recordCount() || !shown)) ||
-        !p.engine.recordValueViews(recordNumber, values))
-        return RefillLedgerList(p);
-    // Under a filter an entry changed out of it leaves the list, and one changed into it joins.
-    LedgerListModel& model = list.ledgerModel();
-    const bool show = shows(p, values);
-    if (shown && model.showsRecord(row)) {
-        // A record row already shows the new values; only its share was out while they changed.
-        if (!model.recordShareWithdrawn(row))
-            return RefillLedgerList(p);
-        model.restoreRecordShare(row);
-        if (!show)
-            list.removeListRow(row);
-    } else if (shown && show) {
-        model.replaceRowBytes(row, values);
-    } else if (shown) {
-        list.removeListRow(row);
-    } else if (show) {
-        model.insertRecordRow(row, recordNumber);
-    }
-    finishIncrementalChange(p);
-}
-
-void ListRemoveRecords(Program& p, const QList<int>& purged) {
-    LedgerListView& list = p.window.list();
-    std::vector<int> numbers(purged.begin(), purged.end());
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    list.ledgerModel().renumberAfterPurge(numbers);
-    const int count = list.rowCount();
-    const bool inStep = filtering(p) ? count <= p.engine.recordCount() && (count == 0 || list.rowData(0) <= p.engine.recordCount())
-                                     : count == p.engine.recordCount() &&
-                                           (count == 0 || (list.rowData(0) == count && list.rowData(count - 1) == 1));
-    if (!inStep)
-        return RefillLedgerList(p);
-    finishIncrementalChange(p);
+void ListFollowsLedger(Program& p) {
+    LedgerChanges& changes = p.ledger.changes();
+    const int id = changes.subscribe([own = Program(p)](const LedgerChange& change) mutable { followChange(own, change); });
+    // The window goes before the ledger: the list stops listening as it goes.
+    QObject::connect(&p.window.list(), &QObject::destroyed, [&changes, id] { changes.unsubscribe(id); });
 }
 
 void ListRestoreRecords(Program& p, const QList<int>& recordNumbers) {
     LedgerListView& list = p.window.list();
     LedgerListModel& model = list.ledgerModel();
-    std::vector<int> numbers(recordNumbers.begin(), recordNumbers.end());
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    const std::vector<int> numbers = ascendingUnique(recordNumbers);
     if (qsizetype(numbers.size()) > kMaxRowsRestoredSingly ||
-        (!filtering(p) && list.rowCount() + int(numbers.size()) != p.engine.recordCount()))
+        (!filtering(p) && list.rowCount() + int(numbers.size()) != p.ledger.count()))
         return RefillLedgerList(p);
-    QList<QByteArrayView> values;
     for (const int n : numbers) {
-        // Rows run by number downwards: the new row goes above the first row with a lower one.
-        const int low = rowFor(list, n);
-        if ((low < list.rowCount() && list.rowData(low) == n) || !p.engine.recordValueViews(n, values))
+        if (model.rowOfRecord(n) >= 0 || n < 1 || n > p.ledger.count())
             return RefillLedgerList(p);
-        model.insertRecordRow(low, n);
+        model.insertInPlace(n);
     }
     finishIncrementalChange(p);
+}
+
+void RestoreDefaultListOrder(Program& p) {
+    p.window.list().restoreDescribedOrder();
 }

@@ -311,6 +311,7 @@ void MainWindow::buildMenu() {
     查找与筛选菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     收支统计菜单项 = named(查看菜单->addAction(QString::fromUtf8("收支统计…")), "收支统计菜单项");
     收支统计菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    恢复默认顺序菜单项 = named(查看菜单->addAction(QString::fromUtf8("恢复默认顺序")), "恢复默认顺序菜单项");
     // Entries in and out, after 查看.
     数据菜单 = named(超级菜单1->addMenu(QString::fromUtf8("数据")), "数据菜单");
     导出菜单项 = named(数据菜单->addAction(QString::fromUtf8("导出…")), "导出菜单项");
@@ -424,6 +425,8 @@ void MainWindow::onCommand(Command command, std::function<void()> handler) {
         return action(查找与筛选菜单项);
     case Command::Statistics:
         return action(收支统计菜单项);
+    case Command::RestoreDefaultOrder:
+        return action(恢复默认顺序菜单项);
     case Command::Export:
         return action(导出菜单项);
     case Command::Import:

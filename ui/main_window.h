@@ -42,7 +42,8 @@ public:
     // The commands the window offers through its buttons, menu items, keys and links; the event
     // table says which routine each runs. Several controls may give the same command.
     enum class Command {
-        Save, Modify, DeleteChecked, Password, About, Exit, FindAndFilter, Statistics, Export, Import,
+        Save, Modify, DeleteChecked, Password, About, Exit, FindAndFilter, Statistics, RestoreDefaultOrder, Export,
+        Import,
         Restore, Print, ExportPdf, HelpDocument, Shortcuts, SupportPage,
         CurrentRowChanged, // the list's current row changed
         CategoryChosen,    // the user chose an item of the category box (not a change by a routine)
@@ -132,6 +133,7 @@ private:
     QMenu* 查看菜单 = nullptr;
     QAction* 查找与筛选菜单项 = nullptr;
     QAction* 收支统计菜单项 = nullptr;
+    QAction* 恢复默认顺序菜单项 = nullptr; // the list back to newest first after a sort
     QMenu* 数据菜单 = nullptr;
     QAction* 导出菜单项 = nullptr;
     QAction* 导入菜单项 = nullptr;

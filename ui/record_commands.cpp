@@ -79,11 +79,9 @@ void SaveRecord(Program& p) {
         return;
     backUpFirst(p);
     // On failure the panel and the list stay as they are, so nothing looks saved that is not.
-    if (const LedgerStatus status = p.ledger.append(entry); status != LedgerStatus::Ok) {
+    // On success the list hears of the new entry from the ledger, as every view does.
+    if (const LedgerStatus status = p.ledger.append(entry); status != LedgerStatus::Ok)
         reportFailure(p, status);
-        return;
-    }
-    ListAppendEntry(p, p.ledger.count());
 }
 
 void ModifyRecord(Program& p) {
@@ -96,13 +94,8 @@ void ModifyRecord(Program& p) {
         return;
     backUpFirst(p);
     const int number = list.rowData(row);
-    ListWithdrawEntry(p, number);
-    if (const LedgerStatus status = p.ledger.modify(number, entry); status != LedgerStatus::Ok) {
-        ListKeepEntry(p, number);
+    if (const LedgerStatus status = p.ledger.modify(number, entry); status != LedgerStatus::Ok)
         reportFailure(p, status);
-        return;
-    }
-    ListUpdateEntry(p, number);
 }
 
 void DeleteCheckedRecords(Program& p) {
@@ -125,9 +118,7 @@ void DeleteCheckedRecords(Program& p) {
         if (const LedgerStatus status = p.ledger.remove(noted); status != LedgerStatus::Ok) {
             reportFailure(p, status);
             RefillLedgerList(p); // what the file holds now is for the file to say
-            return;
         }
-        ListRemoveRecords(p, noted);
         return;
     }
     // Whatever the answer, the list shows the file again: after Cancel the rows come back.

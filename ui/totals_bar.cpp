@@ -1,7 +1,6 @@
 #include "ui/totals_bar.h"
 
 #include "ledger/money.h"
-#include "platform/conversions.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_model.h"
 #include "ui/main_window.h"
@@ -13,7 +12,7 @@ void UpdateTotalsBar(Program& p) {
     StatusBarParts& bar = p.window.statusParts();
 
     const int count = list.rowCount();
-    bar.setPartText(0, QStringLiteral("当前记录数：") + conv::valueToText(qint64(count)));
+    bar.setPartText(0, QStringLiteral("当前记录数：") + QString::number(count));
 
     // The list keeps the exact decimal sums of its income and expense cells (rows with the
     // bookkeeping reason left out) as rows come and go, so this costs the same for any count.

@@ -1,4 +1,4 @@
-#include "ui/gb18030_text.h"
+#include "ledger/gb18030_text.h"
 
 #include "platform/conversions.h"
 
@@ -97,3 +97,7 @@ bool DecodeGb18030(QByteArrayView bytes, qsizetype maxChars, QString& out) {
     return holdsText(bytes.sliced(i + take));
 }
 
+
+int Gb18030Length(QStringView text) {
+    return conv::byteLength(text);
+}
