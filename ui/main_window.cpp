@@ -8,6 +8,7 @@
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
 #include "ui/ui_texts.h"
+#include "ui/view_windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -385,4 +386,10 @@ void setTextColour(QWidget* control, unsigned bgr) {
 unsigned textColour(const QWidget* control) {
     const QColor colour = control->palette().color(QPalette::Active, QPalette::Text);
     return unsigned(colour.red()) | unsigned(colour.green()) << 8 | unsigned(colour.blue()) << 16;
+}
+
+ViewWindows& MainWindow::viewWindows() {
+    if (!m_viewWindows)
+        m_viewWindows = new ViewWindows(this);
+    return *m_viewWindows;
 }

@@ -18,6 +18,7 @@ class QShortcut;
 class QTabWidget;
 class QTextBrowser;
 class StatusBarParts;
+class ViewWindows;
 
 // The program's only window. It builds its controls in code; the members and the objectNames
 // are the controls' names. Behaviour lives in plain routines wired up by WireEventTable.
@@ -30,6 +31,8 @@ public:
     // Hooks for the window's own events, set by the event table.
     std::function<bool()> mayClose;    // true lets the window close
     std::function<void()> sizeChanged;
+    // The non-modal windows of 查看 (filter, statistics), made on first use.
+    ViewWindows& viewWindows();
     std::function<void()> aboutToBeDestroyed;
 
     LedgerListView* 超级列表框1 = nullptr;
@@ -87,6 +90,8 @@ private:
     void buildControls();
     void buildMenu();
     void buildHelpMenu();
+
+    ViewWindows* m_viewWindows = nullptr;
 };
 
 // Colours as the program writes them, 0x00BBGGRR.
