@@ -1,9 +1,9 @@
 #include "ledger/ledger.h"
+#include "ledger/gb18030_text.h"
+
 
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <mutex>
@@ -12,21 +12,6 @@ namespace {
 
 KeyDerivationCost costOf(KeyCost cost) {
     return cost == KeyCost::FastForTests ? KeyDerivationCost::fastForTests() : KeyDerivationCost::shippedDefault();
-}
-
-// GB18030 into a string that keeps its room from one entry to the next; the text equals
-// conv::bytesToText's. One decoder per thread, as readers run on several.
-void decodeInto(QByteArrayView bytes, QString& out) {
-    thread_local QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
-    const auto* b = reinterpret_cast<const uchar*>(bytes.data());
-    if (std::all_of(b, b + bytes.size(), [](uchar c) { return c < 0x80; })) {
-        out.resize(bytes.size());
-        std::copy(b, b + bytes.size(), reinterpret_cast<char16_t*>(out.data()));
-        return;
-    }
-    out.resize(decoder.requiredSpace(bytes.size()));
-    const QChar* end = decoder.appendToBuffer(out.data(), bytes);
-    out.truncate(end - out.constData());
 }
 
 } // namespace
@@ -184,7 +169,7 @@ bool Ledger::readEntry(int number, LedgerEntry& into) const {
     if (!m_engine->peekRecordValueViews(number, views))
         return false;
     for (int c = 0; c < kLedgerColumnCount; ++c)
-        decodeInto(c < views.size() ? views[c] : QByteArrayView(), into.text(LedgerColumn(c)));
+        DecodeGb18030(c < views.size() ? views[c] : QByteArrayView(), -1, into.text(LedgerColumn(c)));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ledger/money.h"
-#include "ui/gb18030_text.h"
+#include "ledger/gb18030_text.h"
 #include "ui/packed_row.h"
 
 #include <QAbstractTableModel>

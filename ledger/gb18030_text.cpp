@@ -1,4 +1,4 @@
-#include "ui/gb18030_text.h"
+#include "ledger/gb18030_text.h"
 
 #include "platform/conversions.h"
 
