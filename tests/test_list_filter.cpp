@@ -3,6 +3,7 @@
 #include "ledger/ledger_records.h"
 #include "ledger/ledger_statistics.h"
 #include "tests/support/panel.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
 #include "ui/filter_dialog.h"
 #include "ui/ledger_list.h"
@@ -123,7 +124,7 @@ void ListFilterTest::refillKeepsTheFilter() {
     ModifyRecord(program->p);
     QCOMPARE(shownNumbers(), (QList<int>{4, 3, 2}));
 
-    // The snapshot followed both commands: a wider filter finds the new entries.
+    // The ledger holds both new entries: a wider filter finds them.
     ApplyListFilter(program->p, keyword("饭"));
     QCOMPARE(shownNumbers(), (QList<int>{8, 7, 4, 3, 2}));
 }
@@ -248,6 +249,8 @@ void ListFilterTest::typingWhileEntriesAreSavedAndDeleted() {
     QVERIFY(SumStatistics(ledger, StatSelection{DateRange(), program->state.listFilter}, again));
     QVERIFY(again.total().count > 0);
     QVERIFY(statistics->statistics() == again);
+    saveShot(*dialog, "filter-busy.png");
+    saveShot(*statistics, "statistics-busy.png");
 }
 
 QTEST_MAIN(ListFilterTest)
