@@ -229,16 +229,23 @@ void ListFilterTest::typingWhileEntriesAreSavedAndDeleted() {
     statistics->期间组合框->setCurrentIndex(int(StatPeriod::All));
 
     const char* const typed[] = {"午", "午饭", "1", "打", "", "车"};
-    for (int round = 0; round < 36; ++round) {
+    int whileMatching = 0;
+    for (int round = 0; round < 24; ++round) {
+        dialog->关键字编辑框->setText(QString::fromUtf8(typed[round % std::size(typed)]));
+        // Past the pause in the typing the thread matches; the change comes while it does.
+        for (int waited = 0; !dialog->isMatching() && waited < 5000; ++waited)
+            QTest::qWait(1);
+        whileMatching += dialog->isMatching() ? 1 : 0;
         if (round % 2)
             QCOMPARE(ledger.remove({1, ledger.count() / 2, ledger.count()}), LedgerStatus::Ok);
         else
             QCOMPARE(ledger.append(LedgerEntry{QStringLiteral("2026-12-31"), QString::fromUtf8("支出"),
                                                QString::fromUtf8("午饭"), QString::number(round), QString()}),
                      LedgerStatus::Ok);
-        dialog->关键字编辑框->setText(QString::fromUtf8(typed[round % std::size(typed)]));
-        QTest::qWait(round % 4 ? 2 : 200); // now and then past the pause in the typing
+        QTest::qWait(round % 3 ? 0 : 20);
     }
+    QVERIFY(whileMatching > 0);
+    dialog->关键字编辑框->setText(QString::fromUtf8("饭"));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isMatching() && !statistics->isComputing() &&
                                  shownNumbers() == MatchingRecordNumbers(ledger, dialog->filter()),
                              20000);
