@@ -9,8 +9,8 @@
 // Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
 // --process-only gives just the launch figures, --data-only just the import and export ones,
-// --list-only just start-up, the record commands and the sort;
-// --long-amount gives just the figures of a ledger holding one very long amount, which the
+// --list-only just start-up, the record commands and the sort, --views-only just the filter and
+// statistics ones; --long-amount gives just the figures of a ledger holding one very long amount, which the
 // 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
@@ -22,6 +22,7 @@
 #include "bench/bench_statement.h"
 #include "bench/bench_ledger.h"
 #include "bench/bench_sort.h"
+#include "bench/bench_views.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_opening.h"
 #include "platform/conversions.h"
@@ -30,8 +31,6 @@
 #include "ui/ledger_list_routines.h"
 #include "ui/list_filter.h"
 #include "ui/record_commands.h"
-#include "ui/snapshot_holder.h"
-#include "ui/statistics_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,8 +59,6 @@ namespace {
 constexpr char kPeakRssOption[] = "--peak-rss";
 constexpr char kSampleOption[] = "--sample-ledger";
 const QString kBenchPassword = QStringLiteral("记帐-bench-2026");
-
-const auto kNothing = [] { return true; };
 
 // Start-up: open the ledger, build the columns, the first refill with fitting and totals.
 void benchStartup(const QString& work, const QString& seed, int records, int runs) {
@@ -155,76 +152,6 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
     printFigure("modify", records, ms);
 
     printFigure("delete", records, TimeDeleteMiddleRow(bp, expected, runs));
-}
-
-// The list refiltered after a keystroke (the snapshot is there once the filter window is open),
-// the statistics window opened from nothing to painted, and a switch of its period or view.
-void benchViews(const QString& work, const QString& seed, int records, int runs) {
-    BenchProgram bp(MakeRunDirectory(work, seed));
-    if (!bp.start())
-        return printFigure("filter", records, -1);
-    bp.window.show();
-    settle();
-    SharedSnapshot(bp.p);
-    const char* const keywords[] = {"饭", "午饭", "工资", "-03-", "无"};
-    int run = 0;
-    double ms = timeRuns(runs, kNothing, [&] {
-        LedgerFilter filter;
-        filter.keyword = QString::fromUtf8(keywords[run++ % std::size(keywords)]);
-        ApplyListFilter(bp.p, filter);
-        return bp.window.list().rowCount() > 0;
-    });
-    printFigure("filter", records, ms);
-    // The part that runs off the user-interface thread for a large ledger.
-    ms = timeRuns(runs, kNothing, [&] {
-        LedgerFilter filter;
-        filter.keyword = QString::fromUtf8(keywords[run++ % std::size(keywords)]);
-        return !MatchingRecordNumbers(SharedSnapshot(bp.p).snapshot().entries(), filter).isEmpty();
-    });
-    printFigure("filter_match", records, ms);
-    ApplyListFilter(bp.p, LedgerFilter());
-
-    std::unique_ptr<BenchProgram> fresh;
-    ms = timeRuns(
-        runs,
-        [&] {
-            fresh.reset();
-            fresh = std::make_unique<BenchProgram>(MakeRunDirectory(work, seed));
-            if (!fresh->start())
-                return false;
-            fresh->window.show();
-            settle();
-            return true;
-        },
-        [&] {
-            ShowStatisticsWindow(fresh->p);
-            settle();
-            auto* w = fresh->window.findChild<StatisticsWindow*>();
-            return w && w->isVisible() && w->table(StatisticsWindow::ByMonth)->rowCount() > 0;
-        });
-    printFigure("stats_open", records, ms);
-    fresh.reset();
-
-    ShowStatisticsWindow(bp.p);
-    settle();
-    auto* w = bp.window.findChild<StatisticsWindow*>();
-    if (!w)
-        return printFigure("stats_switch", records, -1);
-    // Every step changes the period or the view, and shows the result.
-    const std::pair<StatPeriod, StatisticsWindow::View> steps[] = {
-        {StatPeriod::All, StatisticsWindow::ByMonth},    {StatPeriod::All, StatisticsWindow::ByYear},
-        {StatPeriod::All, StatisticsWindow::ByReason},   {StatPeriod::ThisYear, StatisticsWindow::ByReason},
-        {StatPeriod::ThisYear, StatisticsWindow::ByMonth}, {StatPeriod::All, StatisticsWindow::ByMonth},
-        {StatPeriod::LastYear, StatisticsWindow::ByMonth}};
-    int step = 0;
-    ms = timeRuns(int(std::size(steps)) * 2, kNothing, [&] {
-        const auto& [period, view] = steps[step++ % std::size(steps)];
-        w->期间组合框->setCurrentIndex(int(period));
-        w->视图选择夹->setCurrentIndex(view);
-        settle();
-        return w->table(view)->rowCount() > 0;
-    });
-    printFigure("stats_switch", records, ms);
 }
 
 // Unprotected to protected on a full ledger; returns a run directory with a protected ledger.
@@ -463,6 +390,8 @@ int main(int argc, char** argv) {
         return ImportPreviewRssChild(args[2], args[3].toInt(), args[4]);
     if (args.size() == 5 && args[1] == QLatin1String(kXlsxImportPeakRssOption))
         return XlsxImportPeakRssChild(args[2], args[3].toInt(), args[4]);
+    if (args.size() == 4 && args[1] == QLatin1String(kViewsRssOption))
+        return ViewsExtraRssChild(args[2], args[3].toInt());
     if (args.size() == 3 && args[1] == QLatin1String(kSampleOption))
         return WriteSampleLedger(args[2], QDate::currentDate()) ? 0 : 1;
 
@@ -472,6 +401,7 @@ int main(int argc, char** argv) {
     bool dataOnly = false;
     bool listOnly = false;
     bool longAmountOnly = false;
+    bool viewsOnly = false;
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--huge-remark"))
             hugeRemark = true;
@@ -483,6 +413,8 @@ int main(int argc, char** argv) {
             listOnly = true;
         else if (arg == QLatin1String(kLongAmountOption))
             longAmountOnly = true;
+        else if (arg == QLatin1String(kViewsOnlyOption))
+            viewsOnly = true;
         else if (const int n = arg.toInt(); n > 0)
             sizes.append(n);
     }
@@ -529,6 +461,11 @@ int main(int argc, char** argv) {
             BenchSort(work.path(), seed, records, 5);
             continue;
         }
+        if (viewsOnly) {
+            BenchViews(work.path(), seed, records, large ? 3 : 5);
+            MeasureViewsExtraRss(seed, records);
+            continue;
+        }
         if (longAmountOnly) {
             BenchLongAmount(work.path(), seedFolder.path(), seed, records);
             continue;
@@ -543,7 +480,8 @@ int main(int argc, char** argv) {
         benchFirstSave(work.path(), seed, records, large ? 3 : 5);
         benchRecordCommands(work.path(), seed, records, 5);
         BenchSort(work.path(), seed, records, 5);
-        benchViews(work.path(), seed, records, 5);
+        BenchViews(work.path(), seed, records, 5);
+        MeasureViewsExtraRss(seed, records);
         const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
         benchOpenProtected(protectedRun, records, large ? 3 : 5);
         benchFormatMove(work.path(), seed, records, large ? 3 : 5);

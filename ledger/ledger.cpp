@@ -1,4 +1,6 @@
 #include "ledger/ledger.h"
+#include "ledger/gb18030_text.h"
+
 
 #include "ledger/gb18030_text.h"
 #include "platform/conversions.h"
@@ -166,6 +168,15 @@ QList<LedgerEntry> Ledger::entries() const {
         if (auto e = entry(number))
             all.append(std::move(*e));
     return all;
+}
+
+bool Ledger::readEntry(int number, LedgerEntry& into) const {
+    thread_local QList<QByteArrayView> views;
+    if (!m_engine->recordValueViews(number, views))
+        return false;
+    for (int c = 0; c < kLedgerColumnCount; ++c)
+        DecodeGb18030(c < views.size() ? views[c] : QByteArrayView(), -1, into.text(LedgerColumn(c)));
+    return true;
 }
 
 QString Ledger::cell(int number, LedgerColumn column, qsizetype maxChars, bool* cut) const {

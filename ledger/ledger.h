@@ -106,6 +106,12 @@ public:
     // Tells every listener a reset: after an import, a restore or a password change.
     void announceReset() { m_changes.reset(); }
 
+    // --- reading entry by entry ---
+    // Entry `number` into `into`, reusing the room its texts already have, so a pass over every
+    // entry (the filter, the statistics) holds one entry's texts at a time. Safe off the GUI
+    // thread under a ReadLock. False for a number outside 1..count().
+    bool readEntry(int number, LedgerEntry& into) const;
+
     // --- readers off the GUI thread ---
     class ReadLock {
     public:

@@ -1,5 +1,7 @@
 #include "ledger/ledger_filter.h"
 
+#include "ledger/ledger_pass.h"
+
 #include <algorithm>
 
 namespace {
@@ -61,4 +63,19 @@ bool LedgerFilter::matches(const LedgerEntry& entry) const {
             return false;
     }
     return keyword.isEmpty() || containsKeyword(entry, keyword);
+}
+
+bool MatchRecordNumbers(const Ledger& ledger, const LedgerFilter& filter, QList<int>& numbers,
+                        const std::atomic<bool>* cancel) {
+    numbers.clear();
+    return ForEachEntry(ledger, true, cancel, [&](int number, const LedgerEntry& entry) {
+        if (filter.matches(entry))
+            numbers.append(number);
+    });
+}
+
+QList<int> MatchingRecordNumbers(const Ledger& ledger, const LedgerFilter& filter) {
+    QList<int> numbers;
+    MatchRecordNumbers(ledger, filter, numbers);
+    return numbers;
 }

@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QString>
 
+#include <atomic>
 #include <optional>
+
+class Ledger;
 
 // Which categories a filter lets through. 其他 is every category text that is neither exactly
 // "收入" nor exactly "支出" (the empty one included).
@@ -37,3 +40,11 @@ struct LedgerFilter {
 // digits, and an optional point with or without digits after it ("3." is how a typed "3" can
 // end up).
 bool IsNumericAmount(QStringView amountText);
+
+// Record numbers of the entries the filter lets through, newest (highest number) first, read
+// from the ledger entry by entry (ForEachEntry). False when the pass stopped early; `numbers`
+// is then incomplete.
+bool MatchRecordNumbers(const Ledger& ledger, const LedgerFilter& filter, QList<int>& numbers,
+                        const std::atomic<bool>* cancel = nullptr);
+// The same on the GUI thread, where no change can come in between.
+QList<int> MatchingRecordNumbers(const Ledger& ledger, const LedgerFilter& filter);

@@ -1,5 +1,7 @@
 #include "ledger/ledger_statistics.h"
 
+#include "ledger/ledger_pass.h"
+
 #include <algorithm>
 
 namespace {
@@ -102,4 +104,48 @@ DateRange PeriodRange(StatPeriod period, QDate today, QDate customFrom, QDate cu
     if (customTo < customFrom)
         std::swap(customFrom, customTo);
     return {customFrom, customTo};
+}
+
+bool StatSelection::includes(const LedgerEntry& entry) const {
+    return range.contains(entry) && (!filter || filter->matches(entry));
+}
+
+bool SumStatistics(const Ledger& ledger, const StatSelection& selection, LedgerStatistics& out,
+                   const std::atomic<bool>* cancel) {
+    out = LedgerStatistics();
+    return ForEachEntry(ledger, false, cancel, [&](int, const LedgerEntry& entry) {
+        if (selection.includes(entry))
+            out.add(entry);
+    });
+}
+
+bool FollowChange(LedgerStatistics& statistics, const LedgerChange& change, const StatSelection& selection) {
+    const auto take = [&](const LedgerEntry& entry, bool adding) {
+        if (!selection.includes(entry))
+            return;
+        if (adding)
+            statistics.add(entry);
+        else
+            statistics.remove(entry);
+    };
+    switch (change.kind) {
+    case LedgerChange::Kind::Appended:
+        take(change.entry, true);
+        return true;
+    case LedgerChange::Kind::Modified:
+        if (!change.beforeKnown)
+            return false;
+        take(change.before, false);
+        take(change.entry, true);
+        return true;
+    case LedgerChange::Kind::Removed:
+        if (change.removedEntries.size() != change.removedNumbers.size())
+            return false;
+        for (const LedgerEntry& entry : change.removedEntries)
+            take(entry, false);
+        return true;
+    case LedgerChange::Kind::Reset:
+        break;
+    }
+    return false;
 }

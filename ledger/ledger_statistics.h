@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ledger/ledger_changes.h"
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_filter.h"
 #include "ledger/ledger_texts.h"
 #include "ledger/money.h"
 
@@ -9,8 +11,11 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <map>
 #include <optional>
+
+class Ledger;
 
 // Income, expense and the number of entries behind them, summed exactly.
 struct StatTotals {
@@ -83,3 +88,21 @@ struct DateRange {
 
 // The days a period covers on the given day; Custom takes the two given days (in either order).
 DateRange PeriodRange(StatPeriod period, QDate today, QDate customFrom = {}, QDate customTo = {});
+
+// The entries the statistics count: those in the period and, when a filter is given, that the
+// filter lets through.
+struct StatSelection {
+    DateRange range;
+    std::optional<LedgerFilter> filter;
+
+    bool includes(const LedgerEntry& entry) const;
+};
+
+// Sums the selected entries, read from the ledger entry by entry (ForEachEntry). False when the
+// pass stopped early; `out` is then incomplete.
+bool SumStatistics(const Ledger& ledger, const StatSelection& selection, LedgerStatistics& out,
+                   const std::atomic<bool>* cancel = nullptr);
+// Takes one change into sums of the selected entries, costing only the entries it touched.
+// False when the change cannot be followed that way (a reset, or a modification or removal
+// reported without the entries as they stood): the sums are then to be made again.
+bool FollowChange(LedgerStatistics& statistics, const LedgerChange& change, const StatSelection& selection);

@@ -1,5 +1,7 @@
+#include "ledger/ledger.h"
 #include "ledger/ledger_filter.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void defaultFilterIsOff();
     void numericAmounts_data();
     void numericAmounts();
+    void matchesTheLedgerEntryByEntry();
 };
 
 void LedgerFilterTest::matches_data() {
@@ -181,6 +184,41 @@ void LedgerFilterTest::numericAmounts() {
     QFETCH(QString, text);
     QFETCH(bool, numeric);
     QCOMPARE(IsNumericAmount(text), numeric);
+}
+
+// The ledger read entry by entry into one reused entry gives every entry as it reads alone, long
+// texts after short ones and short after long included; the matches come newest first.
+void LedgerFilterTest::matchesTheLedgerEntryByEntry() {
+    QTemporaryDir dir;
+    Ledger ledger(KeyCost::FastForTests);
+    QCOMPARE(ledger.create(dir.filePath(QStringLiteral("l.edb"))), LedgerStatus::Ok);
+    QCOMPARE(ledger.open(dir.filePath(QStringLiteral("l.edb")), QString()), LedgerStatus::Ok);
+    const QList<LedgerEntry> entries{
+        entry("2026-03-01", "支出", "午饭", "23.50", "公司楼下"),
+        entry("2026-03-02", "支出", "Lunch 𠀀𠀁 饭", "8", "a long remark, longer than any other text here"),
+        entry("", "", "", "", ""),
+        entry("2026-03-04", "收入", "工资", "8000", "€ 与 ©"),
+        entry("昨天", "支出", "晚饭", "19.99", "x"),
+    };
+    QCOMPARE(ledger.append(entries), LedgerStatus::Ok);
+    LedgerEntry reused;
+    for (int n = 1; n <= entries.size(); ++n) {
+        QVERIFY(ledger.readEntry(n, reused));
+        QCOMPARE(reused, entries[n - 1]);
+        QCOMPARE(reused, *ledger.entry(n));
+    }
+    QVERIFY(!ledger.readEntry(0, reused));
+    QVERIFY(!ledger.readEntry(int(entries.size()) + 1, reused));
+
+    LedgerFilter meal;
+    meal.keyword = QString::fromUtf8("饭");
+    QCOMPARE(MatchingRecordNumbers(ledger, meal), (QList<int>{5, 2, 1}));
+    meal.keyword = QStringLiteral("LUNCH");
+    QCOMPARE(MatchingRecordNumbers(ledger, meal), QList<int>{2});
+    QCOMPARE(MatchingRecordNumbers(ledger, LedgerFilter()), (QList<int>{5, 4, 3, 2, 1}));
+    const std::atomic<bool> cancel{true};
+    QList<int> numbers;
+    QVERIFY(!MatchRecordNumbers(ledger, LedgerFilter(), numbers, &cancel));
 }
 
 QTEST_GUILESS_MAIN(LedgerFilterTest)

@@ -1,7 +1,8 @@
+#include "ledger/ledger.h"
 #include "ledger/ledger_changes.h"
-#include "ledger/ledger_snapshot.h"
 #include "ledger/ledger_statistics.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -62,8 +63,9 @@ private Q_SLOTS:
     void removingUndoesAdding();
     void periods_data();
     void periods();
-    void snapshotFollowsChanges();
-    void snapshotRefusesWhatDoesNotFit();
+    void followsTheLedgerEntryByEntry();
+    void refusesWhatItCannotFollow();
+    void sumStopsWhenCancelled();
     void listenersCanLeaveWhileTold();
 };
 
@@ -174,40 +176,73 @@ void LedgerStatisticsTest::periods() {
     QCOMPARE(*december.to, QDate(2025, 12, 31));
 }
 
-void LedgerStatisticsTest::snapshotFollowsChanges() {
-    LedgerSnapshot snapshot;
-    const auto e = [](const char* reason) { return entry("2026-01-01", "支出", reason, "1"); };
-    snapshot.load({e("a"), e("b"), e("c"), e("d")});
-    LedgerChanges changes;
-    QList<LedgerSnapshot::Delta> deltas;
-    changes.subscribe([&](const LedgerChange& change) {
-        LedgerSnapshot::Delta delta;
-        QVERIFY(snapshot.apply(change, delta));
-        deltas.append(delta);
+// Sums kept by following the ledger's changes equal sums made again over the ledger, with a
+// period and a filter choosing the entries on both ways.
+void LedgerStatisticsTest::followsTheLedgerEntryByEntry() {
+    QTemporaryDir dir;
+    Ledger ledger(KeyCost::FastForTests);
+    QCOMPARE(ledger.create(dir.filePath(QStringLiteral("l.edb"))), LedgerStatus::Ok);
+    QCOMPARE(ledger.open(dir.filePath(QStringLiteral("l.edb")), QString()), LedgerStatus::Ok);
+    LedgerFilter lunch;
+    lunch.keyword = QString::fromUtf8("饭");
+    const StatSelection selection{PeriodRange(StatPeriod::ThisYear, QDate(2026, 6, 1)), lunch};
+    QCOMPARE(ledger.append(QList<LedgerEntry>{entry("2026-01-05", "支出", "午饭", "20"),
+                                             entry("2025-12-31", "支出", "晚饭", "30"),
+                                             entry("2026-02-01", "收入", "饭补", "100"),
+                                             entry("2026-02-02", "支出", "打车", "15")}),
+             LedgerStatus::Ok);
+    LedgerStatistics followed;
+    QVERIFY(SumStatistics(ledger, selection, followed));
+    QCOMPARE(followed.total().count, 2);
+    int refused = 0;
+    ledger.changes().subscribe([&](const LedgerChange& change) {
+        if (!FollowChange(followed, change, selection))
+            ++refused;
     });
-    changes.appended(5, e("e"));
-    changes.modified(2, e("B"));
-    changes.removed({4, 1, 4});
-    QCOMPARE(snapshot.entries(), (QList<LedgerEntry>{e("B"), e("c"), e("e")}));
-    QCOMPARE(deltas.size(), 3);
-    QCOMPARE(deltas[0].after, QList<LedgerEntry>{e("e")});
-    QCOMPARE(deltas[1].before, QList<LedgerEntry>{e("b")});
-    QCOMPARE(deltas[1].after, QList<LedgerEntry>{e("B")});
-    QCOMPARE(deltas[2].before, (QList<LedgerEntry>{e("a"), e("d")}));
-    QVERIFY(deltas[2].after.isEmpty());
+    const auto sameAsAgain = [&] {
+        LedgerStatistics again;
+        return SumStatistics(ledger, selection, again) && again == followed;
+    };
+    QCOMPARE(ledger.append(entry("2026-03-01", "支出", "早饭", "7.5")), LedgerStatus::Ok);
+    QVERIFY(sameAsAgain());
+    QCOMPARE(ledger.modify(1, entry("2026-01-05", "支出", "午饭", "22.25")), LedgerStatus::Ok);
+    QVERIFY(sameAsAgain());
+    QCOMPARE(ledger.modify(4, entry("2026-02-02", "支出", "午饭", "15")), LedgerStatus::Ok); // into the filter
+    QVERIFY(sameAsAgain());
+    QCOMPARE(ledger.remove({5, 1, 2}), LedgerStatus::Ok);
+    QVERIFY(sameAsAgain());
+    QCOMPARE(refused, 0);
+    QCOMPARE(followed.total().count, 2);
+    QCOMPARE(followed.total().expense.toText(), QStringLiteral("15.00"));
 }
 
-void LedgerStatisticsTest::snapshotRefusesWhatDoesNotFit() {
-    LedgerSnapshot snapshot;
-    snapshot.load({entry("2026-01-01", "支出", "a", "1")});
-    const quint64 before = snapshot.revision();
-    LedgerSnapshot::Delta delta;
-    QVERIFY(!snapshot.apply(LedgerChange{LedgerChange::Kind::Appended, 5, {}, {}}, delta));
-    QVERIFY(!snapshot.apply(LedgerChange{LedgerChange::Kind::Modified, 0, {}, {}}, delta));
-    QVERIFY(!snapshot.apply(LedgerChange{LedgerChange::Kind::Removed, 0, {}, {2}}, delta));
-    QVERIFY(!snapshot.apply(LedgerChange{}, delta));
-    QCOMPARE(snapshot.entries().size(), 1);
-    QVERIFY(snapshot.revision() > before);
+void LedgerStatisticsTest::refusesWhatItCannotFollow() {
+    LedgerStatistics stats;
+    const LedgerEntry e = entry("2026-01-01", "支出", "a", "1");
+    stats.add(e);
+    const LedgerStatistics before = stats;
+    const StatSelection all;
+    LedgerChange reset;
+    QVERIFY(!FollowChange(stats, reset, all));
+    LedgerChange modified{LedgerChange::Kind::Modified, 1, e, {}, {}, {}, false};
+    QVERIFY(!FollowChange(stats, modified, all)); // no entry as it stood
+    LedgerChange removed{LedgerChange::Kind::Removed, 0, {}, {1}, {}, {}, false};
+    QVERIFY(!FollowChange(stats, removed, all));
+    QVERIFY(stats == before);
+}
+
+void LedgerStatisticsTest::sumStopsWhenCancelled() {
+    QTemporaryDir dir;
+    Ledger ledger(KeyCost::FastForTests);
+    QCOMPARE(ledger.create(dir.filePath(QStringLiteral("l.edb"))), LedgerStatus::Ok);
+    QCOMPARE(ledger.open(dir.filePath(QStringLiteral("l.edb")), QString()), LedgerStatus::Ok);
+    QCOMPARE(ledger.append(entry("2026-01-01", "支出", "a", "1")), LedgerStatus::Ok);
+    const std::atomic<bool> cancel{true};
+    LedgerStatistics stats;
+    QVERIFY(!SumStatistics(ledger, StatSelection(), stats, &cancel));
+    QCOMPARE(stats.total().count, 0);
+    QVERIFY(SumStatistics(ledger, StatSelection(), stats));
+    QCOMPARE(stats.total().count, 1);
 }
 
 void LedgerStatisticsTest::listenersCanLeaveWhileTold() {

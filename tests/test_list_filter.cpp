@@ -1,12 +1,16 @@
 #include "ledger/app_state.h"
 #include "tests/support/controls.h"
+#include "ledger/ledger.h"
+#include "ledger/ledger_statistics.h"
 #include "tests/support/panel.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
 #include "ui/filter_dialog.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/list_filter.h"
 #include "ui/record_commands.h"
+#include "ui/statistics_window.h"
 #include "ui/status_bar_parts.h"
 
 #include <QAction>
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void dialogMatchesOffTheUiThread();
     void clearingRestoresEverything();
     void closingKeepsTheFilter();
+    void typingWhileEntriesAreSavedAndDeleted();
 
 private:
     LedgerListView& list() { return program->window.list(); }
@@ -119,7 +124,7 @@ void ListFilterTest::refillKeepsTheFilter() {
     ModifyRecord(program->p);
     QCOMPARE(shownNumbers(), (QList<int>{4, 3, 2}));
 
-    // The snapshot followed both commands: a wider filter finds the new entries.
+    // The ledger holds both new entries: a wider filter finds them.
     ApplyListFilter(program->p, keyword("饭"));
     QCOMPARE(shownNumbers(), (QList<int>{8, 7, 4, 3, 2}));
 }
@@ -202,6 +207,57 @@ void ListFilterTest::closingKeepsTheFilter() {
     // Opening again shows the filter in force.
     dialog = openDialog();
     QCOMPARE(dialog->关键字编辑框->text(), QString::fromUtf8("工资"));
+}
+
+// Matching and summing run on other threads while entries are saved and deleted: every change
+// waits for them or stops them, a stale result is dropped, and what shows in the end is what the
+// ledger holds. Run under the sanitizers, it also tells that nothing reads freed memory.
+void ListFilterTest::typingWhileEntriesAreSavedAndDeleted() {
+    Ledger& ledger = program->ledger;
+    QList<LedgerEntry> many;
+    for (int i = 0; i < 20000; ++i)
+        many.append({QStringLiteral("2026-12-%1").arg(i % 28 + 1), QString::fromUtf8(i % 7 ? "支出" : "收入"),
+                     QString::fromUtf8(i % 3 ? "午饭" : "打车"), QString::number(i % 100), QString::number(i)});
+    QCOMPARE(ledger.append(many), LedgerStatus::Ok);
+    RefillLedgerList(program->p);
+    FilterDialog* dialog = openDialog();
+    dialog->backgroundFrom = 0;
+    control<QAction>(program->window, "收支统计菜单项")->trigger();
+    auto* statistics = program->window.findChild<StatisticsWindow*>();
+    QVERIFY(statistics);
+    statistics->backgroundFrom = 0;
+    statistics->期间组合框->setCurrentIndex(int(StatPeriod::All));
+
+    const char* const typed[] = {"午", "午饭", "1", "打", "", "车"};
+    int whileMatching = 0;
+    for (int round = 0; round < 24; ++round) {
+        dialog->关键字编辑框->setText(QString::fromUtf8(typed[round % std::size(typed)]));
+        // Past the pause in the typing the thread matches; the change comes while it does.
+        for (int waited = 0; !dialog->isMatching() && waited < 5000; ++waited)
+            QTest::qWait(1);
+        whileMatching += dialog->isMatching() ? 1 : 0;
+        if (round % 2)
+            QCOMPARE(ledger.remove({1, ledger.count() / 2, ledger.count()}), LedgerStatus::Ok);
+        else
+            QCOMPARE(ledger.append(LedgerEntry{QStringLiteral("2026-12-31"), QString::fromUtf8("支出"),
+                                               QString::fromUtf8("午饭"), QString::number(round), QString()}),
+                     LedgerStatus::Ok);
+        QTest::qWait(round % 3 ? 0 : 20);
+    }
+    QVERIFY(whileMatching > 0);
+    dialog->关键字编辑框->setText(QString::fromUtf8("饭"));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isMatching() && !statistics->isComputing() &&
+                                 shownNumbers() == MatchingRecordNumbers(ledger, dialog->filter()),
+                             20000);
+    QCOMPARE(program->state.listFilter, dialog->filter());
+    // The statistics count the filtered rows, as their box offers once a filter is on.
+    QVERIFY(statistics->只统计筛选结果复选框->isChecked());
+    LedgerStatistics again;
+    QVERIFY(SumStatistics(ledger, StatSelection{DateRange(), program->state.listFilter}, again));
+    QVERIFY(again.total().count > 0);
+    QVERIFY(statistics->statistics() == again);
+    saveShot(*dialog, "filter-busy.png");
+    saveShot(*statistics, "statistics-busy.png");
 }
 
 QTEST_MAIN(ListFilterTest)

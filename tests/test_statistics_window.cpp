@@ -1,5 +1,6 @@
 #include "ledger/app_state.h"
 #include "tests/support/controls.h"
+#include "ledger/ledger.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
@@ -235,6 +236,18 @@ void StatisticsWindowTest::exportsPngAndCsv() {
     QCOMPARE(lines.first(), QString::fromUtf8("月份,收入,支出,结余,笔数"));
     QCOMPARE(lines.last(), QString::fromUtf8("合计,1.30,3060.22,-3058.92,9"));
     QVERIFY(program->toolkit.shown.isEmpty());
+
+    // A reason a spreadsheet would run as a formula is written as the ledger's export writes it.
+    QCOMPARE(program->ledger.append(LedgerEntry{QStringLiteral("2026-12-13"), QString::fromUtf8("支出"),
+                                                QStringLiteral("=1+1,\"x\""), QStringLiteral("5000"), QString()}),
+             LedgerStatus::Ok);
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByReason);
+    QVERIFY(w->exportTableCsv(dir.filePath(QStringLiteral("reasons.csv"))));
+    QFile reasons(dir.filePath(QStringLiteral("reasons.csv")));
+    QVERIFY(reasons.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = reasons.readAll().mid(3).split('\n');
+    QCOMPARE(QString::fromUtf8(rows.value(0)), QString::fromUtf8("原因,金额,占比,笔数\r"));
+    QVERIFY(rows.value(1).startsWith("\"'=1+1,\"\"x\"\"\",5000.00,"));
 }
 
 void StatisticsWindowTest::reportsAnUnwritableFile() {

@@ -6,7 +6,7 @@
 #include "platform/window_toolkit.h"
 #include "ui/list_filter.h"
 #include "ui/main_window.h"
-#include "ui/snapshot_holder.h"
+#include "ui/view_windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -44,7 +43,9 @@ std::optional<MoneySum> amountBound(const QLineEdit* edit) {
 
 } // namespace
 
-FilterDialog::FilterDialog(Program& p) : QDialog(&p.window), m_p(p), m_debounce(new QTimer(this)) {
+FilterDialog::FilterDialog(Program& p)
+    : QDialog(&p.window), m_p(p), m_debounce(new QTimer(this)),
+      m_matching(p.ledger, [this](QList<int>&& numbers, bool current) { matchingFinished(std::move(numbers), current); }) {
     setObjectName(QStringLiteral("查找与筛选"));
     setWindowTitle(QString::fromUtf8("查找与筛选"));
     setModal(false);
@@ -123,7 +124,6 @@ QDialogButtonBox* FilterDialog::buildButtons() {
 void FilterDialog::connectControls() {
     m_debounce->setSingleShot(true);
     connect(m_debounce, &QTimer::timeout, this, &FilterDialog::startMatching);
-    connect(&m_watcher, &QFutureWatcher<QList<int>>::finished, this, &FilterDialog::matchingFinished);
 
     connect(关键字编辑框, &QLineEdit::textChanged, this, &FilterDialog::controlsChanged);
     connect(类别组合框, &QComboBox::currentIndexChanged, this, &FilterDialog::controlsChanged);
@@ -139,10 +139,8 @@ void FilterDialog::connectControls() {
     connect(关闭按钮, &QPushButton::clicked, this, &QDialog::close);
 }
 
-FilterDialog::~FilterDialog() {
-    // A match still running works on its own copy of the entries; its result is not wanted.
-    m_watcher.disconnect(this);
-}
+// A match still running is stopped and waited for (m_matching), as it reads the ledger.
+FilterDialog::~FilterDialog() = default;
 
 LedgerFilter FilterDialog::filter() const {
     LedgerFilter f;
@@ -175,33 +173,28 @@ void FilterDialog::showFilter(const LedgerFilter& f) {
 void FilterDialog::controlsChanged() {
     if (m_quiet)
         return;
-    const bool large = SharedSnapshot(m_p).snapshot().entries().size() >= backgroundFrom;
+    const bool large = m_p.ledger.count() >= backgroundFrom;
     m_debounce->start(large ? kDebounceMs : 0);
 }
 
 void FilterDialog::startMatching() {
     const LedgerFilter wanted = filter();
-    const LedgerSnapshot& snapshot = SharedSnapshot(m_p).snapshot();
-    if (snapshot.entries().size() < backgroundFrom) {
+    if (m_p.ledger.count() < backgroundFrom) {
         ApplyListFilter(m_p, wanted);
         return;
     }
-    if (m_watcher.isRunning())
+    if (m_matching.isRunning())
         return; // matchingFinished starts the next run with what the controls say by then
     m_running = wanted;
-    m_discardResult = false; // a new future drops the old one's pending notice
-    m_runningRevision = snapshot.revision();
-    // The thread works on its own (shared, copy-on-write) copy of the entries.
-    m_watcher.setFuture(QtConcurrent::run(MatchingRecordNumbers, snapshot.entries(), wanted));
+    // The thread reads the ledger entry by entry; it copies no entry's texts.
+    m_matching.start([wanted](const Ledger& ledger, const std::atomic<bool>& cancel, QList<int>& numbers) {
+        return MatchRecordNumbers(ledger, wanted, numbers, &cancel);
+    });
 }
 
-void FilterDialog::matchingFinished() {
-    if (std::exchange(m_discardResult, false))
-        return;
-    const QList<int> numbers = m_watcher.result();
-    const LedgerSnapshot& snapshot = SharedSnapshot(m_p).snapshot();
+void FilterDialog::matchingFinished(QList<int>&& numbers, bool current) {
     // The controls or the ledger moved on while the thread worked: match again.
-    if (m_running != filter() || m_runningRevision != snapshot.revision()) {
+    if (!current || m_running != filter()) {
         startMatching();
         return;
     }
@@ -210,10 +203,7 @@ void FilterDialog::matchingFinished() {
 
 void FilterDialog::applyNow() {
     m_debounce->stop();
-    if (m_watcher.isRunning()) {
-        m_watcher.waitForFinished();
-        m_discardResult = true; // its finished() still comes through the event loop
-    }
+    m_matching.cancel();
     ApplyListFilter(m_p, filter());
 }
 
@@ -225,10 +215,9 @@ void FilterDialog::clearFilter() {
 
 void FilterDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    // The filter stays on after closing; only what nobody needs any more is let go.
-    if (m_watcher.isRunning() || m_debounce->isActive())
+    // The filter stays on after closing.
+    if (m_matching.isRunning() || m_debounce->isActive())
         applyNow();
-    QTimer::singleShot(0, &m_p.window, [p = m_p]() mutable { ReleaseSnapshotIfUnused(p); });
 }
 
 void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
@@ -249,9 +238,8 @@ void PlaceBesideWindow(QWidget* dialog, const QWidget* window) {
 }
 
 void ShowFilterDialog(Program& p) {
-    // The entries are read once here, when the window opens, never at a keystroke.
-    SharedSnapshot(p);
-    auto* dialog = p.window.findChild<FilterDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    // Nothing is read when the window opens: matching reads the ledger itself.
+    QPointer<FilterDialog>& dialog = p.window.viewWindows().filter;
     if (!dialog) {
         dialog = new FilterDialog(p);
         PlaceBesideWindow(dialog, &p.window);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ledger/ledger_filter.h"
+#include "ui/background_pass.h"
 #include "ui/program.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QList>
 
 class QCheckBox;
@@ -31,7 +31,7 @@ public:
     void showFilter(const LedgerFilter& filter);
     // Applies whatever is still waiting for the debounce or the matching thread, at once.
     void applyNow();
-    bool isMatching() const { return m_watcher.isRunning(); }
+    bool isMatching() const { return m_matching.isRunning(); }
 
     // From this many entries on, matching waits for a pause in the typing and runs on another
     // thread, so the window keeps answering; below it the list follows every keystroke at once.
@@ -60,16 +60,14 @@ private:
 
     void controlsChanged();
     void startMatching();
-    void matchingFinished();
+    void matchingFinished(QList<int>&& numbers, bool current);
     void clearFilter();
 
     Program m_p;
     QTimer* m_debounce;
-    QFutureWatcher<QList<int>> m_watcher;
-    LedgerFilter m_running;  // what the thread is matching
-    quint64 m_runningRevision = 0;
-    bool m_discardResult = false; // applyNow already showed what the thread was matching
-    bool m_quiet = false;    // while the controls are set from code
+    BackgroundPass<QList<int>> m_matching;
+    LedgerFilter m_running; // what the thread is matching
+    bool m_quiet = false;   // while the controls are set from code
 };
 
 // 查看 → 查找与筛选…: shows the one filter window, making it on first use.

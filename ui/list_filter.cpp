@@ -1,16 +1,16 @@
 #include "ui/list_filter.h"
 
 #include "ledger/app_state.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_filter.h"
-#include "platform/record_file_engine.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_model.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
-#include "ui/snapshot_holder.h"
 #include "ui/status_bar_parts.h"
 #include "ui/totals_bar.h"
+#include "ui/view_windows.h"
 
 #include <QLabel>
 
@@ -18,17 +18,8 @@ namespace {
 constexpr int kFilterPart = 4;
 } // namespace
 
-QList<int> MatchingRecordNumbers(const QList<LedgerEntry>& entries, const LedgerFilter& filter) {
-    QList<int> numbers;
-    for (qsizetype i = entries.size() - 1; i >= 0; --i)
-        if (filter.matches(entries[i]))
-            numbers.append(int(i + 1));
-    return numbers;
-}
-
 void ShowFilteredList(Program& p, const LedgerFilter& filter, const QList<int>& recordNumbers) {
     p.state.listFilter = filter;
-    SnapshotHolder& holder = SharedSnapshot(p);
     LedgerListView& list = p.window.list();
     {
         LedgerListView::BulkUpdate bulk(list);
@@ -37,7 +28,7 @@ void ShowFilteredList(Program& p, const LedgerFilter& filter, const QList<int>& 
         model.reserveRows(int(recordNumbers.size()));
         // The rows read the file's own copy, as after a refill.
         ListReadsFromFile(p);
-        const int recordCount = p.engine.recordCount();
+        const int recordCount = p.ledger.count();
         for (int number : recordNumbers)
             if (number >= 1 && number <= recordCount)
                 model.appendRecordRow(number);
@@ -45,11 +36,11 @@ void ShowFilteredList(Program& p, const LedgerFilter& filter, const QList<int>& 
     AutoSizeListColumns(p);
     UpdateTotalsBar(p);
     UpdateFilterStatus(p);
-    Q_EMIT holder.filterChanged();
+    Q_EMIT p.window.viewWindows().filterChanged();
 }
 
 void ApplyListFilter(Program& p, const LedgerFilter& filter) {
-    ShowFilteredList(p, filter, MatchingRecordNumbers(SharedSnapshot(p).snapshot().entries(), filter));
+    ShowFilteredList(p, filter, MatchingRecordNumbers(p.ledger, filter));
 }
 
 void UpdateFilterStatus(Program& p) {
@@ -57,7 +48,7 @@ void UpdateFilterStatus(Program& p) {
     if (p.state.listFilter.isActive()) {
         note = QString::fromUtf8("已筛选：显示 %1 / 共 %2 条")
                    .arg(p.window.list().rowCount())
-                   .arg(p.engine.recordCount());
+                   .arg(p.ledger.count());
     }
     StatusBarParts& bar = p.window.statusParts();
     bar.setPartText(kFilterPart, note);

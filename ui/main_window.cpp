@@ -8,6 +8,7 @@
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
 #include "ui/ui_texts.h"
+#include "ui/view_windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -545,4 +546,10 @@ void MainWindow::fitControlsToWidth() {
     选择夹1->move(10, 选择夹1->y());
     outerWidth = frameGeometry().width();
     选择夹1->resize(static_cast<int>(outerWidth - 30.0), 选择夹1->height());
+}
+
+ViewWindows& MainWindow::viewWindows() {
+    if (!m_viewWindows)
+        m_viewWindows = new ViewWindows(this);
+    return *m_viewWindows;
 }

@@ -21,6 +21,7 @@ class QShortcut;
 class QTabWidget;
 class QTextBrowser;
 class StatusBarParts;
+class ViewWindows;
 namespace mainwindow_parts {
 class ClientArea;
 class TabPage;
@@ -37,6 +38,8 @@ public:
     // Hooks for the window's own events, set by the event table.
     std::function<bool()> mayClose;    // true lets the window close
     std::function<void()> sizeChanged;
+    // The non-modal windows of 查看 (filter, statistics), made on first use.
+    ViewWindows& viewWindows();
     std::function<void()> aboutToBeDestroyed;
 
     // The commands the window offers through its buttons, menu items, keys and links; the event
@@ -145,6 +148,8 @@ private:
     QAction* 快捷键菜单项 = nullptr;
     QAction* 帮助关于菜单项 = nullptr;
 
+
+    ViewWindows* m_viewWindows = nullptr;
 };
 
 // Colours as the program writes them, 0x00BBGGRR.

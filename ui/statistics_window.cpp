@@ -3,15 +3,13 @@
 #include "ui/control_helpers.h"
 
 #include "ledger/app_state.h"
+#include "ledger/csv_format.h"
 #include "platform/window_toolkit.h"
 #include "ui/main_window.h"
-#include "ui/snapshot_holder.h"
+#include "ui/statistics_charts.h"
 #include "ui/statistics_print.h"
+#include "ui/view_windows.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,16 +20,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -39,7 +33,6 @@ namespace {
 
 // More bars than this would crowd the axis; the chart shows the latest ones and says so.
 constexpr int kMaxChartBars = 24;
-constexpr int kDonutSlices = 8;
 
 const char* const kViewNames[3] = {"按月", "按年", "按原因"};
 
@@ -81,141 +74,11 @@ QStringList totalsRow(const QString& label, const StatTotals& t) {
     return {label, t.income.toText(), t.expense.toText(), t.balance().toText(), QString::number(t.count)};
 }
 
-// A value range that holds every value and zero, so no bar or point is drawn outside the chart
-// however much one of them dominates.
-void fitAxis(QValueAxis* axis, const QList<double>& values) {
-    double lo = 0;
-    double hi = 0;
-    for (double v : values) {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    if (hi - lo < 0.01)
-        hi = lo + 1;
-    const double pad = (hi - lo) * 0.05;
-    axis->setRange(lo < 0 ? lo - pad : lo, hi > 0 ? hi + pad : hi);
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(QStringLiteral("%.2f"));
-}
-
-QChart* newChart(const QFont& font, const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    QFont titleFont = font;
-    titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
-    chart->legend()->setFont(font);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    return chart;
-}
-
-// Income and expense as bars, the balance as a line, oldest period on the left.
-QChart* periodsChart(const QFont& font, const QString& title, const QList<std::pair<QString, StatTotals>>& periods) {
-    QChart* chart = newChart(font, title);
-    auto* income = new QBarSet(u8("收入"));
-    auto* expense = new QBarSet(u8("支出"));
-    income->setColor(QColor(0x3a, 0x8f, 0x4a));
-    expense->setColor(QColor(0xc8, 0x3c, 0x32));
-    auto* balance = new QLineSeries;
-    balance->setName(u8("结余"));
-    balance->setColor(QColor(0x2b, 0x57, 0xa6));
-    balance->setPointsVisible(true); // a single period's balance is a point, not nothing
-    QStringList labels;
-    QList<double> values;
-    for (qsizetype i = 0; i < periods.size(); ++i) {
-        const StatTotals& t = periods[i].second;
-        labels.append(periods[i].first);
-        const double in = t.income.toDouble();
-        const double out = t.expense.toDouble();
-        const double rest = t.balance().toDouble();
-        income->append(in);
-        expense->append(out);
-        balance->append(double(i), rest);
-        values << in << out << rest;
-    }
-    auto* bars = new QBarSeries;
-    bars->append(income);
-    bars->append(expense);
-    chart->addSeries(bars);
-    chart->addSeries(balance);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsFont(font);
-    if (labels.size() > 8)
-        x->setLabelsAngle(-60); // whole labels rather than cut ones
-
-    auto* y = new QValueAxis;
-    y->setLabelsFont(font);
-    fitAxis(y, values);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(balance)}) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    return chart;
-}
-
-// The largest reasons as a donut; the rest together as 其他. Only positive sums have a share.
-QChart* reasonsChart(const QFont& font, const QString& title, const QList<ReasonRow>& rows, const MoneySum& total) {
-    QChart* chart = newChart(font, title);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    auto* donut = new QPieSeries;
-    donut->setHoleSize(0.4);
-    donut->setPieSize(0.75);
-    const double whole = total.toDouble();
-    double rest = 0;
-    int shown = 0;
-    for (const ReasonRow& row : rows) {
-        const double value = row.amount.toDouble();
-        if (value <= 0)
-            continue;
-        if (shown < kDonutSlices) {
-            donut->append(row.reason.isEmpty() ? u8("（无原因）") : row.reason, value);
-            ++shown;
-        } else {
-            rest += value;
-        }
-    }
-    if (rest > 0)
-        donut->append(u8("其他"), rest);
-    // Neighbouring slices in clearly different colours.
-    static const QColor kSliceColours[] = {QColor(0xc8, 0x3c, 0x32), QColor(0x2b, 0x57, 0xa6), QColor(0x3a, 0x8f, 0x4a),
-                                           QColor(0xe0, 0x9a, 0x1b), QColor(0x7b, 0x4f, 0xa8), QColor(0x1b, 0x9e, 0xa8),
-                                           QColor(0xd9, 0x5f, 0x9e), QColor(0x8c, 0x6d, 0x3f), QColor(0x99, 0x99, 0x99)};
-    int colour = 0;
-    for (QPieSlice* slice : donut->slices()) {
-        slice->setColor(kSliceColours[colour++ % std::size(kSliceColours)]);
-        const double share = whole > 0 ? slice->value() / whole * 100 : 0;
-        slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label()).arg(share, 0, 'f', 1));
-        // Names and shares stand in the legend beside the donut, where they never overlap.
-        slice->setLabelVisible(false);
-    }
-    chart->addSeries(donut);
-    return chart;
-}
-
-void replaceChart(QChartView* view, QChart* chart) {
-    QChart* old = view->chart();
-    view->setChart(chart);
-    delete old;
-}
-
-QString csvField(const QString& text, bool isLabel) {
-    QString field = text;
-    // A label that a spreadsheet would take for a formula is written as plain text.
-    if (isLabel && !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))
-        field.prepend(QLatin1Char('\''));
-    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
-        field.contains(QLatin1Char('\r')) || field != text)
-        field = QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return field;
-}
-
 } // namespace
 
-StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
+StatisticsWindow::StatisticsWindow(Program& p)
+    : QDialog(&p.window), m_p(p),
+      m_summing(p.ledger, [this](LedgerStatistics&& sums, bool current) { sumsReady(std::move(sums), current); }) {
     setUpFrame();
     QHBoxLayout* top = buildPeriodRow();
     buildViews();
@@ -232,7 +95,8 @@ StatisticsWindow::StatisticsWindow(Program& p) : QDialog(&p.window), m_p(p) {
         return QFileDialog::getSaveFileName(this, caption, suggested, filter);
     };
 
-    connectControls(SharedSnapshot(p));
+    connectControls();
+    m_subscription = p.ledger.changes().subscribe([this](const LedgerChange& change) { follow(change); });
     showStartingPeriod();
 }
 
@@ -354,9 +218,8 @@ void StatisticsWindow::addViewShortcuts() {
             &QPushButton::click);
 }
 
-void StatisticsWindow::connectControls(SnapshotHolder& holder) {
-    connect(&holder, &SnapshotHolder::changed, this, &StatisticsWindow::takeDelta);
-    connect(&holder, &SnapshotHolder::filterChanged, this, &StatisticsWindow::followFilter);
+void StatisticsWindow::connectControls() {
+    connect(&m_p.window.viewWindows(), &ViewWindows::filterChanged, this, &StatisticsWindow::followFilter);
     connect(期间组合框, &QComboBox::currentIndexChanged, this, &StatisticsWindow::periodChosen);
     for (QDateEdit* box : {起始日期框, 截止日期框})
         connect(box, &QDateEdit::dateChanged, this, &StatisticsWindow::periodChosen);
@@ -374,6 +237,8 @@ void StatisticsWindow::connectControls(SnapshotHolder& holder) {
     // Esc as well as 关闭 and the frame's button: the window goes, and is not found again.
     connect(this, &QDialog::finished, this, [this] {
         setObjectName(QString());
+        if (m_p.window.viewWindows().statistics == this)
+            m_p.window.viewWindows().statistics = nullptr;
         deleteLater();
     });
 }
@@ -392,8 +257,9 @@ void StatisticsWindow::showStartingPeriod() {
     periodChosen();
 }
 
+// A sum still running is stopped and waited for (m_summing), as it reads the ledger.
 StatisticsWindow::~StatisticsWindow() {
-    QTimer::singleShot(0, &m_p.window, [p = m_p]() mutable { ReleaseSnapshotIfUnused(p); });
+    m_p.ledger.changes().unsubscribe(m_subscription);
 }
 
 QTableWidget* StatisticsWindow::table(View view) const {
@@ -435,32 +301,49 @@ void StatisticsWindow::followFilter() {
         recompute();
 }
 
-bool StatisticsWindow::includes(const LedgerEntry& entry) const {
-    return m_range.contains(entry) &&
-           (!只统计筛选结果复选框->isChecked() || m_p.state.listFilter.matches(entry));
+StatSelection StatisticsWindow::selection() const {
+    StatSelection selection{m_range, std::nullopt};
+    if (只统计筛选结果复选框->isChecked())
+        selection.filter = m_p.state.listFilter;
+    return selection;
 }
 
 void StatisticsWindow::recompute() {
-    m_stats = LedgerStatistics();
-    // One pass over the entries; every table and chart is read from its sums.
-    for (const LedgerEntry& entry : SharedSnapshot(m_p).snapshot().entries())
-        if (includes(entry))
-            m_stats.add(entry);
-    std::fill(std::begin(m_stale), std::end(m_stale), true);
-    refreshShownView();
+    const StatSelection wanted = selection();
+    if (m_p.ledger.count() < backgroundFrom) {
+        m_summing.cancel();
+        // One pass over the entries; every table and chart is read from its sums.
+        SumStatistics(m_p.ledger, wanted, m_stats);
+        showSums();
+        return;
+    }
+    // Restarts a pass already running: its period or filter is no longer wanted.
+    m_summing.start([wanted](const Ledger& ledger, const std::atomic<bool>& cancel, LedgerStatistics& sums) {
+        return SumStatistics(ledger, wanted, sums, &cancel);
+    });
 }
 
-void StatisticsWindow::takeDelta(const LedgerSnapshot::Delta& delta) {
-    if (delta.reset) {
+void StatisticsWindow::sumsReady(LedgerStatistics&& sums, bool current) {
+    if (!current) {
+        recompute(); // the ledger changed while the thread summed
+        return;
+    }
+    m_stats = std::move(sums);
+    showSums();
+}
+
+void StatisticsWindow::follow(const LedgerChange& change) {
+    // A pass still running is stale by now; once it is told so, it sums again.
+    if (m_summing.isRunning())
+        return;
+    if (!FollowChange(m_stats, change, selection())) {
         recompute();
         return;
     }
-    for (const LedgerEntry& entry : delta.before)
-        if (includes(entry))
-            m_stats.remove(entry);
-    for (const LedgerEntry& entry : delta.after)
-        if (includes(entry))
-            m_stats.add(entry);
+    showSums();
+}
+
+void StatisticsWindow::showSums() {
     std::fill(std::begin(m_stale), std::end(m_stale), true);
     refreshShownView();
 }
@@ -505,7 +388,7 @@ void StatisticsWindow::fillPeriods(View view) {
         chronological = chronological.mid(chronological.size() - kMaxChartBars);
         title += u8(months ? "（最近 %1 个月）" : "（最近 %1 年）").arg(kMaxChartBars);
     }
-    replaceChart(m_charts[view], periodsChart(font(), title, chronological));
+    ReplaceChart(m_charts[view], PeriodsChart(font(), title, chronological));
 }
 
 void StatisticsWindow::fillReasons() {
@@ -530,7 +413,7 @@ void StatisticsWindow::fillReasons() {
     table->setUpdatesEnabled(true);
 
     const QString title = u8(income ? "收入按原因" : "支出按原因");
-    replaceChart(m_charts[ByReason], reasonsChart(font(), title, rows, total));
+    ReplaceChart(m_charts[ByReason], ReasonsChart(font(), title, rows, total));
 }
 
 bool StatisticsWindow::exportChartPng(const QString& path) {
@@ -541,24 +424,26 @@ bool StatisticsWindow::exportChartPng(const QString& path) {
 
 bool StatisticsWindow::exportTableCsv(const QString& path) {
     const QTableWidget* table = m_tables[视图选择夹->currentIndex()];
+    // The headers and the first column are labels, which a spreadsheet must not run as formulas.
     QString text;
     QStringList fields;
     for (int c = 0; c < table->columnCount(); ++c)
-        fields.append(csvField(table->horizontalHeaderItem(c)->text(), true));
-    text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        fields.append(csv::EscapeFormula(table->horizontalHeaderItem(c)->text()));
+    csv::AppendRow(text, fields, u',');
     for (int r = 0; r < table->rowCount(); ++r) {
         fields.clear();
         for (int c = 0; c < table->columnCount(); ++c) {
             const QTableWidgetItem* item = table->item(r, c);
-            fields.append(csvField(item ? item->text() : QString(), c == 0));
+            const QString cell = item ? item->text() : QString();
+            fields.append(c == 0 ? csv::EscapeFormula(cell) : cell);
         }
-        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        csv::AppendRow(text, fields, u',');
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bom("\xEF\xBB\xBF");
-    return file.write(bom + text.toUtf8()) == bom.size() + text.toUtf8().size() && file.commit();
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 void StatisticsWindow::exportChart() {
@@ -582,7 +467,7 @@ void StatisticsWindow::reportWriteFailure(const QString& path) {
 }
 
 void ShowStatisticsWindow(Program& p) {
-    auto* window = p.window.findChild<StatisticsWindow*>(QStringLiteral("收支统计"), Qt::FindDirectChildrenOnly);
+    QPointer<StatisticsWindow>& window = p.window.viewWindows().statistics;
     if (!window)
         window = new StatisticsWindow(p);
     window->show();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ledger/ledger_snapshot.h"
 #include "ledger/ledger_statistics.h"
+#include "ui/background_pass.h"
 #include "ui/program.h"
 
 #include <QDialog>
@@ -16,7 +16,6 @@ class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class SnapshotHolder;
 
 // "收支统计": income and expense per month, per year and per reason, as tables with a chart
 // each. Non-modal and resizable; it follows the ledger as the commands change it.
@@ -33,6 +32,12 @@ public:
     const DateRange& range() const { return m_range; }
     QTableWidget* table(View view) const;
     QChartView* chart(View view) const;
+    // True while the sums are being made on another thread (a large ledger).
+    bool isComputing() const { return m_summing.isRunning(); }
+
+    // From this many entries on, the sums are made on another thread, so the window keeps
+    // answering; below it they are made at once.
+    qsizetype backgroundFrom = 20000;
 
     // Write the shown view's chart as PNG, or its table as CSV (UTF-8 with a byte-order mark, so
     // spreadsheet programs read the Chinese). False when the file cannot be written.
@@ -64,14 +69,16 @@ private:
     QWidget* viewPage(int view);
     QHBoxLayout* buildButtonRow();
     void addViewShortcuts();
-    void connectControls(SnapshotHolder& holder);
+    void connectControls();
     void showStartingPeriod();
 
     void periodChosen();
     void followFilter();
+    StatSelection selection() const;
     void recompute();
-    void takeDelta(const LedgerSnapshot::Delta& delta);
-    bool includes(const LedgerEntry& entry) const;
+    void sumsReady(LedgerStatistics&& sums, bool current);
+    void follow(const LedgerChange& change);
+    void showSums();
     void refreshShownView();
     void fillPeriods(View view);
     void fillReasons();
@@ -85,6 +92,8 @@ private:
     QTableWidget* m_tables[3] = {};
     QChartView* m_charts[3] = {};
     bool m_stale[3] = {true, true, true};
+    BackgroundPass<LedgerStatistics> m_summing;
+    int m_subscription = 0;
 };
 
 // 查看 → 收支统计…: shows the statistics window, making it when none is open.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ledger/ledger_statistics.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+class QChart;
+class QChartView;
+class QFont;
+
+// The statistics window's charts, each made whole from the figures its table shows.
+
+// Income and expense as bars, the balance as a line, oldest period on the left.
+QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::pair<QString, StatTotals>>& periods);
+// The largest reasons as a donut; the rest together as 其他. Only positive sums have a share.
+QChart* ReasonsChart(const QFont& font, const QString& title, const QList<ReasonRow>& rows, const MoneySum& total);
+// Shows the chart in the view, and lets the one it showed before go.
+void ReplaceChart(QChartView* view, QChart* chart);
