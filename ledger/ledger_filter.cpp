@@ -1,8 +1,11 @@
 #include "ledger/ledger_filter.h"
 
 #include "ledger/ledger_pass.h"
+#include "platform/conversions.h"
+#include "platform/record_file_engine.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -65,13 +68,54 @@ bool LedgerFilter::matches(const LedgerEntry& entry) const {
     return keyword.isEmpty() || containsKeyword(entry, keyword);
 }
 
+namespace {
+
+// The keyword's bytes as the file holds its texts, when a byte search can rule entries out: a
+// keyword without cased letters is found exactly, and a text that holds it holds its GB18030
+// bytes too (each character has bytes of its own), so an entry whose bytes lack them cannot
+// match and is never decoded. Empty when no such shortcut applies.
+std::string keywordBytes(const QString& keyword) {
+    const bool cased = std::any_of(keyword.cbegin(), keyword.cend(), [](QChar c) { return c.isUpper() || c.isLower(); });
+    if (keyword.isEmpty() || cased || !conv::isStorableText(keyword))
+        return {};
+    return conv::textToBytes(keyword).toStdString();
+}
+
+bool mayHoldKeyword(const QList<QByteArrayView>& values, std::string_view keyword) {
+    for (const LedgerColumn c : {LedgerColumn::Reason, LedgerColumn::Remark, LedgerColumn::Date, LedgerColumn::Amount}) {
+        const int i = columnIndex(c);
+        if (i < values.size() && std::string_view(values[i].data(), size_t(values[i].size())).find(keyword) !=
+                                     std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool MatchRecordNumbers(const Ledger& ledger, const LedgerFilter& filter, QList<int>& numbers,
                         const std::atomic<bool>* cancel) {
     numbers.clear();
-    return ForEachEntry(ledger, true, cancel, [&](int number, const LedgerEntry& entry) {
-        if (filter.matches(entry))
+    const std::string bytes = keywordBytes(filter.keyword);
+    if (bytes.empty())
+        return ForEachEntry(ledger, true, cancel, [&](int number, const LedgerEntry& entry) {
+            if (filter.matches(entry))
+                numbers.append(number);
+        });
+    constexpr int kStride = 1024; // as ForEachEntry: a waiting change gets through soon
+    QList<QByteArrayView> values;
+    LedgerEntry entry;
+    const int count = ledger.count();
+    for (int i = 0; i < count; ++i) {
+        if (i % kStride == 0 && (ledger.stopRequested() || (cancel && cancel->load(std::memory_order_relaxed))))
+            return false;
+        const int number = count - i;
+        if (!ledger.engine().recordValueViews(number, values) || !mayHoldKeyword(values, bytes))
+            continue;
+        if (ledger.readEntry(number, entry) && filter.matches(entry))
             numbers.append(number);
-    });
+    }
+    return true;
 }
 
 QList<int> MatchingRecordNumbers(const Ledger& ledger, const LedgerFilter& filter) {
