@@ -21,12 +21,11 @@ bool StartProgram(Program& p);
 template <typename Toolkit>
 struct WholeProgram {
     WholeProgram(const QString& runDirectory, KeyCost cost)
-        : ledger(cost), p{state, ledger, ledger.engine(), toolkit, window, runDirectory} {}
+        : ledger(cost), p{state, ledger, toolkit, window, runDirectory} {}
     bool start() { return StartProgram(p); }
 
     AppState state;
     Ledger ledger;
-    RecordFileEngine& engine = ledger.engine(); // until every caller goes through the ledger
     Toolkit toolkit;
     MainWindow window;
     Program p;

@@ -124,7 +124,7 @@ void benchRecordCommands(const QString& work, const QString& seed, int records, 
     SaveRecord(bp.p);
     settle();
 
-    int expected = bp.engine.recordCount();
+    int expected = bp.ledger.count();
     double ms = timeRuns(
         runs,
         [&] {
@@ -375,13 +375,42 @@ QString seedFolderParent() {
     return shm.exists() ? shm.path() : QDir::tempPath();
 }
 
-} // namespace
+// What the command line asks for.
+struct BenchOptions {
+    QList<int> sizes;
+    bool hugeRemark = false;
+    bool processOnly = false;
+    bool dataOnly = false;
+    bool listOnly = false;
+    bool longAmountOnly = false;
+    bool viewsOnly = false;
+};
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+BenchOptions readOptions(const QStringList& args) {
+    BenchOptions o;
+    const std::pair<const char*, bool BenchOptions::*> flags[] = {
+        {"--huge-remark", &BenchOptions::hugeRemark}, {"--process-only", &BenchOptions::processOnly},
+        {"--data-only", &BenchOptions::dataOnly},     {"--list-only", &BenchOptions::listOnly},
+        {kLongAmountOption, &BenchOptions::longAmountOnly}, {kViewsOnlyOption, &BenchOptions::viewsOnly}};
+    for (const QString& arg : args.mid(1)) {
+        bool flag = false;
+        for (const auto& [name, member] : flags)
+            if (arg == QLatin1String(name))
+                flag = o.*member = true;
+        if (!flag)
+            if (const int n = arg.toInt(); n > 0)
+                o.sizes.append(n);
+    }
+    if (o.sizes.isEmpty() && o.longAmountOnly)
+        o.sizes = {100000};
+    if (o.sizes.isEmpty() && !o.hugeRemark)
+        o.sizes = {1000, 10000, 100000};
+    std::sort(o.sizes.begin(), o.sizes.end());
+    return o;
+}
+
+// The child processes the benchmark launches to measure a peak of its own; -1 when not one.
+int runChild(const QStringList& args) {
     if (args.size() == 4 && args[1] == QLatin1String(kPeakRssOption))
         return peakRssChild(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String(kDataPeakRssOption))
@@ -394,35 +423,62 @@ int main(int argc, char** argv) {
         return ViewsExtraRssChild(args[2], args[3].toInt());
     if (args.size() == 3 && args[1] == QLatin1String(kSampleOption))
         return WriteSampleLedger(args[2], QDate::currentDate()) ? 0 : 1;
+    return -1;
+}
 
-    QList<int> sizes;
-    bool hugeRemark = false;
-    bool processOnly = false;
-    bool dataOnly = false;
-    bool listOnly = false;
-    bool longAmountOnly = false;
-    bool viewsOnly = false;
-    for (const QString& arg : args.mid(1)) {
-        if (arg == QLatin1String("--huge-remark"))
-            hugeRemark = true;
-        else if (arg == QLatin1String("--process-only"))
-            processOnly = true;
-        else if (arg == QLatin1String("--data-only"))
-            dataOnly = true;
-        else if (arg == QLatin1String("--list-only"))
-            listOnly = true;
-        else if (arg == QLatin1String(kLongAmountOption))
-            longAmountOnly = true;
-        else if (arg == QLatin1String(kViewsOnlyOption))
-            viewsOnly = true;
-        else if (const int n = arg.toInt(); n > 0)
-            sizes.append(n);
+// Every figure of one ledger size, or those the options choose.
+void benchOneSize(const BenchOptions& o, const QString& work, const QString& seedFolder, const QString& seed,
+                  int records) {
+    const bool large = records >= 50000;
+    if (o.dataOnly) {
+        BenchDataCommands(work, seed, records, large ? 3 : 5);
+        return measurePeakRss(seed, records, kDataPeakRssOption);
     }
-    if (sizes.isEmpty() && longAmountOnly)
-        sizes = {100000};
-    if (sizes.isEmpty() && !hugeRemark)
-        sizes = {1000, 10000, 100000};
-    std::sort(sizes.begin(), sizes.end());
+    if (o.listOnly) {
+        benchStartup(work, seed, records, 5);
+        benchRecordCommands(work, seed, records, 5);
+        return BenchSort(work, seed, records, 5);
+    }
+    if (o.viewsOnly) {
+        BenchViews(work, seed, records, large ? 3 : 5);
+        return MeasureViewsExtraRss(seed, records);
+    }
+    if (o.longAmountOnly)
+        return BenchLongAmount(work, seedFolder, seed, records);
+    // An earlier build of the program, launched the same way, for before-and-after figures.
+    if (const QString before = qEnvironmentVariable("ORVANDEL_PROGRAM_BEFORE"); !before.isEmpty())
+        benchProcess(work, seed, records, 5, "process_before", before);
+    benchProcess(work, seed, records, 5);
+    if (o.processOnly)
+        return;
+    benchStartup(work, seed, records, 5);
+    benchFirstSave(work, seed, records, large ? 3 : 5);
+    benchRecordCommands(work, seed, records, 5);
+    BenchSort(work, seed, records, 5);
+    BenchViews(work, seed, records, 5);
+    MeasureViewsExtraRss(seed, records);
+    const QString protectedRun = benchPasswordChange(work, seed, records, large ? 3 : 5);
+    benchOpenProtected(protectedRun, records, large ? 3 : 5);
+    benchFormatMove(work, seed, records, large ? 3 : 5);
+    measurePeakRss(seed, records);
+    BenchDataCommands(work, seed, records, large ? 3 : 5);
+    BenchStatementImport(work, seed, records, large ? 3 : 5);
+    measurePeakRss(seed, records, kDataPeakRssOption);
+    BenchPrintPdf(work, seed, records, 3);
+    if (records == 100000)
+        BenchLongAmount(work, seedFolder, seed, records);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (const int child = runChild(args); child >= 0)
+        return child;
+    const BenchOptions options = readOptions(args);
 
     QTemporaryDir seedFolder(QDir(seedFolderParent()).filePath(QStringLiteral("orvandel-seed-XXXXXX")));
     QTemporaryDir work;
@@ -430,68 +486,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: no temporary folder\n");
         return 1;
     }
-    if (hugeRemark) {
+    if (options.hugeRemark) {
         const QString seed = seedHugeRemark(seedFolder.path());
         if (seed.isEmpty())
             std::printf("bench process_huge_remark records=1 failed\n");
         else
             benchProcess(work.path(), seed, 1, 3, "process_huge_remark");
     }
-    if (sizes.isEmpty())
+    if (options.sizes.isEmpty())
         return 0;
     QElapsedTimer seeding;
     seeding.start();
-    const QList<QString> seeds = SeedLedgers(seedFolder.path(), sizes);
-    if (seeds.size() != sizes.size())
+    const QList<QString> seeds = SeedLedgers(seedFolder.path(), options.sizes);
+    if (seeds.size() != options.sizes.size())
         return 1;
     std::fprintf(stderr, "bench: ledgers written in %.1f s\n", double(seeding.elapsed()) / 1000);
-
-    for (qsizetype i = 0; i < sizes.size(); ++i) {
-        const int records = sizes[i];
-        const QString& seed = seeds[i];
-        const bool large = records >= 50000;
-        if (dataOnly) {
-            BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
-            measurePeakRss(seed, records, kDataPeakRssOption);
-            continue;
-        }
-        if (listOnly) {
-            benchStartup(work.path(), seed, records, 5);
-            benchRecordCommands(work.path(), seed, records, 5);
-            BenchSort(work.path(), seed, records, 5);
-            continue;
-        }
-        if (viewsOnly) {
-            BenchViews(work.path(), seed, records, large ? 3 : 5);
-            MeasureViewsExtraRss(seed, records);
-            continue;
-        }
-        if (longAmountOnly) {
-            BenchLongAmount(work.path(), seedFolder.path(), seed, records);
-            continue;
-        }
-        // An earlier build of the program, launched the same way, for before-and-after figures.
-        if (const QString before = qEnvironmentVariable("ORVANDEL_PROGRAM_BEFORE"); !before.isEmpty())
-            benchProcess(work.path(), seed, records, 5, "process_before", before);
-        benchProcess(work.path(), seed, records, 5);
-        if (processOnly)
-            continue;
-        benchStartup(work.path(), seed, records, 5);
-        benchFirstSave(work.path(), seed, records, large ? 3 : 5);
-        benchRecordCommands(work.path(), seed, records, 5);
-        BenchSort(work.path(), seed, records, 5);
-        BenchViews(work.path(), seed, records, 5);
-        MeasureViewsExtraRss(seed, records);
-        const QString protectedRun = benchPasswordChange(work.path(), seed, records, large ? 3 : 5);
-        benchOpenProtected(protectedRun, records, large ? 3 : 5);
-        benchFormatMove(work.path(), seed, records, large ? 3 : 5);
-        measurePeakRss(seed, records);
-        BenchDataCommands(work.path(), seed, records, large ? 3 : 5);
-        BenchStatementImport(work.path(), seed, records, large ? 3 : 5);
-        measurePeakRss(seed, records, kDataPeakRssOption);
-        BenchPrintPdf(work.path(), seed, records, 3);
-        if (records == 100000)
-            BenchLongAmount(work.path(), seedFolder.path(), seed, records);
-    }
+    for (qsizetype i = 0; i < options.sizes.size(); ++i)
+        benchOneSize(options, work.path(), seedFolder.path(), seeds[i], options.sizes[i]);
     return 0;
 }

@@ -92,7 +92,7 @@ void AppLifecycleTest::destroyingTheWindowClosesTheLedger() {
     RecordFileEngine& engine = ledger.engine();
     ScriptedToolkit toolkit;
     auto window = std::make_unique<MainWindow>();
-    Program p{state, ledger, engine, toolkit, *window, dir.path()};
+    Program p{state, ledger, toolkit, *window, dir.path()};
     QVERIFY(StartProgram(p));
     QVERIFY(engine.isOpen());
     window.reset(); // the engine outlives the window, as the program's does

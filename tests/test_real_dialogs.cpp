@@ -24,7 +24,7 @@ private Q_SLOTS:
 void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     QTemporaryDir dir;
     WholeProgram<QtToolkit> program(dir.path(), KeyCost::FastForTests);
-    RecordFileEngine& engine = program.engine;
+    RecordFileEngine& engine = program.ledger.engine();
     QtToolkit& toolkit = program.toolkit;
     MainWindow& window = program.window;
     Program& p = program.p;

@@ -5,7 +5,6 @@
 struct AppState;
 class Ledger;
 class MainWindow;
-class RecordFileEngine;
 class WindowToolkit;
 
 // What every routine works on, passed explicitly: no hidden globals, so a test can build
@@ -13,7 +12,6 @@ class WindowToolkit;
 struct Program {
     AppState& state;
     Ledger& ledger;           // the one door to the ledger file, and its change channel
-    RecordFileEngine& engine; // the ledger's engine, while routines still reach it directly
     WindowToolkit& toolkit;
     MainWindow& window;
     QString runDirectory; // the folder below which date/savedat.edb lives (ChooseLedgerLocation)

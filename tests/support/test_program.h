@@ -20,6 +20,8 @@ struct TestRunDirectory {
 // password cost. Several can live in one test process.
 struct TestProgram : TestRunDirectory, WholeProgram<ScriptedToolkit> {
     explicit TestProgram(const QString& runDirectory = QString());
+    // The ledger's engine, for tests that look at the file below the ledger's door.
+    RecordFileEngine& engine = ledger.engine();
 
     // Starts as the program does: wiring, focus, ledger, columns, rows. Returns false when the
     // program ended during start-up; otherwise forgets the start-up dialogs, so a test sees
