@@ -17,27 +17,6 @@ KeyDerivationCost costOf(KeyCost cost) {
 
 } // namespace
 
-// Held by every change: readers off the GUI thread are asked to stop and waited for, so the
-// engine's copy never moves under them; the revision grows once the change is in.
-class Ledger::ChangeGuard {
-public:
-    explicit ChangeGuard(Ledger& ledger) : m_ledger(ledger) {
-        m_ledger.m_changesWaiting.fetch_add(1, std::memory_order_relaxed);
-        m_lock = std::unique_lock<std::shared_mutex>(m_ledger.m_gate);
-    }
-    ~ChangeGuard() {
-        m_ledger.m_revision.fetch_add(1, std::memory_order_release);
-        m_lock.unlock();
-        m_ledger.m_changesWaiting.fetch_sub(1, std::memory_order_relaxed);
-    }
-    ChangeGuard(const ChangeGuard&) = delete;
-    ChangeGuard& operator=(const ChangeGuard&) = delete;
-
-private:
-    Ledger& m_ledger;
-    std::unique_lock<std::shared_mutex> m_lock;
-};
-
 LedgerStatus StatusOfEngine(const RecordFileEngine& engine) {
     switch (engine.lastError()) {
     case EngineError::None:

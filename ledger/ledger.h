@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 
@@ -140,8 +141,30 @@ public:
     RecordFileEngine& engine() { return *m_engine; }
     const RecordFileEngine& engine() const { return *m_engine; }
 
+    // Held by every change of the file or of the copy in memory: readers off the GUI thread are
+    // asked to stop and waited for, so the engine's copy never moves under them; the revision
+    // grows once the change is in. The rest of the ledger layer holds one around what it does to
+    // the engine directly (a restore closes and reopens the file).
+    class ChangeGuard {
+    public:
+        explicit ChangeGuard(Ledger& ledger) : m_ledger(ledger) {
+            m_ledger.m_changesWaiting.fetch_add(1, std::memory_order_relaxed);
+            m_lock = std::unique_lock<std::shared_mutex>(m_ledger.m_gate);
+        }
+        ~ChangeGuard() {
+            m_ledger.m_revision.fetch_add(1, std::memory_order_release);
+            m_lock.unlock();
+            m_ledger.m_changesWaiting.fetch_sub(1, std::memory_order_relaxed);
+        }
+        ChangeGuard(const ChangeGuard&) = delete;
+        ChangeGuard& operator=(const ChangeGuard&) = delete;
+
+    private:
+        Ledger& m_ledger;
+        std::unique_lock<std::shared_mutex> m_lock;
+    };
+
 private:
-    class ChangeGuard;
     LedgerStatus fail();
 
     std::unique_ptr<RecordFileEngine> m_engine;

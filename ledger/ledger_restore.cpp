@@ -193,7 +193,12 @@ bool restoreOn(AppState& state, RecordFileEngine& engine, const QString& copyPat
 
 bool RestoreLedger(AppState& state, Ledger& ledger, const QString& copyPath, const QString& password,
                    const QDateTime& now, RestoreFailure& failure, RestoreOutcome* outcome) {
-    const bool restored = restoreOn(state, ledger.engine(), copyPath, password, now, failure, outcome);
+    bool restored = false;
+    {
+        // No reader off the GUI thread may read the copy in memory while the file is swapped.
+        Ledger::ChangeGuard guard(ledger);
+        restored = restoreOn(state, ledger.engine(), copyPath, password, now, failure, outcome);
+    }
     ledger.announceReset(); // any entry may have changed
     return restored;
 }
