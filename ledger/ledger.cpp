@@ -1,8 +1,7 @@
 #include "ledger/ledger.h"
-#include "ledger/gb18030_text.h"
-
 
 #include "ledger/gb18030_text.h"
+#include "ledger/ledger_setup_rows.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
 
@@ -75,8 +74,9 @@ LedgerStatus Ledger::create(const QString& path) {
     {
         ChangeGuard guard(*this);
         // Made complete under another name, then opened like any other ledger.
-        if (!m_engine->createFile(path, LedgerFields()) || !m_engine->openFile(path, QString()))
+        if (!m_engine->createFile(path, LedgerFields(), DefaultSetupWrites()) || !m_engine->openFile(path, QString()))
             status = fail();
+        reloadSetup();
     }
     m_changes.reset();
     return status;
@@ -88,6 +88,7 @@ LedgerStatus Ledger::open(const QString& path, const QString& password) {
         ChangeGuard guard(*this);
         if (!m_engine->openFile(path, password))
             status = fail();
+        reloadSetup();
     }
     m_changes.reset();
     return status;
@@ -98,8 +99,85 @@ bool Ledger::upgradeDue() const {
 }
 
 LedgerStatus Ledger::upgrade(const std::function<void(qint64, qint64)>& progress) {
-    ChangeGuard guard(*this);
-    return m_engine->upgradeFormat(progress) ? LedgerStatus::Ok : fail();
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        // A file that gains its side tables gets the default categories in the same move.
+        const QList<SideWrite> seed = m_engine->hasSideTables() ? QList<SideWrite>() : DefaultSetupWrites();
+        if (!m_engine->upgradeFormat(progress, seed))
+            status = fail();
+        reloadSetup();
+    }
+    if (status == LedgerStatus::Ok)
+        m_changes.setupChanged(SetupEverything);
+    return status;
+}
+
+void Ledger::reloadSetup() {
+    m_setup = m_engine->isOpen() ? ReadSetup(*m_engine) : LedgerSetup();
+    m_resolver = CategoryResolver(m_setup.rules);
+}
+
+void Ledger::announceReset() {
+    {
+        ChangeGuard guard(*this);
+        reloadSetup();
+    }
+    m_changes.reset();
+}
+
+bool Ledger::setupAvailable() const {
+    return m_engine->isOpen() && m_engine->hasSideTables();
+}
+
+qint64 Ledger::newSetupId(SetupPart part) {
+    switch (part) {
+    case SetupRules:
+        return m_engine->newSideId(SideTable::Rules);
+    case SetupBudgets:
+        return m_engine->newSideId(SideTable::Budgets);
+    case SetupTemplates:
+        return m_engine->newSideId(SideTable::Templates);
+    default:
+        return m_engine->newSideId(SideTable::Categories);
+    }
+}
+
+LedgerStatus Ledger::changeSetup(const SetupChange& change) {
+    return append(QList<LedgerEntry>(), change);
+}
+
+LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange& alongside) {
+    if (!m_engine->isOpen())
+        return LedgerStatus::NotOpen;
+    if (!alongside.isEmpty() && !setupAvailable())
+        return LedgerStatus::Failed;
+    QList<RecordValues> records;
+    records.reserve(entries.size());
+    for (const LedgerEntry& entry : entries) {
+        if (!IsStorableEntry(entry))
+            return LedgerStatus::Unstorable;
+        records.append(EntryToValues(entry));
+    }
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (m_engine->writeSide(SetupWrites(alongside), records)) {
+            ApplySetupChange(m_setup, alongside);
+            if (alongside.parts() & SetupRules)
+                m_resolver = CategoryResolver(m_setup.rules);
+        } else {
+            status = fail();
+            reloadSetup();
+        }
+    }
+    if (status != LedgerStatus::Ok || entries.size() > 1)
+        m_changes.reset();
+    else if (entries.size() == 1)
+        m_changes.appended(m_engine->recordCount(), entries.first());
+    if (status == LedgerStatus::Ok && !alongside.isEmpty())
+        m_changes.setupChanged(alongside.parts());
+    return status;
 }
 
 void Ledger::close() {

@@ -2,6 +2,7 @@
 
 #include "ledger/ledger_changes.h"
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_setup.h"
 
 #include <QList>
 #include <QString>
@@ -90,6 +91,22 @@ public:
     // The entries with these numbers, in one transaction; the others close up, in order.
     LedgerStatus remove(QList<int> numbers);
 
+    // --- what the user set up beside the entries: categories, rules, budgets, templates ---
+    // False while the open file has an older format (a reader left it so, or the move failed):
+    // then the setup is empty and changeSetup refuses.
+    bool setupAvailable() const;
+    const LedgerSetup& setup() const { return m_setup; }
+    // The rules of setup(), ready to give any entry its category (0: 未分类).
+    const CategoryResolver& categories() const { return m_resolver; }
+    qint64 categoryOf(const LedgerEntry& entry) const { return m_resolver.categoryOf(entry); }
+    // An id for a new row of that part (one SetupPart flag), unused by any row of it before.
+    qint64 newSetupId(SetupPart part);
+    // One transaction; changes() then tells SetupChanged with the parts it touched.
+    LedgerStatus changeSetup(const SetupChange& change);
+    // Entries appended together with a setup change, all in one transaction: an import with the
+    // rules it brings, occurrences booked with their templates' settled dates.
+    LedgerStatus append(const QList<LedgerEntry>& entries, const SetupChange& alongside);
+
     // --- protection ---
     // True when password opens the open ledger (a ledger without one opens with any).
     bool verifyPassword(const QString& password) const;
@@ -105,7 +122,7 @@ public:
     // --- the change channel ---
     LedgerChanges& changes() { return m_changes; }
     // Tells every listener a reset: after an import, a restore or a password change.
-    void announceReset() { m_changes.reset(); }
+    void announceReset();
 
     // --- reading entry by entry ---
     // Entry `number` into `into`, reusing the room its texts already have, so a pass over every
@@ -166,12 +183,16 @@ public:
 
 private:
     LedgerStatus fail();
+    // After an open, a create, a move or a restore: the setup as the file holds it.
+    void reloadSetup();
 
     std::unique_ptr<RecordFileEngine> m_engine;
     LedgerChanges m_changes;
     mutable std::shared_mutex m_gate;
     std::atomic<int> m_changesWaiting{0};
     std::atomic<quint64> m_revision{0};
+    LedgerSetup m_setup;
+    CategoryResolver m_resolver;
 };
 
 // The status a failed engine request leaves, as the ledger layer reports it.

@@ -46,6 +46,13 @@ void LedgerChanges::reset() {
     tell(LedgerChange{});
 }
 
+void LedgerChanges::setupChanged(int setupParts) {
+    LedgerChange change;
+    change.kind = LedgerChange::Kind::SetupChanged;
+    change.setupParts = setupParts;
+    tell(change);
+}
+
 void LedgerChanges::tell(const LedgerChange& change) {
     // A listener may unsubscribe while it is told; walk a copy of the ids.
     std::vector<int> ids;

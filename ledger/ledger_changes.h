@@ -9,7 +9,7 @@
 
 // One change to the ledger's entries, as the commands that made it report it.
 struct LedgerChange {
-    enum class Kind { Appended, Modified, Removed, Reset };
+    enum class Kind { Appended, Modified, Removed, Reset, SetupChanged };
     Kind kind = Kind::Reset;
     int recordNumber = 0;      // Appended: the new record's number; Modified: the record's number
     LedgerEntry entry;         // Appended and Modified: the entry as it now stands
@@ -17,6 +17,7 @@ struct LedgerChange {
     QList<LedgerEntry> removedEntries; // Removed: those entries, in the same order (when known)
     LedgerEntry before;        // Modified: the entry as it stood (when the reporter knew it)
     bool beforeKnown = false;
+    int setupParts = 0; // SetupChanged: the SetupPart flags of what changed (categories, rules, ...)
 };
 
 // Tells whoever listens what changed in the ledger, so views that keep their own sums (the
@@ -36,6 +37,9 @@ public:
     // numbers ascending and unique, entries[i] the entry numbers[i] held.
     void removed(QList<int> recordNumbers, QList<LedgerEntry> entries);
     void reset();
+    // Categories, rules, budgets or templates changed (setupParts: SetupPart flags); the entries
+    // did not, unless another report says so.
+    void setupChanged(int setupParts);
 
 private:
     void tell(const LedgerChange& change);

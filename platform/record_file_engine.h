@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +37,28 @@ struct KeyDerivationCost {
 };
 
 // The file format this program writes. Older formats still open; upgradeFormat() moves one on.
-inline constexpr int kLedgerFormatVersion = 3;
+inline constexpr int kLedgerFormatVersion = 4;
+
+// The tables a ledger of format 4 on keeps beside its records: what the user set up for the ledger
+// (categories, their rules, budgets, recurring templates). Each row is a list of values like a
+// record's, under an id of its own table; in a protected file each is sealed like a record, bound
+// to its table and id, and counted in the ledger MAC.
+enum class SideTable { Categories = 0, Rules = 1, Budgets = 2, Templates = 3 };
+inline constexpr int kSideTableCount = 4;
+inline constexpr int kFirstFormatWithSideTables = 4;
+
+struct SideRow {
+    std::int64_t id = 0; // from 1, unique within its table
+    RecordValues values;
+};
+
+// One row written or removed: values present stores the row under id (a new id adds it, a known
+// one replaces it); values absent removes the row with that id.
+struct SideWrite {
+    SideTable table = SideTable::Categories;
+    std::int64_t id = 0;
+    std::optional<RecordValues> values;
+};
 
 // Told now and then during a long job (records done so far, of total); for a progress bar.
 using EngineProgress = std::function<void(qint64 done, qint64 total)>;
@@ -53,8 +75,10 @@ public:
 
     // File-system query: the file name of the path if such a file exists, otherwise empty.
     QString findFile(const QString& path) const;
-    // Creates a new, unprotected record file. Refuses to overwrite an existing file.
-    bool createFile(const QString& path, const QList<FieldDescriptor>& fields);
+    // Creates a new, unprotected record file. Refuses to overwrite an existing file. A file of a
+    // format with side tables starts with the seed rows in them.
+    bool createFile(const QString& path, const QList<FieldDescriptor>& fields,
+                    const QList<SideWrite>& seed = {});
     // Opens the file and makes it current; any file open before is closed first. A password
     // given for a file without one is ignored. A file that fails to open is left unchanged.
     bool openFile(const QString& path, const QString& password);
@@ -79,7 +103,9 @@ public:
     // then calls upgradeFormat(), which moves it to today's format in one transaction (in a
     // protected file every record is sealed again, about as long as a password change).
     bool formatUpgradeDue() const;
-    bool upgradeFormat(const EngineProgress& progress = {});
+    // A move that gives the file its side tables fills them with the seed rows, in the same
+    // transaction.
+    bool upgradeFormat(const EngineProgress& progress = {}, const QList<SideWrite>& seed = {});
     // True when the current file carries a password.
     bool isCurrentProtected() const;
 
@@ -110,6 +136,16 @@ public:
     // Removes these records in one transaction (a number given twice counts once); the records
     // after them close up, their order kept. A number out of range changes nothing.
     bool removeRecords(const QList<int>& numbers);
+
+    // The side tables: present from format 4 on (false for an older file, which has none until it
+    // is moved on). Rows of a table in id order; pure reads, like the records'.
+    bool hasSideTables() const;
+    QList<SideRow> sideRows(SideTable table) const;
+    // An id no row of the table has had in this run or holds now: for a new row.
+    std::int64_t newSideId(SideTable table);
+    // The side writes and the appended records in one transaction: all of them or none. Refused
+    // (WriteFailed) with side writes in a file without side tables.
+    bool writeSide(const QList<SideWrite>& writes, const QList<RecordValues>& appended = {});
 
     // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
     bool checkIntegrity() const;

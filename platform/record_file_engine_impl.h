@@ -148,6 +148,10 @@ struct RecordFileEngine::Impl {
     Digest macAcc{};
     std::int64_t writeCounter = 0;
 
+    // The side tables' rows in the clear, in id order per table, and the next id per table.
+    std::array<std::vector<SideRow>, kSideTableCount> side;
+    std::array<std::int64_t, kSideTableCount> sideNext{};
+
     // Mirror of the open file: plaintext serialized values of every record, in id order.
     RecordMirror mirror;
     std::int64_t nextId = 1;

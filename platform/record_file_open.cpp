@@ -49,7 +49,8 @@ QString unusedTemporaryName(const QString& path) {
 
 } // namespace
 
-bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescriptor>& fields) {
+bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescriptor>& fields,
+                                  const QList<SideWrite>& seed) {
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink())
         return d->fail(EngineError::CannotAccess, QStringLiteral("a file already exists at ") + path);

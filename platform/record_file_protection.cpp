@@ -119,7 +119,7 @@ bool RecordFileEngine::formatUpgradeDue() const {
     return d->db && !d->readOnly && d->formatVersion < kFormatVersion;
 }
 
-bool RecordFileEngine::upgradeFormat(const EngineProgress& progress) {
+bool RecordFileEngine::upgradeFormat(const EngineProgress& progress, const QList<SideWrite>& seed) {
     if (!d->requireWritable())
         return false;
     if (d->formatVersion >= kFormatVersion) {
