@@ -323,6 +323,11 @@ void MainWindow::buildMenu() {
     打印菜单项 = named(数据菜单->addAction(QString::fromUtf8("打印…")), "打印菜单项");
     打印菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     导出PDF菜单项 = named(数据菜单->addAction(QString::fromUtf8("导出 PDF…")), "导出PDF菜单项");
+    // What the ledger holds besides its entries, after 数据 (查看 only looks at entries).
+    管理菜单 = named(超级菜单1->addMenu(QString::fromUtf8("管理")), "管理菜单");
+    分类菜单项 = named(管理菜单->addAction(QString::fromUtf8("分类…")), "分类菜单项");
+    预算菜单项 = named(管理菜单->addAction(QString::fromUtf8("预算…")), "预算菜单项");
+    定期记账菜单项 = named(管理菜单->addAction(QString::fromUtf8("定期记账…")), "定期记账菜单项");
     buildHelpMenu();
 
     // The menu's title carries no mnemonic, so F10 opens it from the keyboard.
@@ -438,6 +443,12 @@ void MainWindow::onCommand(Command command, std::function<void()> handler) {
         return action(打印菜单项);
     case Command::ExportPdf:
         return action(导出PDF菜单项);
+    case Command::Categories:
+        return action(分类菜单项);
+    case Command::Budgets:
+        return action(预算菜单项);
+    case Command::Recurring:
+        return action(定期记账菜单项);
     case Command::HelpDocument:
         return action(帮助文档菜单项);
     case Command::Shortcuts:

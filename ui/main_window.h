@@ -48,6 +48,7 @@ public:
         Save, Modify, DeleteChecked, Password, About, Exit, FindAndFilter, Statistics, RestoreDefaultOrder, Export,
         Import,
         Restore, Print, ExportPdf, HelpDocument, Shortcuts, SupportPage,
+        Categories, Budgets, Recurring, // 管理: what the ledger holds besides its entries
         CurrentRowChanged, // the list's current row changed
         CategoryChosen,    // the user chose an item of the category box (not a change by a routine)
     };
@@ -143,6 +144,10 @@ private:
     QAction* 从备份恢复菜单项 = nullptr;
     QAction* 打印菜单项 = nullptr;
     QAction* 导出PDF菜单项 = nullptr;
+    QMenu* 管理菜单 = nullptr;
+    QAction* 分类菜单项 = nullptr;
+    QAction* 预算菜单项 = nullptr;
+    QAction* 定期记账菜单项 = nullptr;
     QMenu* 帮助菜单 = nullptr;
     QAction* 帮助文档菜单项 = nullptr;
     QAction* 快捷键菜单项 = nullptr;
