@@ -81,7 +81,8 @@ private Q_SLOTS:
         }
         if (deleteId == 0) {
             const QByteArray sql = "ATTACH '" + QFile::encodeName(copy) + "' AS old;"
-                                   "DELETE FROM meta; INSERT INTO meta SELECT * FROM old.meta;";
+                                   "DELETE FROM meta; INSERT INTO meta SELECT * FROM old.meta;" +
+                                   dropSideTables();
             QVERIFY(execSql(path, sql.constData()));
         } else {
             QVERIFY(setBackToOlderCopy(path, copy, deleteId));

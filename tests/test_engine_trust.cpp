@@ -201,7 +201,7 @@ private Q_SLOTS:
         } else if (change == QLatin1String("counter")) {
             QVERIFY(exec("UPDATE ledger_mac SET write_counter = write_counter - 1"));
         } else if (change == QLatin1String("downgrade")) {
-            QVERIFY(exec("DROP TABLE ledger_mac; UPDATE meta SET format_version = 1"));
+            QVERIFY(exec(QByteArray("DROP TABLE ledger_mac; UPDATE meta SET format_version = 1;" + dropSideTables()).constData()));
         } else if (change == QLatin1String("foreign row")) {
             sqlite3_close(db);
             db = nullptr;
