@@ -46,13 +46,7 @@ class TestEngineTrust : public QObject {
         return path;
     }
 
-    QString copyOfFixture(const char* name) {
-        const QString path = freshPath();
-        return QFile::copy(QStringLiteral(ORVANDEL_TEST_DATA "/") + QLatin1String(name), path) &&
-                       QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                   ? path
-                   : QString();
-    }
+    QString copyOfFixture(const QString& name) { return enginetest::copyOfFixture(name, freshPath()); }
 
     // Opening must fail with the error, leaving the file exactly as it was.
     void expectRefused(const QString& path, const QString& password, EngineError expected) {
