@@ -88,6 +88,7 @@ LedgerStatus Ledger::open(const QString& path, const QString& password) {
         ChangeGuard guard(*this);
         if (!m_engine->openFile(path, password))
             status = fail();
+        m_failedUpgrade = LedgerStatus::Ok;
         reloadSetup();
     }
     m_changes.reset();
@@ -106,6 +107,7 @@ LedgerStatus Ledger::upgrade(const std::function<void(qint64, qint64)>& progress
         const QList<SideWrite> seed = m_engine->hasSideTables() ? QList<SideWrite>() : DefaultSetupWrites();
         if (!m_engine->upgradeFormat(progress, seed))
             status = fail();
+        m_failedUpgrade = status;
         reloadSetup();
     }
     if (status == LedgerStatus::Ok)

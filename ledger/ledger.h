@@ -95,6 +95,9 @@ public:
     // False while the open file has an older format (a reader left it so, or the move failed):
     // then the setup is empty and changeSetup refuses.
     bool setupAvailable() const;
+    // Why the last move to today's format failed (Ok when none failed since the open), for the
+    // windows that need the setup to say why they cannot be used yet.
+    LedgerStatus failedUpgrade() const { return m_failedUpgrade; }
     const LedgerSetup& setup() const { return m_setup; }
     // The rules of setup(), ready to give any entry its category (0: 未分类).
     const CategoryResolver& categories() const { return m_resolver; }
@@ -191,6 +194,7 @@ private:
     mutable std::shared_mutex m_gate;
     std::atomic<int> m_changesWaiting{0};
     std::atomic<quint64> m_revision{0};
+    LedgerStatus m_failedUpgrade = LedgerStatus::Ok;
     LedgerSetup m_setup;
     CategoryResolver m_resolver;
 };

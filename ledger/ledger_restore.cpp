@@ -199,6 +199,11 @@ bool RestoreLedger(AppState& state, Ledger& ledger, const QString& copyPath, con
         Ledger::ChangeGuard guard(ledger);
         restored = restoreOn(state, ledger.engine(), copyPath, password, now, failure, outcome);
     }
+    // A copy of an older format moves on at once, as at a start, so its categories and budgets
+    // are there; the copy it came from stays in the backup folder as it was. Should the move
+    // fail, the ledger works in its older format, as after a failed move at a start.
+    if (restored && ledger.upgradeDue())
+        ledger.upgrade();
     ledger.announceReset(); // any entry may have changed
     return restored;
 }

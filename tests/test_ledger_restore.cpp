@@ -154,6 +154,30 @@ private Q_SLOTS:
         QCOMPARE(readBytes(s.outcome.keptCopy), after.value(kept));
     }
 
+    // A copy made by an older program moves on once restored: its categories are there at once,
+    // and the copy in the backup folder stays in its own format.
+    void restoredOlderCopyMovesOn() {
+        QTemporaryDir dir, other;
+        Scene s(dir.path());
+        QVERIFY(makeLedger(s.ledger(), {QStringLiteral("a")}, QString()));
+        const QString copy = other.filePath(QStringLiteral("copy.edb"));
+        {
+            RecordFileEngine writer(KeyDerivationCost::fastForTests());
+            writer.setWriteFormatForTests(3);
+            QVERIFY(writer.createFile(copy, LedgerFields()));
+            QVERIFY(writer.openFile(copy, QString()));
+            QVERIFY(writer.appendRecord(EntryToValues(entry(QStringLiteral("旧副本")))));
+        }
+        const QByteArray copyBytes = readBytes(copy);
+        QVERIFY(s.engine.openFile(s.ledger(), QString()));
+        QVERIFY2(s.restore(copy, QString()), qPrintable(s.error));
+        QCOMPARE(reasonsOf(s.book), QStringList{QString::fromUtf8("旧副本")});
+        QVERIFY(!s.book.upgradeDue());
+        QVERIFY(s.book.setupAvailable());
+        QVERIFY(s.book.setup().byIdentity(QStringLiteral("expense.food")));
+        QCOMPARE(readBytes(copy), copyBytes);
+    }
+
     void restoreWhoseReopenFailsPutsTheOldLedgerBack() {
         QTemporaryDir dir, other;
         Scene s(dir.path());
