@@ -11,6 +11,7 @@ constexpr char kKeyCheckDomainV1[] = "orvandel/key-check/1";
 constexpr char kKeyCheckDomain[] = "orvandel/key-check/format"; // then the format version
 constexpr char kRecordDomainV1[] = "orvandel/record/1";
 constexpr char kRecordDomain[] = "orvandel/record/3"; // formats 3 on: same length as the old one
+constexpr char kSideRowDomain[] = "orvandel/side-row/4"; // then the table's name and the row's id
 constexpr char kMacKeyDomain[] = "orvandel/ledger-mac-key/2";
 constexpr char kLedgerMacDomainV2[] = "orvandel/ledger-mac/2";
 constexpr char kLedgerMacDomain[] = "orvandel/ledger-mac/3"; // then the format version
@@ -139,6 +140,19 @@ void toggleTerm(Digest& acc, const unsigned char* macKey, std::int64_t id, const
         acc[i] ^= term[i];
 }
 
+void toggleSideTerm(Digest& acc, const unsigned char* macKey, int table, std::int64_t id, const unsigned char* tag) {
+    // Two bytes longer than a record's message, so no side row's term can stand in for a record's.
+    unsigned char msg[2 + 8 + kTagBytes];
+    msg[0] = 'S';
+    msg[1] = static_cast<unsigned char>(table);
+    putInt64(msg + 2, id);
+    std::memcpy(msg + 10, tag, kTagBytes);
+    unsigned char term[crypto_shorthash_siphashx24_BYTES];
+    crypto_shorthash_siphashx24(term, msg, sizeof msg, macKey);
+    for (std::size_t i = 0; i < sizeof term; ++i)
+        acc[i] ^= term[i];
+}
+
 // The AEAD tag that ends a protected record's stored data.
 const unsigned char* tagOf(const QByteArray& stored) {
     return reinterpret_cast<const unsigned char*>(stored.constData()) + stored.size() - kTagBytes;
@@ -160,6 +174,32 @@ Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest
     crypto_generichash(mac.data(), mac.size(), msg, bound ? sizeof msg : sizeof msg - 8, macKey + kMacBytes / 2,
                        kMacBytes / 2);
     return mac;
+}
+
+namespace {
+
+QByteArray sideRowAd(const QByteArray& table, std::int64_t id) {
+    QByteArray ad(kSideRowDomain, sizeof kSideRowDomain);
+    ad.append(table);
+    ad.append('\0');
+    for (int i = 0; i < 8; ++i)
+        ad.append(char(std::uint64_t(id) >> (8 * i)));
+    return ad;
+}
+
+} // namespace
+
+QByteArray sealSideRow(const unsigned char* key, const QByteArray& table, std::int64_t id, const unsigned char* plain,
+                       std::size_t size) {
+    const QByteArray ad = sideRowAd(table, id);
+    return seal(key, plain, size, reinterpret_cast<const unsigned char*>(ad.constData()), std::size_t(ad.size()));
+}
+
+bool unsealSideRow(const unsigned char* key, const QByteArray& table, std::int64_t id, const unsigned char* sealed,
+                   std::size_t size, unsigned char* out) {
+    const QByteArray ad = sideRowAd(table, id);
+    return unseal(key, sealed, size, reinterpret_cast<const unsigned char*>(ad.constData()), std::size_t(ad.size()),
+                  out);
 }
 
 QByteArray sealRecord(const unsigned char* key, std::int64_t id, const unsigned char* plain, std::size_t size,

@@ -60,6 +60,13 @@ QByteArray sealRecord(const unsigned char* key, std::int64_t id, const unsigned 
 bool unsealRecord(const unsigned char* key, std::int64_t id, const unsigned char* sealed, std::size_t size,
                   unsigned char* out, std::int64_t formatVersion);
 
+// A side table's row (categories, rules, budgets, templates): sealed like a record, bound to its
+// table's name and its id, so no row passes for another table's or another id's.
+QByteArray sealSideRow(const unsigned char* key, const QByteArray& table, std::int64_t id, const unsigned char* plain,
+                       std::size_t size);
+bool unsealSideRow(const unsigned char* key, const QByteArray& table, std::int64_t id, const unsigned char* sealed,
+                   std::size_t size, unsigned char* out);
+
 QByteArray makeKeyCheck(const unsigned char* key, std::int64_t formatVersion);
 bool keyCheckPasses(const unsigned char* key, const QByteArray& keyCheck, std::int64_t formatVersion);
 
@@ -71,6 +78,8 @@ void deriveMacKey(const unsigned char* key, unsigned char* macKey);
 void putInt64(unsigned char* out, std::int64_t v);
 // XORs the term of the record with this id and tag into acc.
 void toggleTerm(Digest& acc, const unsigned char* macKey, std::int64_t id, const unsigned char* tag);
+// XORs the term of a side table's row into acc; never equal to a record's term.
+void toggleSideTerm(Digest& acc, const unsigned char* macKey, int table, std::int64_t id, const unsigned char* tag);
 // The AEAD tag that ends a protected record's stored data.
 const unsigned char* tagOf(const QByteArray& stored);
 Digest ledgerMac(const unsigned char* macKey, const Digest& fields, const Digest& acc, std::int64_t counter,

@@ -20,21 +20,42 @@ const char* const LedgerFormat::kSchemaV1 =
 const char* const LedgerFormat::kSchemaV2Addition =
     "CREATE TABLE ledger_mac(write_counter INTEGER NOT NULL, mac BLOB NOT NULL);";
 
+const char* const LedgerFormat::kSchemaV4Addition =
+    "CREATE TABLE categories(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+    "CREATE TABLE category_rules(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+    "CREATE TABLE budgets(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+    "CREATE TABLE templates(id INTEGER PRIMARY KEY, data BLOB NOT NULL);";
+
+const char* LedgerFormat::sideTableName(SideTable table) {
+    switch (table) {
+    case SideTable::Categories:
+        return "categories";
+    case SideTable::Rules:
+        return "category_rules";
+    case SideTable::Budgets:
+        return "budgets";
+    case SideTable::Templates:
+        break;
+    }
+    return "templates";
+}
+
 namespace {
 
-// The tables this program creates, of versions 1 and 2, built once in a memory database.
+// The tables this program creates, of each tables version, built once in a memory database.
 const SchemaRows& expectedSchema(int version) {
-    static const std::array<SchemaRows, 2> schemas = [] {
-        std::array<SchemaRows, 2> out;
+    static const std::array<SchemaRows, LedgerFormat::kNewestTables> schemas = [] {
+        std::array<SchemaRows, LedgerFormat::kNewestTables> out;
         SqlConnection db;
         SqlConnection::Options memory;
         memory.access = SqlConnection::Access::Memory;
         if (db.open(QString(), memory) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV1) == SQLITE_OK &&
-            readSchema(db, out[0]) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV2Addition) == SQLITE_OK)
-            readSchema(db, out[1]);
+            readSchema(db, out[0]) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV2Addition) == SQLITE_OK &&
+            readSchema(db, out[1]) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV4Addition) == SQLITE_OK)
+            readSchema(db, out[2]);
         return out;
     }();
-    return schemas[std::size_t(std::clamp(version, 1, 2) - 1)];
+    return schemas[std::size_t(std::clamp(version, 1, LedgerFormat::kNewestTables) - 1)];
 }
 
 } // namespace

@@ -26,8 +26,14 @@ struct LedgerFormat {
     // seals the records anew), so a file's tables name the version of its tables only.
     static const char* const kSchemaV1;
     static const char* const kSchemaV2Addition;
-    static constexpr int kNewestTables = 2;
-    static constexpr int tablesOf(std::int64_t formatVersion) { return formatVersion >= 2 ? 2 : 1; }
+    // Format 4 adds the side tables (categories, rules, budgets, templates): tables version 3.
+    static const char* const kSchemaV4Addition;
+    static constexpr int kNewestTables = 3;
+    static constexpr int tablesOf(std::int64_t formatVersion) {
+        return formatVersion >= kFirstFormatWithSideTables ? 3 : formatVersion >= 2 ? 2 : 1;
+    }
+    // The side tables' names, in SideTable order.
+    static const char* sideTableName(SideTable table);
 };
 
 // Sorted (type, name, table, sql) of every schema object.

@@ -118,6 +118,30 @@ bool RecordFileEngine::recordValueViews(int number, QList<QByteArrayView>& value
     return true;
 }
 
+bool RecordFileEngine::Impl::insertRecords(const RecordValues* records, qsizetype count, Digest& acc) {
+    if (nextId > kMaxRecordId - count)
+        return fail(EngineError::WriteFailed, QStringLiteral("no record ids are left"));
+    ClearBytes plain;
+    SqliteStatement insert(db, "INSERT INTO records(id, deleted, data) VALUES(?, 0, ?)");
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::int64_t id = nextId + i;
+        serialize(records[i], plain);
+        const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get(), formatVersion);
+        insert.reset();
+        insert.bindInt(1, id);
+        insert.bindBlob(2, stored);
+        if (!insert.run()) {
+            sodium_memzero(plain.data(), plain.size());
+            return failSqlite(insert.resultCode(), EngineError::WriteFailed);
+        }
+        if (macActive())
+            toggleTerm(acc, macKey->data(), id, tagOf(stored));
+        mirror.append(id, plain);
+    }
+    sodium_memzero(plain.data(), plain.size());
+    return true;
+}
+
 bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype count) {
     if (!requireWritable())
         return false;
@@ -125,8 +149,6 @@ bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype co
         succeed();
         return true;
     }
-    if (nextId > kMaxRecordId - count)
-        return fail(EngineError::WriteFailed, QStringLiteral("no record ids are left"));
     // One statement commits by itself; several records, or one with the MAC, need a transaction.
     std::optional<ScopedTransaction> tx;
     if (count > 1 || macActive()) {
@@ -142,24 +164,8 @@ bool RecordFileEngine::Impl::appendAll(const RecordValues* records, qsizetype co
         return result;
     };
     Digest acc = macAcc;
-    ClearBytes plain;
-    SqliteStatement insert(db, "INSERT INTO records(id, deleted, data) VALUES(?, 0, ?)");
-    for (qsizetype i = 0; i < count; ++i) {
-        const std::int64_t id = nextId + i;
-        serialize(records[i], plain);
-        const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get(), formatVersion);
-        insert.reset();
-        insert.bindInt(1, id);
-        insert.bindBlob(2, stored);
-        if (!insert.run()) {
-            sodium_memzero(plain.data(), plain.size());
-            return undo(failSqlite(insert.resultCode(), EngineError::WriteFailed));
-        }
-        if (macActive())
-            toggleTerm(acc, macKey->data(), id, tagOf(stored));
-        mirror.append(id, plain);
-    }
-    sodium_memzero(plain.data(), plain.size());
+    if (!insertRecords(records, count, acc))
+        return undo(false);
     if (macActive() && !storeMac(acc))
         return undo(false);
     if (tx && !tx->commit())

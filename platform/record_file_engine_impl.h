@@ -25,15 +25,19 @@
 #include <optional>
 #include <vector>
 
-// File layout (format version 3), one SQLite file in rollback-journal mode:
+// File layout (format version 4), one SQLite file in rollback-journal mode:
 //   meta       one row: magic text, format version, and when protected the Argon2id salt and
 //              cost and the key check (NULL when the file is stored in the clear)
 //   fields     position from 1, name as GB18030 bytes, type code, maximum length (recorded only)
 //   records    id (stable, AUTOINCREMENT so ids are never reused), deleted (always 0 now; an
 //              older program's flag means nothing), data
 //   ledger_mac one row in a protected file: a write counter and a keyed MAC over the field list,
-//              every (id, record tag) and the counter, so rows cannot be removed, rolled back or
-//              renamed one by one without the key. Absent in format 1.
+//              every (id, record tag), every side row's (table, id, tag) and the counter, so rows
+//              cannot be removed, rolled back or renamed one by one without the key. Absent in
+//              format 1.
+//   categories, category_rules, budgets, templates (format 4 on): the side tables, id and data,
+//              each row's data serialized like a record's; in a protected file sealed like a record
+//              under associated data that names its table and id.
 // A record's data is its values serialized: a varint count, then per value a varint length and
 // the bytes. Values past the count are absent. In a protected file the data is one
 // XChaCha20-Poly1305 message, nonce first, bound to the record's id, so a record can be neither
@@ -54,6 +58,7 @@ constexpr const char* kMagic = LedgerFormat::kMagic;
 constexpr std::int64_t kFormatVersion = LedgerFormat::kCurrent;
 const char* const kSchemaV1 = LedgerFormat::kSchemaV1;
 const char* const kSchemaV2Addition = LedgerFormat::kSchemaV2Addition;
+const char* const kSchemaV4Addition = LedgerFormat::kSchemaV4Addition;
 
 // Far below 2^63, so no id arithmetic can overflow; a file asking for more is damaged.
 constexpr std::int64_t kMaxRecordId = std::int64_t(1) << 62;
@@ -223,6 +228,9 @@ struct RecordFileEngine::Impl {
         // The mirror stays until the next open: a list drawn from it keeps showing what the file
         // held, as it would from a copy of its own. It is wiped when replaced or freed.
         nextId = 1;
+        for (auto& rows : side)
+            rows.clear();
+        sideNext.fill(1);
     }
 
     // The stored form of a record's serialized values in a file of this format version.
@@ -286,6 +294,7 @@ struct RecordFileEngine::Impl {
         const SecretKey* key;
         const SecretKey* macKey;
         std::int64_t version;
+        const QList<SideWrite>* seed = nullptr; // rows for side tables the move creates
     };
     // Rewrites meta, records and MAC for the target, inside the caller's transaction, telling
     // progress as records are sealed. acc receives the new accumulator.
@@ -308,6 +317,20 @@ struct RecordFileEngine::Impl {
     bool unlock(const QString& password);
     bool loadRecords();
     bool checkLedgerMac();
+    // Side tables (record_file_side.cpp).
+    bool loadSideRows();
+    bool sideTablesIn(std::int64_t version) const { return version >= kFirstFormatWithSideTables; }
+    // Inside the caller's transaction: the writes stored under withKey (none: in the clear). A row
+    // replaced or removed takes its term out of acc under oldMacKey, a row stored puts its term in
+    // under newMacKey (either none: no term).
+    bool storeSideWrites(const QList<SideWrite>& writes, const SecretKey* withKey, const SecretKey* oldMacKey,
+                         const SecretKey* newMacKey, Digest& acc);
+    // Inside the caller's transaction: every side row stored again for the target (rewriteProtection).
+    bool resealSideRows(const Target& target, Digest& acc);
+    void applySideWrites(const QList<SideWrite>& writes);
+    // Inside the caller's transaction: records inserted, the mirror grown (the caller cuts it back
+    // should the transaction fail).
+    bool insertRecords(const RecordValues* records, qsizetype count, Digest& acc);
     bool appendAll(const RecordValues* records, qsizetype count);
     // Inside the caller's transaction: one record rewritten, or records deleted, MAC kept.
     bool rewriteRecord(std::int64_t id, const ClearBytes& plain, Digest& acc);

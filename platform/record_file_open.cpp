@@ -9,14 +9,37 @@
 
 namespace {
 
-// Writes a new ledger's tables, meta row and fields in one transaction.
-int writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version) {
+// The side tables' seed rows of a new file, in the clear (a new file has no password yet).
+int writeSeed(SqlConnection& db, const QList<SideWrite>& seed) {
+    ClearBytes plain;
+    for (const SideWrite& w : seed) {
+        if (!w.values || w.id <= 0)
+            continue;
+        SqliteStatement insert(
+            db, QByteArray("INSERT INTO " + QByteArray(LedgerFormat::sideTableName(w.table)) + "(id, data) VALUES(?, ?)")
+                    .constData());
+        serialize(*w.values, plain);
+        insert.bindInt(1, w.id);
+        insert.bindBlob(2, QByteArray(reinterpret_cast<const char*>(plain.data()), qsizetype(plain.size())));
+        if (!insert.run())
+            return insert.resultCode();
+    }
+    return SQLITE_OK;
+}
+
+// Writes a new ledger's tables, meta row, fields and seed rows in one transaction.
+int writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version,
+                   const QList<SideWrite>& seed) {
     ScopedTransaction tx(db, ScopedTransaction::Immediate);
     if (!tx.begun())
         return tx.resultCode();
     int rc = db.execute(kSchemaV1);
     if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 2)
         rc = db.execute(kSchemaV2Addition);
+    if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 3)
+        rc = db.execute(kSchemaV4Addition);
+    if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 3)
+        rc = writeSeed(db, seed);
     if (rc != SQLITE_OK)
         return rc;
     SqliteStatement meta(db, "INSERT INTO meta(magic, format_version) VALUES(?, ?)");
@@ -69,7 +92,7 @@ bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescript
         rc = db.execute("PRAGMA application_id=1330796108");
     static_assert(LedgerFormat::kApplicationId == 1330796108);
     if (rc == SQLITE_OK)
-        rc = writeNewLedger(db, fields, d->writeFormat);
+        rc = writeNewLedger(db, fields, d->writeFormat, seed);
     const QString message = db.errorMessage(rc);
     const int closed = db.close();
     if (rc == SQLITE_OK)
@@ -351,8 +374,8 @@ bool RecordFileEngine::Impl::loadContents(const QString& password) {
     if (!tx.begun())
         return failOpen(tx.resultCode());
     int version = 0;
-    if (!checkSchema(version) || !checkFileSize() || !loadMeta(version) || !loadFields() || !unlock(password) || !loadRecords() ||
-        !checkLedgerMac())
+    if (!checkSchema(version) || !checkFileSize() || !loadMeta(version) || !loadFields() || !unlock(password) ||
+        !loadRecords() || !loadSideRows() || !checkLedgerMac())
         return false;
     if (!tx.commit())
         return failSqlite(tx.resultCode(), EngineError::CannotAccess);

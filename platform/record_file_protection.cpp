@@ -8,6 +8,12 @@ bool RecordFileEngine::Impl::rewriteProtection(const Target& t, const EngineProg
         if (rc != SQLITE_OK)
             return failSqlite(rc, EngineError::WriteFailed);
     }
+    const bool sideTablesMade = !sideTablesIn(formatVersion) && sideTablesIn(t.version);
+    if (sideTablesMade) {
+        const int rc = db.execute(kSchemaV4Addition);
+        if (rc != SQLITE_OK)
+            return failSqlite(rc, EngineError::WriteFailed);
+    }
     SqliteStatement meta(db, "UPDATE meta SET format_version = ?, salt = ?, opslimit = ?, memlimit = ?,"
                              " key_check = ?");
     meta.bindInt(1, t.version);
@@ -41,9 +47,13 @@ bool RecordFileEngine::Impl::rewriteProtection(const Target& t, const EngineProg
             if (t.macKey)
                 toggleTerm(acc, t.macKey->data(), id, tagOf(stored));
         }
+        if (!resealSideRows(t, acc))
+            return false;
     } else {
         acc = macAcc;
     }
+    if (sideTablesMade && t.seed && !storeSideWrites(*t.seed, t.key, nullptr, t.macKey, acc))
+        return false;
     if (const int rc = db.execute("DELETE FROM ledger_mac"); rc != SQLITE_OK)
         return failSqlite(rc, EngineError::WriteFailed);
     if (t.macKey) {
@@ -68,10 +78,13 @@ bool RecordFileEngine::Impl::moveTo(const Target& target, const EngineProgress& 
         if (!tx.commit())
             return failSqlite(tx.resultCode(), EngineError::WriteFailed);
     }
+    const bool sideTablesMade = !sideTablesIn(formatVersion) && sideTablesIn(target.version);
     protection = target.protection;
     macAcc = acc;
     writeCounter += 1;
     formatVersion = target.version;
+    if (sideTablesMade && target.seed)
+        applySideWrites(*target.seed);
     if (progress)
         progress(qint64(mirror.size()), qint64(mirror.size()));
     return true;
@@ -131,7 +144,7 @@ bool RecordFileEngine::upgradeFormat(const EngineProgress& progress, const QList
     Protection p = d->protection;
     if (d->key)
         p.keyCheck = makeKeyCheck(d->key->data(), kFormatVersion);
-    if (!d->moveTo({p, d->key.get(), d->macKey.get(), kFormatVersion}, progress))
+    if (!d->moveTo({p, d->key.get(), d->macKey.get(), kFormatVersion, &seed}, progress))
         return false;
     d->succeed();
     return true;

@@ -196,7 +196,8 @@ void DataMenuTest::menuComesAfterTheFunctionMenu() {
     QVERIFY(menus.size() >= 2);
     QCOMPARE(menus[0]->text(), QStringLiteral("功能"));
     QCOMPARE(menus.last()->text(), QStringLiteral("帮助"));
-    QCOMPARE(menus[menus.size() - 2]->text(), QStringLiteral("数据"));
+    QCOMPARE(menus[menus.size() - 3]->text(), QStringLiteral("数据"));
+    QCOMPARE(menus[menus.size() - 2]->text(), QStringLiteral("管理"));
     QStringList items;
     for (QAction* a : control<QMenu>(w, "数据菜单")->actions())
         if (!a->isSeparator())

@@ -28,13 +28,7 @@ class TestEngineFormatMove : public QObject {
     int m_counter = 0;
     QString freshPath() { return m_dir.filePath(QStringLiteral("ledger%1.edb").arg(++m_counter)); }
 
-    QString copyOfFixture(const QString& name) {
-        const QString path = freshPath();
-        return QFile::copy(QStringLiteral(ORVANDEL_TEST_DATA "/") + name, path) &&
-                       QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                   ? path
-                   : QString();
-    }
+    QString copyOfFixture(const QString& name) { return enginetest::copyOfFixture(name, freshPath()); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -81,7 +75,8 @@ private Q_SLOTS:
         }
         if (deleteId == 0) {
             const QByteArray sql = "ATTACH '" + QFile::encodeName(copy) + "' AS old;"
-                                   "DELETE FROM meta; INSERT INTO meta SELECT * FROM old.meta;";
+                                   "DELETE FROM meta; INSERT INTO meta SELECT * FROM old.meta;" +
+                                   dropSideTables();
             QVERIFY(execSql(path, sql.constData()));
         } else {
             QVERIFY(setBackToOlderCopy(path, copy, deleteId));

@@ -46,13 +46,7 @@ class TestEngineTrust : public QObject {
         return path;
     }
 
-    QString copyOfFixture(const char* name) {
-        const QString path = freshPath();
-        return QFile::copy(QStringLiteral(ORVANDEL_TEST_DATA "/") + QLatin1String(name), path) &&
-                       QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                   ? path
-                   : QString();
-    }
+    QString copyOfFixture(const QString& name) { return enginetest::copyOfFixture(name, freshPath()); }
 
     // Opening must fail with the error, leaving the file exactly as it was.
     void expectRefused(const QString& path, const QString& password, EngineError expected) {
@@ -201,7 +195,7 @@ private Q_SLOTS:
         } else if (change == QLatin1String("counter")) {
             QVERIFY(exec("UPDATE ledger_mac SET write_counter = write_counter - 1"));
         } else if (change == QLatin1String("downgrade")) {
-            QVERIFY(exec("DROP TABLE ledger_mac; UPDATE meta SET format_version = 1"));
+            QVERIFY(exec(QByteArray("DROP TABLE ledger_mac; UPDATE meta SET format_version = 1;" + dropSideTables()).constData()));
         } else if (change == QLatin1String("foreign row")) {
             sqlite3_close(db);
             db = nullptr;

@@ -104,6 +104,22 @@ inline QStringList fieldTexts(RecordFileEngine& engine, int field = 3) {
 // What someone with an older copy (backup) of a ledger but without its password can do to undo
 // a format move: copy every meta value and the ledger MAC row of the copy into the ledger, set
 // the copy's format, drop the tables the copy lacks, and delete the record with deleteId.
+#ifdef ORVANDEL_TEST_DATA
+// A writable copy of a fixture file at path; path itself, or empty when the copy failed.
+inline QString copyOfFixture(const QString& name, const QString& path) {
+    return QFile::copy(QStringLiteral(ORVANDEL_TEST_DATA "/") + name, path) &&
+                   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+               ? path
+               : QString();
+}
+#endif
+
+// What setting a file back to a format before 4 takes besides its meta: the newer tables gone.
+inline QByteArray dropSideTables() {
+    return "DROP TABLE IF EXISTS categories; DROP TABLE IF EXISTS category_rules;"
+           "DROP TABLE IF EXISTS budgets; DROP TABLE IF EXISTS templates;";
+}
+
 inline bool setBackToOlderCopy(const QString& path, const QString& olderCopy, qint64 deleteId) {
     const bool olderHasMac = execSql(olderCopy, "SELECT 1 FROM ledger_mac LIMIT 0");
     QByteArray sql = "ATTACH '" + QFile::encodeName(olderCopy).replace('\'', "''") + "' AS old;"
@@ -111,6 +127,7 @@ inline bool setBackToOlderCopy(const QString& path, const QString& olderCopy, qi
     sql += olderHasMac ? "DELETE FROM ledger_mac; INSERT INTO ledger_mac SELECT * FROM old.ledger_mac;"
                        : "DROP TABLE ledger_mac;";
     sql += "DELETE FROM records WHERE id = " + QByteArray::number(deleteId) + ";";
+    sql += dropSideTables();
     return execSql(path, sql.constData());
 }
 
