@@ -187,7 +187,7 @@ private Q_SLOTS:
         const QString path = folder + QStringLiteral("/date/savedat.edb");
         const QDate today = QDate::currentDate();
         QRandomGenerator rng(QRandomGenerator::global()->generate());
-        int expected = 0;
+        int expected = 0, before = 0, done = 0;
         for (int round = 0; round < 12; ++round) {
             QFile::remove(path);
             if (!makeLedger(path, today.addDays(-1000)))
@@ -209,6 +209,9 @@ private Q_SLOTS:
                 QCOMPARE(ledger.open(path, QString()), LedgerStatus::Ok);
                 const QString wrong = checkOnce(ledger, 0);
                 QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+                // One transaction: nothing of it, or all of it.
+                QVERIFY(ledger.count() == 0 || ledger.count() == expected);
+                ++(ledger.count() == 0 ? before : done);
             }
             const ProgramRun again = RunProgramCommand(program, folder, {QStringLiteral("--book-due")});
             QCOMPARE(again.exitCode, 0);
@@ -219,6 +222,7 @@ private Q_SLOTS:
             QCOMPARE(ledger.count(), expected); // none skipped, none twice
             QVERIFY(DueOccurrencesOf(ledger.setup(), today).isEmpty());
         }
+        qInfo("--book-due killed before its booking %d times, after it %d times", before, done);
     }
 };
 
