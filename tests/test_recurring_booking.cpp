@@ -3,31 +3,14 @@
 
 #include "ledger/ledger.h"
 #include "ledger/recurring_booking.h"
+#include "tests/support/schedules.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace schedules;
+
 namespace {
-
-QDate d(const char* text) {
-    return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-Schedule monthly(int day, const char* first) {
-    Schedule s;
-    s.kind = Schedule::Kind::Monthly;
-    s.day = day;
-    s.first = d(first);
-    return s;
-}
-
-Schedule everyDays(int n, const char* first) {
-    Schedule s;
-    s.kind = Schedule::Kind::EveryNDays;
-    s.everyDays = n;
-    s.first = d(first);
-    return s;
-}
 
 RecurringTemplate recurring(const char* reason, const Schedule& schedule, const char* category = "支出") {
     RecurringTemplate t;
@@ -203,19 +186,12 @@ private Q_SLOTS:
     }
 
     void scheduleInWords() {
-        Schedule yearly;
-        yearly.kind = Schedule::Kind::Yearly;
-        yearly.month = 2;
-        yearly.day = 29;
-        yearly.first = d("2026-01-01");
-        yearly.times = 3;
-        QCOMPARE(ScheduleText(yearly), QString::fromUtf8("每年 2 月 29 日，共 3 次"));
-        Schedule weekly;
-        weekly.kind = Schedule::Kind::Weekly;
-        weekly.weekday = 7;
-        weekly.first = d("2026-01-01");
-        weekly.lastDay = d("2026-06-30");
-        QCOMPARE(ScheduleText(weekly), QString::fromUtf8("每周日，到 2026-06-30 为止"));
+        Schedule leap = yearly(2, 29, "2026-01-01");
+        leap.times = 3;
+        QCOMPARE(ScheduleText(leap), QString::fromUtf8("每年 2 月 29 日，共 3 次"));
+        Schedule sundays = weekly(7, "2026-01-01");
+        sundays.lastDay = d("2026-06-30");
+        QCOMPARE(ScheduleText(sundays), QString::fromUtf8("每周日，到 2026-06-30 为止"));
     }
 };
 

@@ -49,9 +49,12 @@ DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, 
     m_list->setColumnCount(ColumnCount);
     m_list->setHeaderLabels({QString::fromUtf8("定期记账"), QString::fromUtf8("日期"), QString::fromUtf8("收支类别"),
                              QString::fromUtf8("金额")});
-    for (const DueOccurrence& o : due)
-        if (const RecurringTemplate* t = setup.recurringTemplate(o.templateId))
+    for (const DueOccurrence& o : due) {
+        if (const RecurringTemplate* t = setup.recurringTemplate(o.templateId)) {
             m_list->addTopLevelItem(occurrenceItem(*t, o.date));
+            m_shown << o;
+        }
+    }
     m_list->header()->setSectionResizeMode(TemplateColumn, QHeaderView::Stretch);
     for (int c = DateColumn; c < ColumnCount; ++c) {
         m_list->resizeColumnToContents(c);
@@ -125,7 +128,7 @@ void OfferDueOccurrences(Program& p) {
     DueDialog dialog(p.ledger.setup(), due, &p.window);
     const bool book = dialog.exec() == QDialog::Accepted;
     if (book)
-        settle(p, due, dialog.ticked());
+        settle(p, dialog.shown(), dialog.ticked());
     // Back to where start-up left the user, typing the next entry.
     p.window.activateWindow();
     p.window.focusField(MainWindow::Field::Reason);

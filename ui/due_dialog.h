@@ -19,11 +19,13 @@ public:
     int rowCount() const;
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
-    QList<bool> ticked() const;
+    QList<bool> ticked() const; // one for each of shown()
+    const QList<DueOccurrence>& shown() const { return m_shown; }
     QPushButton* bookButton() const { return m_book; }
     QPushButton* laterButton() const { return m_later; }
 
 private:
+    QList<DueOccurrence> m_shown;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_book = nullptr;
     QPushButton* m_later = nullptr;

@@ -178,8 +178,11 @@ bool RecurringWindow::write(const SetupChange& change) {
 }
 
 void RecurringWindow::addTemplate() {
-    std::optional<RecurringTemplate> made =
-        edit(blankTemplate(m_p.toolkit.currentDateTime().date()), QString::fromUtf8("新建定期记账"));
+    addFrom(blankTemplate(m_p.toolkit.currentDateTime().date()), QString::fromUtf8("新建定期记账"));
+}
+
+void RecurringWindow::addFrom(const RecurringTemplate& start, const QString& title) {
+    std::optional<RecurringTemplate> made = edit(start, title);
     if (!made)
         return;
     made->id = m_p.ledger.newSetupId(SetupTemplates);
@@ -241,13 +244,7 @@ void RecurringWindow::createFromListRow() {
     start.reason = entry->reason;
     start.amount = entry->amount;
     start.remark = entry->remark;
-    std::optional<RecurringTemplate> made = edit(start, QString::fromUtf8("从选中记录创建定期记账"));
-    if (!made)
-        return;
-    made->id = m_p.ledger.newSetupId(SetupTemplates);
-    SetupChange change;
-    change.putTemplates << *made;
-    write(change);
+    addFrom(start, QString::fromUtf8("从选中记录创建定期记账"));
 }
 
 void ShowRecurringWindow(Program& p) {

@@ -36,6 +36,8 @@ private:
     const RecurringTemplate* currentTemplate() const;
     void followCurrent();
     bool write(const SetupChange& change);
+    // A new template from the form, started as given.
+    void addFrom(const RecurringTemplate& start, const QString& title);
 
     Program m_p;
     int m_subscription = 0;
