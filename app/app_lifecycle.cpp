@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "ledger/ledger.h"
 #include "platform/window_toolkit.h"
+#include "ui/due_dialog.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/ledger_start.h"
 #include "ui/main_window.h"
@@ -31,6 +32,8 @@ void InitialiseMainWindow(Program& p) {
         return;
     BuildListColumns(p);
     RefillLedgerList(p);
+    // Last, once the window is up: what start-up asks before keeps its order.
+    OfferDueOccurrencesSoon(p);
 }
 
 bool ConfirmWindowClose(Program& p) {

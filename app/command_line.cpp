@@ -87,6 +87,8 @@ QString takeOption(Words& words, CommandLine& line) {
         return flag(line.data.passwordStdin) ? QString() : noArgument;
     if (name == QStringLiteral("--with-likely-duplicates"))
         return flag(line.data.withLikelyDuplicates) ? QString() : noArgument;
+    if (name == QStringLiteral("--book-due"))
+        return flag(line.data.bookDue) ? QString() : noArgument;
     if (name == QStringLiteral("--with-neutral"))
         return flag(line.data.withNeutral) ? QString() : noArgument;
     if (name == QStringLiteral("--statement"))
@@ -104,6 +106,8 @@ QString takeOption(Words& words, CommandLine& line) {
 QString combinationProblem(const CommandLine& line) {
     if (!line.data.importFile.isEmpty() && !line.data.exportFile.isEmpty())
         return QString::fromUtf8("--import 和 --export 不能同时使用。");
+    if (line.data.bookDue && (!line.data.importFile.isEmpty() || !line.data.exportFile.isEmpty()))
+        return QString::fromUtf8("--book-due 不能与 --import 或 --export 同时使用。");
     if (line.data.yes && line.data.importFile.isEmpty())
         return QString::fromUtf8("--yes 只用于 --import。");
     if (line.data.withLikelyDuplicates && line.data.importFile.isEmpty())
@@ -113,7 +117,7 @@ QString combinationProblem(const CommandLine& line) {
     if (!line.data.statement.isEmpty() && line.data.importFile.isEmpty())
         return QString::fromUtf8("--statement 只用于 --import。");
     if (line.data.passwordStdin && !line.data.any())
-        return QString::fromUtf8("--password-stdin 只用于 --import 或 --export。");
+        return QString::fromUtf8("--password-stdin 只用于 --import、--export 或 --book-due。");
     return QString();
 }
 

@@ -6,6 +6,7 @@
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger_opening.h"
+#include "ledger/recurring_booking.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_messages.h"
 
@@ -202,6 +203,39 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     return 0;
 }
 
+// For a cron job: books every occurrence due up to today, as 记入 with everything ticked. With no
+// ledger yet nothing can be due, and none is made.
+int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
+    Ledger ledger;
+    LedgerBackup backup;
+    const Opened opened = openLedger(ledger, backup, ledgerPath, options, false, OpenFor::Writing);
+    if (opened == Opened::Failed)
+        return kFailed;
+    QList<LedgerEntry> booked;
+    if (opened == Opened::Yes) {
+        if (!ledger.setupAvailable()) {
+            say(QString::fromUtf8("账本“%1”的格式较旧，未能更新，无法读取定期记账。")
+                    .arg(QDir::toNativeSeparators(ledgerPath)));
+            return kFailed;
+        }
+        const QList<DueOccurrence> due = DueOccurrencesOf(ledger.setup(), QDate::currentDate());
+        if (!due.isEmpty()) {
+            ConsoleToolkit console;
+            BackUpBeforeChange(backup, ledger, console);
+            const LedgerStatus status = SettleOccurrences(ledger, due, QList<bool>(due.size(), true), &booked);
+            if (status != LedgerStatus::Ok) {
+                say(EngineFailureMessage(status, ledgerPath));
+                return kFailed;
+            }
+        }
+    }
+    for (const LedgerEntry& e : booked)
+        print(QString::fromUtf8("记入：%1 %2 %3 %4 %5").arg(e.date, e.category, e.reason, e.amount, e.remark));
+    std::fflush(stdout);
+    say(QString::fromUtf8("已记入 %1 条到期的定期记账。").arg(booked.size()));
+    return 0;
+}
+
 } // namespace
 
 int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath) {
@@ -209,6 +243,8 @@ int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath)
         return runImport(options, ledgerPath);
     if (!options.exportFile.isEmpty())
         return runExport(options, ledgerPath);
+    if (options.bookDue)
+        return runBookDue(options, ledgerPath);
     say(QString::fromUtf8("没有要执行的命令。用 --help 查看用法。"));
     return kWrongUse;
 }
@@ -225,5 +261,7 @@ QString DataCommandUsage() {
                              "  --statement debit|credit\n"
                              "                       把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）\n"
                              "                       读取，不论程序识别成哪一种；只用于 --import\n"
+                             "  --book-due           记入到期的定期记账（截至今天，全部记入），每条一行输出；\n"
+                             "                       不带这个选项时命令行从不记入定期记账\n"
                              "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
 }

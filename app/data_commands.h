@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The data commands of the command line: import a bill file or export the ledger, without a
-// window. They run the same ledger code as the menu commands.
+// The data commands of the command line: import a bill file, export the ledger or book the
+// recurring entries that are due, without a window. They run the same ledger code as the menu commands.
 struct DataCommandOptions {
     QString importFile;         // --import FILE
     QString exportFile;         // --export FILE
@@ -13,8 +13,9 @@ struct DataCommandOptions {
     bool withLikelyDuplicates = false; // --with-likely-duplicates: import rows like typed entries too
     bool withNeutral = false;          // --with-neutral: import moves between the user's own money
     QString statement; // --statement debit|credit: read a bank statement as this card's, whatever it looks like
+    bool bookDue = false; // --book-due: book every recurring occurrence due up to today
 
-    bool any() const { return !importFile.isEmpty() || !exportFile.isEmpty(); }
+    bool any() const { return !importFile.isEmpty() || !exportFile.isEmpty() || bookDue; }
 };
 
 // Runs the command on the ledger at ledgerPath. Messages go to standard error, one line each;

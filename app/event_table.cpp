@@ -12,6 +12,7 @@
 #include "ui/password_settings.h"
 #include "ui/program.h"
 #include "ui/record_commands.h"
+#include "ui/recurring_window.h"
 #include "ui/statistics_window.h"
 
 
@@ -62,6 +63,7 @@ void WireEventTable(Program& p) {
     on(p, Command::HelpDocument, ShowHelpDocument);
     on(p, Command::Shortcuts, ShowShortcutTable);
     on(p, Command::SupportPage, OpenSupportPage);
+    on(p, Command::Recurring, ShowRecurringWindow);
     ListFollowsLedger(p);
 }
 

@@ -67,10 +67,10 @@ int RunDataCommandLine(int argc, char** argv, const CommandLine& line) {
     QCoreApplication app(argc, argv);
     QString userDataFolder;
     const LedgerLocation where = LocationForThisRun(line, &userDataFolder);
-    // A dry run never creates anything; every other command may create the ledger, in a
-    // private folder.
+    // A dry run never creates anything, nor does booking (with no ledger nothing is due); every
+    // other command may create the ledger, in a private folder.
     const bool dryRun = !line.data.importFile.isEmpty() && !line.data.yes;
-    if (!dryRun)
+    if (!dryRun && !line.data.bookDue)
         PrepareLedgerFolder(where);
     return RunDataCommand(line.data, LedgerFilePath(where));
 }

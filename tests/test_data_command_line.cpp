@@ -3,6 +3,7 @@
 #include "ledger/ledger_export.h"
 #include "ledger/ledger.h"
 #include "ledger/money.h"
+#include "tests/support/program_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
@@ -70,25 +67,7 @@ void DataCommandLineTest::init() {
 }
 
 Run DataCommandLineTest::run(const QStringList& arguments, const QByteArray& input) {
-    QProcess process;
-    process.setWorkingDirectory(m_dir->path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display is needed at all
-    process.setProcessEnvironment(env);
-    process.start(m_program, arguments);
-    Run result;
-    if (!process.waitForStarted(30000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return RunProgramCommand(m_program, m_dir->path(), arguments, input);
 }
 
 void DataCommandLineTest::makeProtectedLedger(const QString& password) {

@@ -1,47 +1,13 @@
 #include "ledger/recurrence.h"
+#include "tests/support/schedules.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Schedule)
 
+using namespace schedules;
+
 namespace {
-
-QDate d(const char* text) {
-    return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-Schedule monthly(int day, const char* first) {
-    Schedule s;
-    s.kind = Schedule::Kind::Monthly;
-    s.day = day;
-    s.first = d(first);
-    return s;
-}
-
-Schedule weekly(int weekday, const char* first) {
-    Schedule s;
-    s.kind = Schedule::Kind::Weekly;
-    s.weekday = weekday;
-    s.first = d(first);
-    return s;
-}
-
-Schedule yearly(int month, int day, const char* first) {
-    Schedule s;
-    s.kind = Schedule::Kind::Yearly;
-    s.month = month;
-    s.day = day;
-    s.first = d(first);
-    return s;
-}
-
-Schedule everyDays(int n, const char* first) {
-    Schedule s;
-    s.kind = Schedule::Kind::EveryNDays;
-    s.everyDays = n;
-    s.first = d(first);
-    return s;
-}
 
 QList<QDate> dates(std::initializer_list<const char*> texts) {
     QList<QDate> out;
