@@ -72,6 +72,8 @@ public:
 
     // The crossings the change caused, with today as the day it happened.
     QList<BudgetCrossing> after(const LedgerChange& change, const QDate& today);
+    // True once the month's spending is known, so a change can be told against it.
+    bool hasStartLine(const QDate& today) const { return m_spending.month.isValid() && m_spending.month == FirstOfMonth(today); }
 
 private:
     bool resum(const QDate& month);

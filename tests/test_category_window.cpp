@@ -208,6 +208,7 @@ void CategoryWindowTest::uncategorisedReasonsBiggestFirstAssignedManyAtOnce() {
     const qint64 meals = idOf(ledger(), "餐饮/三餐");
     QCOMPARE(ledger().categoryOf(toEntry(kLedger[5])), meals); // last month's 午饭 too
     QCOMPARE(findItem(tab->分类树, u("三餐"))->text(1), QStringLiteral("2"));
+    QCOMPARE(findItem(tab->分类树, u("打车"))->text(1), QString()); // no rules: nothing to read
 }
 
 void CategoryWindowTest::reasonsDraggedOntoACategory() {
@@ -354,9 +355,10 @@ void CategoryWindowTest::screenshots() {
     findItem(w->分类页->未分类原因表, u("房租"))->setSelected(true);
     w->resize(1040, 620);
     saveShot(*w, "categories.png");
+    QVERIFY(findItem(w->分类页->未分类原因表, u("房租"))->isSelected()); // a refresh keeps the choice
     SetupChange change;
     change.putBudgets = {{LedgerSetupIds(program->p)(SetupBudgets), 0, QStringLiteral("5000")},
-                         {LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("60")},
+                         {LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("50")},
                          {LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "居住"), QStringLiteral("3500")}};
     QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
     w->showTab(CategoryWindow::Budgets);

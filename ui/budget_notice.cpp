@@ -28,7 +28,27 @@ public:
 
 private:
     void follow(const LedgerChange& change) {
-        const QList<BudgetCrossing> crossings = m_watch.after(change, m_p.toolkit.currentDateTime().date());
+        const QDate today = m_p.toolkit.currentDateTime().date();
+        // The first sum of the month is a pass over the whole ledger: after an open it waits until
+        // the window is up, so start-up shows the list no later than without budgets.
+        if (change.kind == LedgerChange::Kind::Reset && !m_watch.hasStartLine(today)) {
+            if (!m_startLineDue)
+                QTimer::singleShot(0, this, [this] { takeStartLine(); });
+            m_startLineDue = true;
+            return;
+        }
+        m_startLineDue = false;
+        tell(m_watch.after(change, today));
+    }
+
+    void takeStartLine() {
+        if (!m_startLineDue)
+            return;
+        m_startLineDue = false;
+        m_watch.after(LedgerChange(), m_p.toolkit.currentDateTime().date());
+    }
+
+    void tell(const QList<BudgetCrossing>& crossings) {
         if (crossings.isEmpty())
             return;
         // Shown once the command has returned: an import refills the list (and part 4) after its
@@ -69,6 +89,7 @@ private:
     QList<BudgetCrossing> m_pending;
     QString m_text;
     QTimer m_hide;
+    bool m_startLineDue = false;
     int m_subscription = 0;
 };
 

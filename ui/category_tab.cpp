@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -288,7 +289,8 @@ void CategoryTab::fillTree() {
     for (const CategoryRule& r : setup.rules)
         ++ruleCounts[r.category];
     const auto item = [&](const Category& c) {
-        auto* it = new QTreeWidgetItem({c.name, QString::number(ruleCounts.value(c.id))});
+        const int rules = ruleCounts.value(c.id);
+        auto* it = new QTreeWidgetItem({c.name, rules ? QString::number(rules) : QString()});
         it->setData(0, kIdRole, c.id);
         it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         return it;
@@ -309,6 +311,7 @@ void CategoryTab::fillTree() {
 void CategoryTab::fillRules() {
     const LedgerSetup& setup = m_p.ledger.setup();
     const qint64 chosen = currentCategory();
+    const qint64 currentRule = itemId(规则表->currentItem());
     const QSignalBlocker quiet(规则表);
     规则表->clear();
     for (const CategoryRule& r : setup.rules) {
@@ -317,6 +320,8 @@ void CategoryTab::fillRules() {
         auto* it = new QTreeWidgetItem({matchName(r.match), r.text, setup.categoryPath(r.category)});
         it->setData(0, kIdRole, r.id);
         规则表->addTopLevelItem(it);
+        if (r.id == currentRule)
+            规则表->setCurrentItem(it);
     }
     规则表->resizeColumnToContents(0);
 }
@@ -324,6 +329,10 @@ void CategoryTab::fillRules() {
 void CategoryTab::fillReasons() {
     QList<ReasonTally> reasons;
     UncategorisedReasons(m_p.ledger, reasons);
+    // The reasons chosen stay chosen while the list is read again (those now covered go).
+    QSet<QString> chosen;
+    for (const QTreeWidgetItem* item : 未分类原因表->selectedItems())
+        chosen.insert(item->data(0, kTextRole).toString());
     const QSignalBlocker quiet(未分类原因表);
     未分类原因表->clear();
     QList<QTreeWidgetItem*> items;
@@ -337,6 +346,8 @@ void CategoryTab::fillReasons() {
         items.append(it);
     }
     未分类原因表->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : items)
+        item->setSelected(chosen.contains(item->data(0, kTextRole).toString()));
     未分类原因表->resizeColumnToContents(1);
 }
 
