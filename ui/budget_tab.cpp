@@ -45,7 +45,8 @@ QProgressBar* progressBar(const BudgetState& s) {
     bar->setFormat(QStringLiteral("%1%").arg(s.percent));
     bar->setAccessibleName(u8("%1 已用 %2%").arg(budgetName(s.name)).arg(s.percent));
     if (s.over())
-        bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #c00000; }"));
+        bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #909090; text-align: center; color: white; }"
+                                          "QProgressBar::chunk { background-color: #c00000; }"));
     return bar;
 }
 
@@ -149,7 +150,10 @@ void BudgetTab::fillStates() {
         name->setData(Qt::UserRole, s.budget.category);
         预算表->setItem(row, 0, name);
         预算表->setItem(row, 1, cell(s.limit.toText(), true));
-        预算表->setItem(row, 2, cell(s.spent.toText(), true));
+        QTableWidgetItem* spent = cell(s.spent.toText(), true);
+        if (s.over())
+            spent->setForeground(kOverColour);
+        预算表->setItem(row, 2, spent);
         预算表->setCellWidget(row, 3, progressBar(s));
         QTableWidgetItem* left = cell(s.over() ? u8("超出 %1").arg((s.spent - s.limit).toText()) : s.left.toText(), true);
         if (s.over())
