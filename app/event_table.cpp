@@ -1,6 +1,8 @@
 #include "app/event_table.h"
 
 #include "app/app_lifecycle.h"
+#include "ui/budget_notice.h"
+#include "ui/category_window.h"
 #include "ui/data_menu_commands.h"
 #include "ui/entry_panel.h"
 #include "ui/filter_dialog.h"
@@ -63,8 +65,11 @@ void WireEventTable(Program& p) {
     on(p, Command::HelpDocument, ShowHelpDocument);
     on(p, Command::Shortcuts, ShowShortcutTable);
     on(p, Command::SupportPage, OpenSupportPage);
+    on(p, Command::Categories, ShowCategoriesWindow);
+    on(p, Command::Budgets, ShowBudgetsWindow);
     on(p, Command::Recurring, ShowRecurringWindow);
     ListFollowsLedger(p);
+    BudgetNoticeFollowsLedger(p);
 }
 
 void RelayoutMainWindow(Program& p) {

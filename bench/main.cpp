@@ -15,6 +15,7 @@
 // an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
+#include "bench/bench_budget.h"
 #include "bench/bench_data.h"
 #include "bench/bench_import_preview.h"
 #include "bench/bench_print.h"
@@ -441,6 +442,7 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
     }
     if (o.viewsOnly) {
         BenchViews(work, seed, records, large ? 3 : 5);
+        BenchBudgetCheck(work, seed, records, 5);
         return MeasureViewsExtraRss(seed, records);
     }
     if (o.longAmountOnly)
@@ -456,6 +458,7 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
     benchRecordCommands(work, seed, records, 5);
     BenchSort(work, seed, records, 5);
     BenchViews(work, seed, records, 5);
+    BenchBudgetCheck(work, seed, records, 5);
     MeasureViewsExtraRss(seed, records);
     const QString protectedRun = benchPasswordChange(work, seed, records, large ? 3 : 5);
     benchOpenProtected(protectedRun, records, large ? 3 : 5);

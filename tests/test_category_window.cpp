@@ -1,0 +1,370 @@
+#include "ledger/app_state.h"
+#include "ledger/ledger.h"
+#include "tests/support/controls.h"
+#include "tests/support/entry_rows.h"
+#include "tests/support/panel.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_program.h"
+#include "ui/budget_notice.h"
+#include "ui/budget_tab.h"
+#include "ui/category_tab.h"
+#include "ui/category_window.h"
+#include "ledger/ledger_filter.h"
+#include "ui/list_filter.h"
+#include "ui/record_commands.h"
+#include "ui/status_bar_parts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The scripted desktop's today is 2026-12-13.
+const EntryRow kLedger[] = {
+    {"2026-12-01", "支出", "房租", "3000"},  {"2026-12-02", "支出", "午饭", "25"},
+    {"2026-12-03", "支出", "午饭", "30"},    {"2026-12-03", "支出", "早餐", "8"},
+    {"2026-12-04", "支出", "瑞幸咖啡", "19"}, {"2026-11-20", "支出", "午饭", "40"},
+    {"2026-12-05", "收入", "工资", "9000"},  {"2026-12-06", "不计收支", "转账", "500"},
+    {"2026-12-07", "支出", "记帐", "1"},
+};
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QStringList column(const QTreeWidget* tree, int col) {
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        out << tree->topLevelItem(i)->text(col);
+    return out;
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text) {
+    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+qint64 idOf(const Ledger& ledger, const char* path) {
+    for (const Category& c : ledger.setup().categories)
+        if (ledger.setup().categoryPath(c.id) == u(path))
+            return c.id;
+    return 0;
+}
+
+} // namespace
+
+class CategoryWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { program.reset(); }
+
+    void menuOpensOneWindowOnItsTab();
+    void categoryEditsAreOneChangeAfterABackup();
+    void deletionSaysHowManyReasonsBecomeUncategorised();
+    void uncategorisedReasonsBiggestFirstAssignedManyAtOnce();
+    void reasonsDraggedOntoACategory();
+    void rulesEditorReCategorises();
+    void budgetsAgainstThisMonth();
+    void budgetNoticeOnceThenPartFourAgain();
+    void noNoticeWithoutBudgets();
+    void saysWhyWhenTheLedgerCannotHoldCategories();
+    void screenshots();
+
+private:
+    CategoryWindow* open(const char* menuItem = "分类菜单项") {
+        control<QAction>(program->window, menuItem)->trigger();
+        return program->window.findChild<CategoryWindow*>();
+    }
+    Ledger& ledger() { return program->ledger; }
+    void saveFromPanel(const char* reason, const char* amount) {
+        fillPanel(program->window, QDateTime(QDate(2026, 12, 13), QTime(10, 0)), 1, u(reason),
+                  QString::fromLatin1(amount), u("r"));
+        control<QPushButton>(program->window, "按钮1")->click();
+    }
+    std::unique_ptr<TestProgram> program;
+};
+
+void CategoryWindowTest::init() {
+    program = std::make_unique<TestProgram>();
+    QVERIFY(program->start());
+    QVERIFY(program->showWithEntries(toEntries(kLedger)));
+    // A new ledger holds the default tree; a build whose file does not keep it yet gets it here.
+    if (ledger().setup().categories.isEmpty()) {
+        SetupChange defaults;
+        defaults.putCategories = DefaultCategories(1);
+        QCOMPARE(ledger().changeSetup(defaults), LedgerStatus::Ok);
+    }
+    program->state.backup = LedgerBackup();
+}
+
+void CategoryWindowTest::menuOpensOneWindowOnItsTab() {
+    CategoryWindow* w = open();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!w->isModal());
+    QCOMPARE(w->windowTitle(), u("分类与预算"));
+    QCOMPARE(w->分类预算选择夹->currentIndex(), int(CategoryWindow::Categories));
+    QVERIFY(!w->不可用说明->isVisible());
+    // The default tree of a new ledger, 支出 first.
+    QCOMPARE(column(w->分类页->分类树, 0),
+             (QStringList{u("餐饮"), u("交通"), u("购物"), u("居住"), u("娱乐"), u("医疗"), u("教育"), u("人情"), u("其他")}));
+    QCOMPARE(w->分类页->分类树->topLevelItem(0)->childCount(), 3);
+    w->分类页->收支类别组合框->setCurrentIndex(1);
+    QVERIFY(column(w->分类页->分类树, 0).contains(u("工资")));
+    QVERIFY(!column(w->分类页->分类树, 0).contains(u("退款")));
+    // 预算… brings the same window forward on its other tab.
+    QCOMPARE(open("预算菜单项"), w);
+    QCOMPARE(w->分类预算选择夹->currentIndex(), int(CategoryWindow::Budgets));
+    QCOMPARE(program->window.findChildren<CategoryWindow*>().size(), 1);
+}
+
+void CategoryWindowTest::categoryEditsAreOneChangeAfterABackup() {
+    CategoryTab* tab = open()->分类页;
+    int reports = 0;
+    ledger().changes().subscribe([&](const LedgerChange& c) { reports += c.kind == LedgerChange::Kind::SetupChanged; });
+    QVERIFY(!program->state.backup.taken);
+    program->toolkit.inputAnswers = {u("宠物")};
+    tab->添加大类按钮->click();
+    QVERIFY(program->state.backup.taken);
+    QCOMPARE(reports, 1);
+    const qint64 pets = idOf(ledger(), "宠物");
+    QVERIFY(pets != 0);
+    QCOMPARE(tab->currentCategory(), pets);
+
+    program->toolkit.inputAnswers = {u("猫粮")};
+    tab->添加小类按钮->click();
+    QVERIFY(idOf(ledger(), "宠物/猫粮") != 0);
+    tab->selectCategory(pets);
+    program->toolkit.inputAnswers = {u("萌宠")};
+    tab->重命名按钮->click();
+    QVERIFY(idOf(ledger(), "萌宠/猫粮") != 0);
+    QVERIFY(findItem(tab->分类树, u("萌宠")));
+
+    // A refused name is said in words and changes nothing.
+    program->toolkit.inputAnswers = {u("餐饮")};
+    tab->重命名按钮->click();
+    QCOMPARE(program->toolkit.messageTexts().last(), CategoryEditErrorText(CategoryEditError::NameTaken));
+    QCOMPARE(reports, 3);
+
+    // 猫粮 moves up as a 大类, then merges into 娱乐.
+    tab->selectCategory(idOf(ledger(), "萌宠/猫粮"));
+    tab->目标分类组合框->setCurrentIndex(0);
+    tab->移动按钮->click();
+    QCOMPARE(ledger().setup().topOf(idOf(ledger(), "猫粮")), idOf(ledger(), "猫粮"));
+    tab->selectCategory(idOf(ledger(), "猫粮"));
+    tab->目标分类组合框->setCurrentIndex(tab->目标分类组合框->findText(u("娱乐")));
+    tab->合并按钮->click();
+    QCOMPARE(idOf(ledger(), "猫粮"), qint64(0));
+    QCOMPARE(reports, 5);
+}
+
+void CategoryWindowTest::deletionSaysHowManyReasonsBecomeUncategorised() {
+    CategoryTab* tab = open()->分类页;
+    tab->assignReasons(idOf(ledger(), "餐饮/三餐"), {u("午饭"), u("早餐")});
+    tab->selectCategory(idOf(ledger(), "餐饮"));
+    program->toolkit.buttonAnswers = {1}; // 取消
+    tab->删除分类按钮->click();
+    const QString question = program->toolkit.messageTexts().last();
+    QVERIFY2(question.contains(u("3 个小类")), qPrintable(question));
+    QVERIFY2(question.contains(u("2 个原因将变为未分类")), qPrintable(question));
+    QVERIFY(idOf(ledger(), "餐饮") != 0);
+
+    program->toolkit.buttonAnswers = {kButtonOk};
+    tab->删除分类按钮->click();
+    QCOMPARE(idOf(ledger(), "餐饮"), qint64(0));
+    QCOMPARE(idOf(ledger(), "餐饮/三餐"), qint64(0));
+    QVERIFY(ledger().setup().rules.isEmpty());
+    QVERIFY(findItem(tab->未分类原因表, u("午饭")));
+}
+
+void CategoryWindowTest::uncategorisedReasonsBiggestFirstAssignedManyAtOnce() {
+    CategoryTab* tab = open()->分类页;
+    // 支出 only, biggest total first; neither 不计收支 nor a bookkeeping note.
+    QCOMPARE(column(tab->未分类原因表, 0), (QStringList{u("房租"), u("午饭"), u("瑞幸咖啡"), u("早餐")}));
+    QCOMPARE(column(tab->未分类原因表, 1), (QStringList{"1", "3", "1", "1"}));
+    QCOMPARE(column(tab->未分类原因表, 2), (QStringList{"3000.00", "95.00", "19.00", "8.00"}));
+
+    int reports = 0;
+    ledger().changes().subscribe([&](const LedgerChange& c) { reports += c.kind == LedgerChange::Kind::SetupChanged; });
+    findItem(tab->未分类原因表, u("午饭"))->setSelected(true);
+    findItem(tab->未分类原因表, u("早餐"))->setSelected(true);
+    tab->归入分类组合框->setCurrentIndex(tab->归入分类组合框->findText(u("餐饮/三餐")));
+    QVERIFY(tab->归入按钮->isEnabled());
+    tab->归入按钮->click();
+    QCOMPARE(reports, 1); // both in one change
+    QCOMPARE(column(tab->未分类原因表, 0), (QStringList{u("房租"), u("瑞幸咖啡")}));
+    const qint64 meals = idOf(ledger(), "餐饮/三餐");
+    QCOMPARE(ledger().categoryOf(toEntry(kLedger[5])), meals); // last month's 午饭 too
+    QCOMPARE(findItem(tab->分类树, u("三餐"))->text(1), QStringLiteral("2"));
+    QCOMPARE(findItem(tab->分类树, u("打车"))->text(1), QString()); // no rules: nothing to read
+}
+
+void CategoryWindowTest::reasonsDraggedOntoACategory() {
+    CategoryTab* tab = open()->分类页;
+    QVERIFY(QTest::qWaitForWindowExposed(tab->window()));
+    QList<QTreeWidgetItem*> items{findItem(tab->未分类原因表, u("房租")), findItem(tab->未分类原因表, u("瑞幸咖啡"))};
+    // What a drag from the list carries, dropped on 居住 as the desktop delivers it.
+    std::unique_ptr<QMimeData> data(tab->未分类原因表->model()->mimeData(
+        {tab->未分类原因表->indexFromItem(items[0]), tab->未分类原因表->indexFromItem(items[1])}));
+    QStringList carried = ReasonList::reasonsOf(data.get());
+    carried.sort();
+    QStringList expected{u("房租"), u("瑞幸咖啡")};
+    expected.sort();
+    QCOMPARE(carried, expected);
+    QTreeWidgetItem* target = findItem(tab->分类树, u("居住"));
+    const QPoint at = tab->分类树->visualItemRect(target).center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tab->分类树->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tab->分类树->viewport(), &drop);
+    const qint64 housing = idOf(ledger(), "居住");
+    QCOMPARE(ledger().categoryOf(toEntry(kLedger[0])), housing);
+    QCOMPARE(ledger().categoryOf(toEntry(kLedger[4])), housing);
+    QCOMPARE(column(tab->未分类原因表, 0), (QStringList{u("午饭"), u("早餐")}));
+}
+
+void CategoryWindowTest::rulesEditorReCategorises() {
+    CategoryTab* tab = open()->分类页;
+    tab->selectCategory(idOf(ledger(), "餐饮/咖啡饮品"));
+    tab->匹配方式组合框->setCurrentIndex(1);
+    tab->规则文字编辑框->setText(u("咖啡"));
+    QTest::keyClick(tab->规则文字编辑框, Qt::Key_Return);
+    QCOMPARE(column(tab->规则表, 1), QStringList{u("咖啡")});
+    QCOMPARE(ledger().categoryOf(toEntry(kLedger[4])), idOf(ledger(), "餐饮/咖啡饮品"));
+    QVERIFY(!findItem(tab->未分类原因表, u("瑞幸咖啡")));
+    // An exact rule for the same reason wins over the keyword.
+    tab->selectCategory(idOf(ledger(), "餐饮/零食水果"));
+    tab->匹配方式组合框->setCurrentIndex(0);
+    tab->规则文字编辑框->setText(u("瑞幸咖啡"));
+    tab->添加规则按钮->click();
+    QCOMPARE(ledger().categoryOf(toEntry(kLedger[4])), idOf(ledger(), "餐饮/零食水果"));
+    tab->规则表->setCurrentItem(tab->规则表->topLevelItem(0));
+    tab->删除规则按钮->click();
+    QCOMPARE(ledger().categoryOf(toEntry(kLedger[4])), idOf(ledger(), "餐饮/咖啡饮品"));
+    // A rule without text is refused in words.
+    tab->规则文字编辑框->clear();
+    tab->添加规则按钮->click();
+    QCOMPARE(program->toolkit.messageTexts().last(), CategoryEditErrorText(CategoryEditError::EmptyText));
+}
+
+void CategoryWindowTest::budgetsAgainstThisMonth() {
+    CategoryWindow* w = open("预算菜单项");
+    w->分类页->assignReasons(idOf(ledger(), "餐饮/三餐"), {u("午饭"), u("早餐")});
+    BudgetTab* tab = w->预算页;
+    QCOMPARE(tab->预算表->rowCount(), 0);
+    tab->预算分类组合框->setCurrentIndex(tab->预算分类组合框->findText(u("餐饮")));
+    tab->预算金额编辑框->setText(QStringLiteral("50"));
+    tab->设置预算按钮->click();
+    tab->预算分类组合框->setCurrentIndex(0); // 全部支出
+    tab->预算金额编辑框->setText(QStringLiteral("5000"));
+    QTest::keyClick(tab->预算金额编辑框, Qt::Key_Return);
+    QCOMPARE(ledger().setup().budgets.size(), 2);
+    QCOMPARE(tab->预算表->rowCount(), 2);
+    // 全部支出 first: 3000 + 25 + 30 + 8 + 19 this month (not November's 40, not the note).
+    QCOMPARE(tab->预算表->item(0, 0)->text(), u("全部支出"));
+    QCOMPARE(tab->预算表->item(0, 2)->text(), QStringLiteral("3082.00"));
+    QCOMPARE(tab->预算表->item(0, 4)->text(), QStringLiteral("1918.00"));
+    QCOMPARE(tab->预算表->item(0, 5)->text(), u("19 天"));
+    QCOMPARE(tab->预算表->item(1, 2)->text(), QStringLiteral("63.00"));
+    QCOMPARE(tab->预算表->item(1, 4)->text(), u("超出 13.00"));
+    QCOMPARE(tab->预算表->item(1, 4)->foreground().color(), QColor(0xc0, 0, 0));
+    auto* bar = qobject_cast<QProgressBar*>(tab->预算表->cellWidget(1, 3));
+    QCOMPARE(bar->value(), 100);
+    QCOMPARE(bar->text(), QStringLiteral("126%"));
+    // Last months: November's 午饭 against 餐饮.
+    QCOMPARE(tab->往月表->rowCount(), BudgetTab::kHistoryMonths);
+    QCOMPARE(tab->往月表->item(0, 0)->text(), QStringLiteral("2026-11"));
+    QCOMPARE(tab->往月表->item(0, 1)->text(), QStringLiteral("40.00 / 50.00"));
+    // A bad amount is refused in words; removing the budget leaves the other.
+    tab->预算金额编辑框->setText(QStringLiteral("0"));
+    tab->设置预算按钮->click();
+    QCOMPARE(program->toolkit.messageTexts().last(), CategoryEditErrorText(CategoryEditError::BadAmount));
+    tab->预算表->setCurrentCell(1, 0);
+    tab->删除预算按钮->click();
+    QCOMPARE(ledger().setup().budgets.size(), 1);
+    // A save in the main window moves the spending shown.
+    saveFromPanel("早餐", "10");
+    QTRY_COMPARE(tab->预算表->item(0, 2)->text(), QStringLiteral("3092.00"));
+}
+
+void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
+    CategoryTab* tab = open()->分类页;
+    tab->assignReasons(idOf(ledger(), "餐饮/三餐"), {u("午饭")});
+    SetupChange change;
+    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("100")});
+    QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
+    LedgerFilter filter;
+    filter.keyword = u("饭");
+    ApplyListFilter(program->p, filter);
+    StatusBarParts& bar = program->window.statusParts();
+    const QString filterNote = bar.partText(4);
+    QVERIFY(filterNote.startsWith(u("已筛选")));
+    const int dialogs = int(program->toolkit.shown.size());
+
+    saveFromPanel("午饭", "30"); // 55 -> 85: past 80%
+    QTRY_VERIFY(bar.partText(4).startsWith(u("预算提醒")));
+    QVERIFY2(bar.partText(4).contains(u("“餐饮”")), qPrintable(bar.partText(4)));
+    QCOMPARE(int(program->toolkit.shown.size()), dialogs); // no box
+    saveFromPanel("午饭", "1"); // still past 80%: not told again
+    saveFromPanel("午饭", "20"); // 106: past 100%
+    QTRY_VERIFY(bar.partText(4).startsWith(u("预算超支")));
+    QVERIFY2(bar.partText(4).contains(QStringLiteral("6.00")), qPrintable(bar.partText(4)));
+    // After a few seconds part 4 shows the filter's note again, as it stands now.
+    QTRY_VERIFY_WITH_TIMEOUT(bar.partText(4).startsWith(u("已筛选")), kBudgetNoticeMs * 3);
+    QCOMPARE(bar.partText(4), u("已筛选：显示 6 / 共 12 条"));
+    // The same month's thresholds are not told again in this run.
+    saveFromPanel("午饭", "1");
+    QTest::qWait(50);
+    QVERIFY(bar.partText(4).startsWith(u("已筛选")));
+}
+
+void CategoryWindowTest::noNoticeWithoutBudgets() {
+    StatusBarParts& bar = program->window.statusParts();
+    const QString before = bar.partText(4);
+    saveFromPanel("午饭", "100000");
+    QTest::qWait(50);
+    QCOMPARE(bar.partText(4), before);
+}
+
+void CategoryWindowTest::saysWhyWhenTheLedgerCannotHoldCategories() {
+    CategoryWindow* w = open();
+    ledger().close(); // as a ledger whose format move did not go through: no setup
+    w->refresh();
+    QVERIFY(w->不可用说明->isVisible());
+    QVERIFY(w->不可用说明->text().contains(u("旧格式")));
+    QVERIFY(!w->分类预算选择夹->isEnabled());
+}
+
+void CategoryWindowTest::screenshots() {
+    CategoryWindow* w = open();
+    w->分类页->assignReasons(idOf(ledger(), "餐饮/三餐"), {u("午饭")});
+    w->分类页->selectCategory(idOf(ledger(), "餐饮/三餐"));
+    findItem(w->分类页->未分类原因表, u("房租"))->setSelected(true);
+    w->resize(1040, 620);
+    saveShot(*w, "categories.png");
+    QVERIFY(findItem(w->分类页->未分类原因表, u("房租"))->isSelected()); // a refresh keeps the choice
+    SetupChange change;
+    change.putBudgets = {{LedgerSetupIds(program->p)(SetupBudgets), 0, QStringLiteral("5000")},
+                         {LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("50")},
+                         {LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "居住"), QStringLiteral("3500")}};
+    QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
+    w->showTab(CategoryWindow::Budgets);
+    w->refresh();
+    saveShot(*w, "budgets.png");
+}
+
+QTEST_MAIN(CategoryWindowTest)
+#include "test_category_window.moc"
