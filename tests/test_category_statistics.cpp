@@ -29,11 +29,6 @@ public:
         const QString path = m_dir.filePath(QStringLiteral("l.edb"));
         // A new ledger is left open, with the default tree.
         m_ok = m_ledger.create(path) == LedgerStatus::Ok && m_ledger.setupAvailable();
-        if (m_ok && m_ledger.setup().categories.isEmpty()) {
-            SetupChange tree;
-            tree.putCategories = DefaultCategories(m_ledger.newSetupId(SetupCategories));
-            m_ok = m_ledger.changeSetup(tree) == LedgerStatus::Ok;
-        }
         SetupChange change;
         change.putRules = {rule(CategoryKind::Expense, CategoryRule::Match::Exact, "午饭", "expense.food.meals"),
                            rule(CategoryKind::Expense, CategoryRule::Match::Exact, "早餐", "expense.food.meals"),

@@ -283,11 +283,6 @@ void LedgerFilterTest::treeCategoryChoice() {
     QTemporaryDir dir;
     Ledger ledger(KeyCost::FastForTests);
     QCOMPARE(ledger.create(dir.filePath(QStringLiteral("l.edb"))), LedgerStatus::Ok);
-    if (ledger.setup().categories.isEmpty()) {
-        SetupChange tree;
-        tree.putCategories = DefaultCategories(ledger.newSetupId(SetupCategories));
-        QCOMPARE(ledger.changeSetup(tree), LedgerStatus::Ok);
-    }
     const qint64 food = ledger.setup().byIdentity(QStringLiteral("expense.food"))->id;
     LedgerFilter a;
     LedgerFilter b;
