@@ -1,6 +1,8 @@
 #include "ledger/category_statistics.h"
 
 #include "ledger/ledger_pass.h"
+#include "platform/conversions.h"
+#include "platform/record_file_engine.h"
 
 #include <algorithm>
 
@@ -154,6 +156,75 @@ bool SumStatistics(const Ledger& ledger, const StatSelection& selection, LedgerS
         out.add(entry);
         byCategory.add(entry, rules.categoryOf(entry));
     });
+}
+
+namespace {
+
+bool hasCasedLetter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper() || c.isLower(); });
+}
+
+// The texts of the rules in one list and not, exactly alike, in the other, as the file's bytes;
+// false when one of them cannot be looked for by its bytes.
+bool changedTexts(const QList<CategoryRule>& before, const QList<CategoryRule>& now, QList<QByteArray>& texts) {
+    const auto collect = [&](const QList<CategoryRule>& from, const QList<CategoryRule>& other) {
+        for (const CategoryRule& rule : from) {
+            if (other.contains(rule) || rule.text.isEmpty())
+                continue;
+            if (hasCasedLetter(rule.text) || !conv::isStorableText(rule.text))
+                return false;
+            texts.append(conv::textToBytes(rule.text));
+        }
+        return true;
+    };
+    return collect(before, now) && collect(now, before);
+}
+
+} // namespace
+
+bool EntriesTouchedByRuleChange(const Ledger& ledger, const QList<CategoryRule>& before, QList<int>& numbers) {
+    numbers.clear();
+    QList<QByteArray> texts;
+    if (!changedTexts(before, ledger.setup().rules, texts))
+        return false;
+    if (texts.isEmpty())
+        return true;
+    const int reason = columnIndex(LedgerColumn::Reason);
+    const int remark = columnIndex(LedgerColumn::Remark);
+    QList<QByteArrayView> values;
+    const int count = ledger.count();
+    for (int number = 1; number <= count; ++number) {
+        if (!ledger.engine().recordValueViews(number, values))
+            continue;
+        const QByteArrayView reasonBytes = values.value(reason);
+        const QByteArrayView remarkBytes = values.value(remark);
+        if (std::any_of(texts.cbegin(), texts.cend(), [&](const QByteArray& text) {
+                return reasonBytes.contains(text) || remarkBytes.contains(text);
+            }))
+            numbers.append(number);
+    }
+    return true;
+}
+
+bool FollowRuleChange(CategoryStatistics& stats, const Ledger& ledger, const QList<CategoryRule>& before,
+                      const StatSelection& selection) {
+    QList<int> touched;
+    if (!EntriesTouchedByRuleChange(ledger, before, touched))
+        return false;
+    const CategoryResolver old(before);
+    const CategoryResolver& now = ledger.categories();
+    LedgerEntry entry;
+    for (const int number : touched) {
+        if (!ledger.readEntry(number, entry) || !entry.countsInTotals() || !selection.includes(entry))
+            continue;
+        const qint64 was = old.categoryOf(entry);
+        const qint64 is = now.categoryOf(entry);
+        if (was == is)
+            continue;
+        stats.remove(entry, was);
+        stats.add(entry, is);
+    }
+    return true;
 }
 
 bool FollowCategoryChange(CategoryStatistics& stats, const LedgerChange& change, const StatSelection& selection,

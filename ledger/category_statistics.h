@@ -65,6 +65,16 @@ std::map<int, MoneySum> CategoryMonths(const CategoryStatistics& stats, const Le
 // early; the sums are then incomplete.
 bool SumStatistics(const Ledger& ledger, const StatSelection& selection, LedgerStatistics& out,
                    CategoryStatistics& byCategory, const std::atomic<bool>* cancel = nullptr);
+// The entries (record numbers, ascending) whose category may differ between the rules `before`
+// and the ledger's rules now: those where a rule that came, went or changed could match (its
+// text in the reason or the remark). Found by the stored bytes, so an entry no changed text can
+// be in is never decoded. False when bytes cannot tell (a text with cased letters matches in
+// either case, or one the file cannot hold): then any entry may have moved.
+bool EntriesTouchedByRuleChange(const Ledger& ledger, const QList<CategoryRule>& before, QList<int>& numbers);
+// Moves the touched entries' sums from their category by the rules `before` to their category
+// now. False when EntriesTouchedByRuleChange cannot tell: the sums are then made again.
+bool FollowRuleChange(CategoryStatistics& stats, const Ledger& ledger, const QList<CategoryRule>& before,
+                      const StatSelection& selection);
 // Takes one change of entries into the category sums, as FollowChange does for the others; the
 // categories by the rules as they stand. False when it cannot (a reset, a change of the rules, a
 // change reported without the entries as they stood): the sums are then made again.

@@ -46,7 +46,7 @@ bool IsNumericAmount(QStringView amountText) {
 }
 
 TreeCategoryScope::TreeCategoryScope(const LedgerSetup& setup, const CategoryResolver& rules, qint64 category)
-    : m_rules(rules), m_category(category) {
+    : m_ruleList(setup.rules), m_rules(rules), m_category(category) {
     for (const Category& c : setup.categories) {
         m_known.insert(c.id);
         if (category != 0 && (c.id == category || c.parent == category))

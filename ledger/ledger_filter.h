@@ -30,8 +30,11 @@ public:
     bool exists() const { return m_exists; }
     // "支出：餐饮", "收入：红包", "未分类".
     const QString& label() const { return m_label; }
+    // The rules it was made with.
+    const QList<CategoryRule>& rules() const { return m_ruleList; }
 
 private:
+    QList<CategoryRule> m_ruleList;
     CategoryResolver m_rules;
     QSet<qint64> m_known; // every category of the tree: what 未分类 refuses
     QSet<qint64> m_takes;

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void treeOfCategoriesSubcategoriesAndReasons();
     void followsTheLedgerAndRefusesRuleChanges();
     void renamesAndMovesNeedNoNewSums();
+    void ruleChangesMoveTheTouchedEntries_data();
+    void ruleChangesMoveTheTouchedEntries();
     void monthsOfOneCategory();
 };
 
@@ -197,6 +199,71 @@ void CategoryStatisticsTest::renamesAndMovesNeedNoNewSums() {
     drop.dropCategories = {f.id("expense.food.meals")};
     QCOMPARE(f.ledger().changeSetup(drop), LedgerStatus::Ok);
     QVERIFY(tree(f.ledger(), byCategory, CategoryKind::Expense).contains(QStringLiteral("未分类 3074.00 5")));
+}
+
+void CategoryStatisticsTest::ruleChangesMoveTheTouchedEntries_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("followed"); // false: bytes cannot tell, the sums are made again
+    QTest::addColumn<int>("touched");
+    QTest::newRow("exact rule added") << 0 << true << 1;
+    QTest::newRow("keyword added, found in a remark too") << 1 << true << 3;
+    QTest::newRow("rule moved to another category, as a merge does") << 2 << true << 3;
+    QTest::newRow("rule dropped") << 3 << true << 1;
+    QTest::newRow("keyword with Latin letters") << 4 << false << 0;
+    QTest::newRow("nothing of the rules") << 5 << true << 0;
+}
+
+// Following a rule change by the touched entries gives the sums a new pass gives.
+void CategoryStatisticsTest::ruleChangesMoveTheTouchedEntries() {
+    QFETCH(int, change);
+    QFETCH(bool, followed);
+    QFETCH(int, touched);
+    Fixture f;
+    const StatSelection selection{PeriodRange(StatPeriod::ThisYear, QDate(2026, 6, 1)), std::nullopt};
+    CategoryStatistics stats;
+    QVERIFY(f.summed(selection, stats));
+    const QList<CategoryRule> before = f.ledger().setup().rules;
+    SetupChange c;
+    using M = CategoryRule::Match;
+    const auto ruleOf = [&](const char* text) {
+        for (const CategoryRule& r : before)
+            if (r.text == QString::fromUtf8(text))
+                return r;
+        return CategoryRule();
+    };
+    switch (change) {
+    case 0:
+        c.putRules = {f.rule(CategoryKind::Expense, M::Exact, "房东张三", "expense.housing.rent")};
+        break;
+    case 1:
+        c.putRules = {f.rule(CategoryKind::Expense, M::Keyword, "茶", "expense.fun"),
+                      f.rule(CategoryKind::Expense, M::Keyword, "咖", "expense.fun")};
+        break;
+    case 2: {
+        CategoryRule coffee = ruleOf("咖啡");
+        coffee.category = f.id("expense.food.snacks");
+        c.putRules = {coffee};
+        break;
+    }
+    case 3:
+        c.dropRules = {ruleOf("聚餐").id};
+        break;
+    case 4:
+        c.putRules = {f.rule(CategoryKind::Expense, M::Keyword, "wifi", "expense.housing.phone")};
+        break;
+    default:
+        c.putBudgets = {{f.ledger().newSetupId(SetupBudgets), 0, QStringLiteral("100")}};
+    }
+    QCOMPARE(f.ledger().changeSetup(c), LedgerStatus::Ok);
+    QList<int> numbers;
+    QCOMPARE(EntriesTouchedByRuleChange(f.ledger(), before, numbers), followed);
+    QCOMPARE(int(numbers.size()), touched);
+    QCOMPARE(FollowRuleChange(stats, f.ledger(), before, selection), followed);
+    LedgerStatistics sums;
+    CategoryStatistics again;
+    QVERIFY(SumStatistics(f.ledger(), selection, sums, again));
+    if (followed)
+        QVERIFY(stats == again);
 }
 
 void CategoryStatisticsTest::monthsOfOneCategory() {

@@ -3,7 +3,9 @@
 #include "ui/control_helpers.h"
 
 #include "ledger/app_state.h"
+#include "ledger/category_statistics.h"
 #include "platform/window_toolkit.h"
+#include "ui/ledger_list.h"
 #include "ui/list_filter.h"
 #include "ui/main_window.h"
 #include "ui/view_windows.h"
@@ -21,7 +23,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QSet>
+
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -187,10 +192,32 @@ void FilterDialog::followSetup(const LedgerChange& change) {
     // A category that is gone is no choice any more (the box shows 全部 by now).
     const bool stays = ChooseTreeCategory(again, m_p.ledger, shown.treeCategory);
     // After a reset whoever made it refills the list, by the filter taken in here.
-    if (reset && stays)
+    if (reset && stays) {
         shown = again;
-    else
-        ApplyListFilter(m_p, again);
+        return;
+    }
+    QList<int> touched;
+    if (!stays || (change.setupParts & SetupCategories) || !shown.treeScope ||
+        !EntriesTouchedByRuleChange(m_p.ledger, shown.treeScope->rules(), touched))
+        return ApplyListFilter(m_p, again);
+    // Only the entries a changed rule could reach may come or go.
+    if (touched.isEmpty()) {
+        shown = again;
+        return;
+    }
+    QSet<int> numbers;
+    const LedgerListView& list = m_p.window.list();
+    for (int row = 0; row < list.rowCount(); ++row)
+        numbers.insert(list.rowData(row));
+    LedgerEntry entry;
+    for (const int number : touched)
+        if (m_p.ledger.readEntry(number, entry) && again.matches(entry))
+            numbers.insert(number);
+        else
+            numbers.remove(number);
+    QList<int> newestFirst(numbers.cbegin(), numbers.cend());
+    std::sort(newestFirst.begin(), newestFirst.end(), std::greater<int>());
+    ShowFilteredList(m_p, again, newestFirst);
 }
 
 LedgerFilter FilterDialog::filter() const {

@@ -336,6 +336,7 @@ void StatisticsWindow::recompute() {
         m_summing.cancel();
         // One pass over the entries; every table and chart is read from its sums.
         SumStatistics(m_p.ledger, wanted, m_stats, m_byCategory);
+        m_rulesOfSums = m_p.ledger.setup().rules;
         showSums();
         return;
     }
@@ -352,6 +353,8 @@ void StatisticsWindow::sumsReady(Sums&& sums, bool current) {
     }
     m_stats = std::move(sums.periods);
     m_byCategory = std::move(sums.categories);
+    // A current pass read the ledger as it stands, so by the rules it has now.
+    m_rulesOfSums = m_p.ledger.setup().rules;
     showSums();
 }
 
@@ -359,21 +362,36 @@ void StatisticsWindow::follow(const LedgerChange& change) {
     // A pass still running is stale by now; once it is told so, it sums again.
     if (m_summing.isRunning())
         return;
+    if (change.kind == LedgerChange::Kind::SetupChanged) {
+        if ((change.setupParts & SetupRules) && !followRules()) {
+            recompute();
+            return;
+        }
+        // Budgets and templates show nowhere here; categories and their rules only in 按分类.
+        if (change.setupParts & (SetupCategories | SetupRules)) {
+            m_stale[ByCategory] = true;
+            refreshShownView();
+        }
+        return;
+    }
     const StatSelection wanted = selection();
     if (!FollowChange(m_stats, change, wanted) ||
         !FollowCategoryChange(m_byCategory, change, wanted, m_p.ledger.categories())) {
         recompute();
         return;
     }
-    if (change.kind == LedgerChange::Kind::SetupChanged) {
-        // Budgets and templates show nowhere here; names and places of categories only in 按分类.
-        if (change.setupParts & SetupCategories) {
-            m_stale[ByCategory] = true;
-            refreshShownView();
-        }
-        return;
-    }
     showSums();
+}
+
+// A rule change moves only the entries whose texts a changed rule holds from one category to
+// another; the other sums stay. With a filter by category, which entries count changes too.
+bool StatisticsWindow::followRules() {
+    if (只统计筛选结果复选框->isChecked() && m_p.state.listFilter.treeCategory)
+        return false;
+    if (!FollowRuleChange(m_byCategory, m_p.ledger, m_rulesOfSums, selection()))
+        return false;
+    m_rulesOfSums = m_p.ledger.setup().rules;
+    return true;
 }
 
 void StatisticsWindow::showSums() {

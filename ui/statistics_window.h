@@ -92,6 +92,7 @@ private:
     void recompute();
     void sumsReady(Sums&& sums, bool current);
     void follow(const LedgerChange& change);
+    bool followRules();
     void showSums();
     void refreshShownView();
     void fillPeriods(View view);
@@ -103,6 +104,7 @@ private:
     Program m_p;
     LedgerStatistics m_stats;
     CategoryStatistics m_byCategory;
+    QList<CategoryRule> m_rulesOfSums; // the rules m_byCategory was made by
     DateRange m_range;
     QTableWidget* m_tables[3] = {};
     QChartView* m_charts[3] = {};
