@@ -281,7 +281,7 @@ void ListFilterTest::categoryChoiceFollowsTheTreeAndRules() {
     QTRY_COMPARE(shownNumbers(), (QList<int>{4, 2}));
     QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 2 / 共 6 条"));
     QVERIFY(DescribeFilter(program->state.listFilter).contains(QString::fromUtf8("分类：支出：餐饮")));
-    saveShot(*dialog, "filter.png");
+    saveShot(*dialog, "filter-categories.png");
     choose("支出：交通");
     QTRY_COMPARE(shownNumbers(), (QList<int>{6}));
     choose("支出：交通/打车");

@@ -21,9 +21,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QTimer>
-
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>

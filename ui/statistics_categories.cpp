@@ -14,6 +14,9 @@
 #include <QSet>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,8 +125,12 @@ CategoryStatisticsPage::CategoryStatisticsPage() {
     splitter->addWidget(按分类统计表);
     splitter->setSizes({3000, 2000});
     splitter->setChildrenCollapsible(false);
+    分类不可用提示 = named(new QLabel(u8("这个账本还是旧格式，升级完成前不能按分类统计。")), "分类不可用提示");
+    分类不可用提示->setWordWrap(true);
+    分类不可用提示->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addWidget(分类不可用提示);
     layout->addWidget(splitter);
 
     connect(分类类别组合框, &QComboBox::currentIndexChanged, this, [this] {
@@ -147,7 +154,8 @@ bool CategoryStatisticsPage::income() const {
     return 分类类别组合框->currentIndex() == 1;
 }
 
-void CategoryStatisticsPage::show(const CategoryStatistics& stats, const LedgerSetup& setup) {
+void CategoryStatisticsPage::show(const CategoryStatistics& stats, const LedgerSetup& setup, bool available) {
+    分类不可用提示->setVisible(!available);
     m_stats = &stats;
     m_setup = &setup;
     refill();

@@ -9,6 +9,7 @@
 
 class QChartView;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -22,8 +23,9 @@ public:
     CategoryStatisticsPage();
 
     // Shows the sums by the categories as they stand now; what was opened and chosen stays when
-    // it still exists.
-    void show(const CategoryStatistics& stats, const LedgerSetup& setup);
+    // it still exists. Without categories (a ledger of an older format not yet moved on) it
+    // says why instead.
+    void show(const CategoryStatistics& stats, const LedgerSetup& setup, bool available);
 
     // The table as text, a row per line of the tree as it is drawn (every level, labels indented
     // by their depth, the 合计 last), for export and print.
@@ -40,6 +42,7 @@ public:
     QPushButton* 全部大类按钮 = nullptr;
     QTreeWidget* 按分类统计表 = nullptr;
     QChartView* 按分类统计图 = nullptr;
+    QLabel* 分类不可用提示 = nullptr;
 
 private:
     void refill();

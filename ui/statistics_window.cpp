@@ -405,7 +405,7 @@ void StatisticsWindow::refreshShownView() {
         return;
     m_stale[view] = false;
     if (view == ByCategory)
-        m_categoryPage->show(m_byCategory, m_p.ledger.setup());
+        m_categoryPage->show(m_byCategory, m_p.ledger.setup(), m_p.ledger.setupAvailable());
     else if (view == ByReason)
         fillReasons();
     else
