@@ -10,12 +10,13 @@
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
 // --process-only gives just the launch figures, --data-only just the import and export ones,
 // --list-only just start-up, the record commands and the sort, --views-only just the filter and
-// statistics ones; --long-amount gives just the figures of a ledger holding one very long amount, which the
+// statistics ones, --categories-only just 按分类 and a rule change; --long-amount gives just the figures of a ledger holding one very long amount, which the
 // 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_budget.h"
+#include "bench/bench_categories.h"
 #include "bench/bench_data.h"
 #include "bench/bench_import_preview.h"
 #include "bench/bench_print.h"
@@ -385,6 +386,7 @@ struct BenchOptions {
     bool listOnly = false;
     bool longAmountOnly = false;
     bool viewsOnly = false;
+    bool categoriesOnly = false;
 };
 
 BenchOptions readOptions(const QStringList& args) {
@@ -392,7 +394,8 @@ BenchOptions readOptions(const QStringList& args) {
     const std::pair<const char*, bool BenchOptions::*> flags[] = {
         {"--huge-remark", &BenchOptions::hugeRemark}, {"--process-only", &BenchOptions::processOnly},
         {"--data-only", &BenchOptions::dataOnly},     {"--list-only", &BenchOptions::listOnly},
-        {kLongAmountOption, &BenchOptions::longAmountOnly}, {kViewsOnlyOption, &BenchOptions::viewsOnly}};
+        {kLongAmountOption, &BenchOptions::longAmountOnly}, {kViewsOnlyOption, &BenchOptions::viewsOnly},
+        {kCategoriesOnlyOption, &BenchOptions::categoriesOnly}};
     for (const QString& arg : args.mid(1)) {
         bool flag = false;
         for (const auto& [name, member] : flags)
@@ -440,9 +443,12 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
         benchRecordCommands(work, seed, records, 5);
         return BenchSort(work, seed, records, 5);
     }
+    if (o.categoriesOnly)
+        return BenchCategories(work, seed, records, large ? 3 : 5);
     if (o.viewsOnly) {
         BenchViews(work, seed, records, large ? 3 : 5);
         BenchBudgetCheck(work, seed, records, 5);
+        BenchCategories(work, seed, records, large ? 3 : 5);
         return MeasureViewsExtraRss(seed, records);
     }
     if (o.longAmountOnly)
@@ -459,6 +465,7 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
     BenchSort(work, seed, records, 5);
     BenchViews(work, seed, records, 5);
     BenchBudgetCheck(work, seed, records, 5);
+    BenchCategories(work, seed, records, large ? 3 : 5);
     MeasureViewsExtraRss(seed, records);
     const QString protectedRun = benchPasswordChange(work, seed, records, large ? 3 : 5);
     benchOpenProtected(protectedRun, records, large ? 3 : 5);

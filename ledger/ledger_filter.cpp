@@ -1,5 +1,6 @@
 #include "ledger/ledger_filter.h"
 
+#include "ledger/ledger.h"
 #include "ledger/ledger_pass.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
@@ -44,6 +45,50 @@ bool IsNumericAmount(QStringView amountText) {
     return MoneySum::isPlainNumber(text);
 }
 
+TreeCategoryScope::TreeCategoryScope(const LedgerSetup& setup, const CategoryResolver& rules, qint64 category)
+    : m_ruleList(setup.rules), m_rules(rules), m_category(category) {
+    for (const Category& c : setup.categories) {
+        m_known.insert(c.id);
+        if (category != 0 && (c.id == category || c.parent == category))
+            m_takes.insert(c.id);
+    }
+    const Category* chosen = setup.category(category);
+    m_exists = category == 0 || chosen;
+    if (category == 0)
+        m_label = QString::fromUtf8("未分类");
+    else if (chosen)
+        m_label = QString::fromUtf8(chosen->kind == CategoryKind::Income ? "收入：" : "支出：") +
+                  setup.categoryPath(category);
+}
+
+bool TreeCategoryScope::takes(const LedgerEntry& entry) const {
+    // 不计收支 and the like have no category, not even 未分类.
+    if (!KindOfEntry(entry))
+        return false;
+    const qint64 found = m_rules.categoryOf(entry);
+    if (m_category == 0)
+        return !m_known.contains(found);
+    return m_takes.contains(found);
+}
+
+bool operator==(const LedgerFilter& a, const LedgerFilter& b) {
+    return a.keyword == b.keyword && a.category == b.category && a.fromDate == b.fromDate && a.toDate == b.toDate &&
+           a.minAmount == b.minAmount && a.maxAmount == b.maxAmount && a.treeCategory == b.treeCategory;
+}
+
+bool ChooseTreeCategory(LedgerFilter& filter, const Ledger& ledger, std::optional<qint64> category) {
+    filter.treeCategory.reset();
+    filter.treeScope.reset();
+    if (!category)
+        return true;
+    auto scope = std::make_shared<const TreeCategoryScope>(ledger.setup(), ledger.categories(), *category);
+    if (!scope->exists())
+        return false;
+    filter.treeCategory = category;
+    filter.treeScope = std::move(scope);
+    return true;
+}
+
 bool LedgerFilter::isActive() const {
     return *this != LedgerFilter();
 }
@@ -65,7 +110,10 @@ bool LedgerFilter::matches(const LedgerEntry& entry) const {
         if ((minAmount && amount < *minAmount) || (maxAmount && *maxAmount < amount))
             return false;
     }
-    return keyword.isEmpty() || containsKeyword(entry, keyword);
+    if (!keyword.isEmpty() && !containsKeyword(entry, keyword))
+        return false;
+    // Last: it asks the rules, the dearest of the tests.
+    return !treeCategory || (treeScope && treeScope->takes(entry));
 }
 
 namespace {

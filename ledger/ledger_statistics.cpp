@@ -119,15 +119,7 @@ bool SumStatistics(const Ledger& ledger, const StatSelection& selection, LedgerS
     });
 }
 
-bool FollowChange(LedgerStatistics& statistics, const LedgerChange& change, const StatSelection& selection) {
-    const auto take = [&](const LedgerEntry& entry, bool adding) {
-        if (!selection.includes(entry))
-            return;
-        if (adding)
-            statistics.add(entry);
-        else
-            statistics.remove(entry);
-    };
+bool TakeChangedEntries(const LedgerChange& change, const std::function<void(const LedgerEntry&, bool)>& take) {
     switch (change.kind) {
     case LedgerChange::Kind::Appended:
         take(change.entry, true);
@@ -144,8 +136,21 @@ bool FollowChange(LedgerStatistics& statistics, const LedgerChange& change, cons
         for (const LedgerEntry& entry : change.removedEntries)
             take(entry, false);
         return true;
+    case LedgerChange::Kind::SetupChanged:
+        return true; // categories, rules, budgets: no entry changed
     case LedgerChange::Kind::Reset:
         break;
     }
     return false;
+}
+
+bool FollowChange(LedgerStatistics& statistics, const LedgerChange& change, const StatSelection& selection) {
+    return TakeChangedEntries(change, [&](const LedgerEntry& entry, bool adding) {
+        if (!selection.includes(entry))
+            return;
+        if (adding)
+            statistics.add(entry);
+        else
+            statistics.remove(entry);
+    });
 }

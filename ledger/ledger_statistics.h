@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -102,6 +103,10 @@ struct StatSelection {
 // pass stopped early; `out` is then incomplete.
 bool SumStatistics(const Ledger& ledger, const StatSelection& selection, LedgerStatistics& out,
                    const std::atomic<bool>* cancel = nullptr);
+// Calls take(entry, adding) for each entry a change took away (false) and added (true). False
+// when the change does not tell them: a reset, or a modification or removal reported without
+// the entries as they stood. A change of the setup touches no entry.
+bool TakeChangedEntries(const LedgerChange& change, const std::function<void(const LedgerEntry&, bool)>& take);
 // Takes one change into sums of the selected entries, costing only the entries it touched.
 // False when the change cannot be followed that way (a reset, or a modification or removal
 // reported without the entries as they stood): the sums are then to be made again.

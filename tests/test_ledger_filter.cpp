@@ -16,6 +16,20 @@ std::optional<MoneySum> money(const char* text) {
     return MoneySum::fromText(QString::fromUtf8(text));
 }
 
+// The default tree, with 午饭 exactly under 餐饮/三餐, the keyword 咖啡 under 餐饮/咖啡饮品 and
+// 房租 under a category that is gone; 工资 as income under 工资.
+LedgerSetup treeSetup() {
+    LedgerSetup setup;
+    setup.categories = DefaultCategories(1);
+    const auto id = [&](const char* identity) { return setup.byIdentity(QString::fromLatin1(identity))->id; };
+    using M = CategoryRule::Match;
+    setup.rules = {{1, CategoryKind::Expense, M::Exact, QString::fromUtf8("午饭"), id("expense.food.meals")},
+                   {2, CategoryKind::Expense, M::Keyword, QString::fromUtf8("咖啡"), id("expense.food.drinks")},
+                   {3, CategoryKind::Expense, M::Exact, QString::fromUtf8("房租"), 999},
+                   {4, CategoryKind::Income, M::Exact, QString::fromUtf8("工资"), id("income.salary")}};
+    return setup;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(LedgerEntry)
@@ -32,6 +46,9 @@ private Q_SLOTS:
     void numericAmounts_data();
     void numericAmounts();
     void matchesTheLedgerEntryByEntry();
+    void treeCategory_data();
+    void treeCategory();
+    void treeCategoryChoice();
 };
 
 void LedgerFilterTest::matches_data() {
@@ -219,6 +236,69 @@ void LedgerFilterTest::matchesTheLedgerEntryByEntry() {
     const std::atomic<bool> cancel{true};
     QList<int> numbers;
     QVERIFY(!MatchRecordNumbers(ledger, LedgerFilter(), numbers, &cancel));
+}
+
+void LedgerFilterTest::treeCategory_data() {
+    QTest::addColumn<QString>("identity"); // empty: 未分类
+    QTest::addColumn<LedgerEntry>("entry");
+    QTest::addColumn<bool>("expected");
+    const LedgerEntry lunch = entry("2026-03-01", "支出", "午饭", "20");
+    const LedgerEntry latte = entry("2026-03-01", "支出", "下午茶", "30", "咖啡");
+    const LedgerEntry rent = entry("2026-03-01", "支出", "房租", "3000");
+    const LedgerEntry gift = entry("2026-03-01", "支出", "礼金", "500");
+    QTest::newRow("a 大类 takes its 小类") << "expense.food" << lunch << true;
+    QTest::newRow("a 大类 takes a keyword in the remark") << "expense.food" << latte << true;
+    QTest::newRow("a 小类 is only itself") << "expense.food.meals" << latte << false;
+    QTest::newRow("a 小类 takes its own") << "expense.food.drinks" << latte << true;
+    QTest::newRow("rules are per kind: 午饭 as income") << "expense.food" << entry("2026-03-01", "收入", "午饭", "20")
+                                                        << false;
+    QTest::newRow("income by its own rules") << "income.salary" << entry("2026-03-01", "收入", "工资", "8000") << true;
+    QTest::newRow("未分类: no rule") << "" << gift << true;
+    QTest::newRow("未分类: income without a rule") << "" << entry("2026-03-01", "收入", "奖金", "1") << true;
+    QTest::newRow("未分类: a rule to a category that is gone") << "" << rent << true;
+    QTest::newRow("未分类 is not a covered reason") << "" << lunch << false;
+    QTest::newRow("不计收支 has no category, not even 未分类") << "" << entry("2026-03-01", "不计收支", "礼金", "1") << false;
+    QTest::newRow("不计收支 is never under a category") << "expense.food" << entry("2026-03-01", "不计收支", "午饭", "1")
+                                                          << false;
+}
+
+void LedgerFilterTest::treeCategory() {
+    QFETCH(QString, identity);
+    QFETCH(LedgerEntry, entry);
+    QFETCH(bool, expected);
+    const LedgerSetup setup = treeSetup();
+    const qint64 category = identity.isEmpty() ? 0 : setup.byIdentity(identity)->id;
+    LedgerFilter filter;
+    filter.treeCategory = category;
+    filter.treeScope = std::make_shared<const TreeCategoryScope>(setup, CategoryResolver(setup.rules), category);
+    QVERIFY(filter.isActive());
+    QCOMPARE(filter.matches(entry), expected);
+    // Together with the other conditions, all must hold.
+    filter.category = CategoryChoice::Income;
+    QCOMPARE(filter.matches(entry), expected && entry.isIncome());
+}
+
+// The choice made on a ledger holds the tree as it stood; filters are equal by what was chosen.
+void LedgerFilterTest::treeCategoryChoice() {
+    QTemporaryDir dir;
+    Ledger ledger(KeyCost::FastForTests);
+    QCOMPARE(ledger.create(dir.filePath(QStringLiteral("l.edb"))), LedgerStatus::Ok);
+    const qint64 food = ledger.setup().byIdentity(QStringLiteral("expense.food"))->id;
+    LedgerFilter a;
+    LedgerFilter b;
+    QVERIFY(ChooseTreeCategory(a, ledger, food));
+    QVERIFY(ChooseTreeCategory(b, ledger, food));
+    QVERIFY(a == b);
+    QVERIFY(a.treeScope != b.treeScope);
+    QCOMPARE(a.treeScope->label(), QString::fromUtf8("支出：餐饮"));
+    QVERIFY(ChooseTreeCategory(b, ledger, 0));
+    QCOMPARE(b.treeScope->label(), QString::fromUtf8("未分类"));
+    QVERIFY(a != b);
+    QVERIFY(!ChooseTreeCategory(a, ledger, 12345));
+    QVERIFY(!a.treeCategory && !a.treeScope);
+    QVERIFY(!a.isActive());
+    QVERIFY(ChooseTreeCategory(b, ledger, std::nullopt));
+    QVERIFY(b == LedgerFilter());
 }
 
 QTEST_GUILESS_MAIN(LedgerFilterTest)

@@ -1,4 +1,5 @@
 #include "ledger/app_state.h"
+#include "tests/support/category_setup.h"
 #include "tests/support/controls.h"
 #include "ledger/ledger.h"
 #include "ledger/ledger_statistics.h"
@@ -8,6 +9,7 @@
 #include "ui/filter_dialog.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_list_routines.h"
+#include "ui/ledger_print.h"
 #include "ui/list_filter.h"
 #include "ui/record_commands.h"
 #include "ui/statistics_window.h"
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void clearingRestoresEverything();
     void closingKeepsTheFilter();
     void typingWhileEntriesAreSavedAndDeleted();
+    void categoryChoiceFollowsTheTreeAndRules();
 
 private:
     LedgerListView& list() { return program->window.list(); }
@@ -258,6 +261,66 @@ void ListFilterTest::typingWhileEntriesAreSavedAndDeleted() {
     QVERIFY(statistics->statistics() == again);
     saveShot(*dialog, "filter-busy.png");
     saveShot(*statistics, "statistics-busy.png");
+}
+
+// 分类 in the window: a 大类 takes its 小类, 未分类 is a choice, and the list follows a change of the
+// rules or of the tree while the window is closed too.
+void ListFilterTest::categoryChoiceFollowsTheTreeAndRules() {
+    Ledger& ledger = program->ledger;
+    QVERIFY(AddExpenseRule(ledger, "午饭", "expense.food.meals"));
+    QVERIFY(AddCategoryRule(ledger, CategoryKind::Expense, CategoryRule::Match::Keyword, "打车", "expense.transport.taxi"));
+    FilterDialog* dialog = openDialog();
+    QComboBox* box = dialog->分类组合框;
+    QVERIFY(box->isEnabled());
+    const auto choose = [&](const char* text) {
+        const int at = box->findText(QString::fromUtf8(text));
+        QVERIFY2(at >= 0, text);
+        box->setCurrentIndex(at);
+    };
+    choose("支出：餐饮");
+    QTRY_COMPARE(shownNumbers(), (QList<int>{4, 2}));
+    QCOMPARE(part(4), QString::fromUtf8("已筛选：显示 2 / 共 6 条"));
+    QVERIFY(DescribeFilter(program->state.listFilter).contains(QString::fromUtf8("分类：支出：餐饮")));
+    saveShot(*dialog, "filter-categories.png");
+    choose("支出：交通");
+    QTRY_COMPARE(shownNumbers(), (QList<int>{6}));
+    choose("支出：交通/打车");
+    QTRY_COMPARE(shownNumbers(), (QList<int>{6}));
+    choose("支出：餐饮/咖啡饮品");
+    QTRY_COMPARE(shownNumbers(), (QList<int>{}));
+    // 未分类: every 收入 and 支出 entry no rule covers (记帐 is an entry like any in the list).
+    choose("未分类");
+    QTRY_COMPARE(shownNumbers(), (QList<int>{5, 3, 1}));
+
+    // A new rule takes "Lunch 午饭" out of 未分类 at once, the window closed.
+    choose("支出：餐饮");
+    QTRY_COMPARE(shownNumbers(), (QList<int>{4, 2}));
+    dialog->close();
+    QVERIFY(AddExpenseRule(ledger, "Lunch 午饭", "expense.food.meals"));
+    QCOMPARE(shownNumbers(), (QList<int>{4, 3, 2}));
+    // A saved lunch joins the list; a renamed 大类 keeps the choice under its new name.
+    fillPanel(program->window, QDateTime(QDate(2026, 12, 12), QTime()), 1, QString::fromUtf8("午饭"),
+              QStringLiteral("12"), QStringLiteral("r"));
+    SaveRecord(program->p);
+    QCOMPARE(shownNumbers(), (QList<int>{7, 4, 3, 2}));
+    Category food = *ledger.setup().category(DefaultCategoryId(ledger, "expense.food"));
+    food.name = QString::fromUtf8("吃饭");
+    SetupChange rename;
+    rename.putCategories = {food};
+    QCOMPARE(ledger.changeSetup(rename), LedgerStatus::Ok);
+    QCOMPARE(box->currentText(), QString::fromUtf8("支出：吃饭"));
+    QVERIFY(DescribeFilter(program->state.listFilter).contains(QString::fromUtf8("分类：支出：吃饭")));
+    QCOMPARE(shownNumbers(), (QList<int>{7, 4, 3, 2}));
+    // Deleted, it is no choice any more: the list shows everything again.
+    SetupChange drop;
+    for (const Category& c : ledger.setup().categories)
+        if (c.id == food.id || c.parent == food.id)
+            drop.dropCategories << c.id;
+    QCOMPARE(ledger.changeSetup(drop), LedgerStatus::Ok);
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY(!program->state.listFilter.isActive());
+    QCOMPARE(shownNumbers().size(), 7);
+    QCOMPARE(part(4), QString());
 }
 
 QTEST_MAIN(ListFilterTest)

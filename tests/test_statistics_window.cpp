@@ -1,4 +1,5 @@
 #include "ledger/app_state.h"
+#include "tests/support/category_setup.h"
 #include "tests/support/controls.h"
 #include "ledger/ledger.h"
 #include "tests/support/panel.h"
@@ -7,6 +8,8 @@
 #include "ui/ledger_list_routines.h"
 #include "ui/list_filter.h"
 #include "ui/record_commands.h"
+#include "tests/support/screenshot.h"
+#include "ui/statistics_categories.h"
 #include "ui/statistics_print.h"
 #include "ui/statistics_window.h"
 #include "ui/status_bar_parts.h"
@@ -23,6 +26,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QPieSeries>
+#include <QTreeWidget>
 #include <QChart>
 #include <QLineSeries>
 #include <QTemporaryDir>
@@ -76,6 +83,9 @@ private Q_SLOTS:
     void keyboardAndNames();
     void chartsTellTheTruth();
     void printsTheShownView();
+    void byCategoryFollowsRulesAndTree();
+    void byCategoryDonutOpensAndBarsFollowTheRow();
+    void byCategoryPicture();
 
 private:
     StatisticsWindow* open() {
@@ -343,6 +353,150 @@ void StatisticsWindowTest::printsTheShownView() {
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.readAll().startsWith("%PDF"));
     QVERIFY(program->toolkit.shown.isEmpty());
+}
+
+namespace {
+
+// The 按分类 table's lines without the share column: "label amount count", indented as shown.
+QStringList categoryLines(StatisticsWindow* w) {
+    QStringList lines;
+    for (const QStringList& row : w->categoryPage()->rows())
+        lines << QStringList{row[0], row[1], row[3]}.join(u' ');
+    return lines;
+}
+
+QTreeWidgetItem* categoryItem(StatisticsWindow* w, const char* label) {
+    const auto found = w->categoryPage()->按分类统计表->findItems(QString::fromUtf8(label), Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+} // namespace
+
+// The period's 大类 with their 小类 and reasons; a change of the rules puts old entries under
+// their new category at once, a rename shows under the new name, and the 合计 is the totals'.
+void StatisticsWindowTest::byCategoryFollowsRulesAndTree() {
+    Ledger& ledger = program->ledger;
+    QVERIFY(AddExpenseRule(ledger, "午饭", "expense.food.meals"));
+    StatisticsWindow* w = open();
+    choose(w, StatPeriod::All);
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByCategory);
+    const QString in = QString(2, QChar(0x3000));
+    QCOMPARE(categoryLines(w), (QStringList{"未分类 3000.25 3", in + "房租 3000.00 1", in + "打车 0.25 2",
+                                            "餐饮 59.97 3", in + "三餐 59.97 3", in + in + "午饭 59.97 3",
+                                            "合计 3060.22 6"}));
+    QCOMPARE(w->categoryPage()->rows().first()[2], QStringLiteral("98.0%"));
+    QCOMPARE(w->categoryPage()->rows().last()[1], w->statistics().total().expense.toText());
+
+    QVERIFY(AddCategoryRule(ledger, CategoryKind::Expense, CategoryRule::Match::Keyword, "打", "expense.transport"));
+    QCOMPARE(categoryLines(w), (QStringList{"未分类 3000.00 1", in + "房租 3000.00 1", "餐饮 59.97 3",
+                                            in + "三餐 59.97 3", in + in + "午饭 59.97 3", "交通 0.25 2",
+                                            in + "打车 0.25 2", "合计 3060.22 6"}));
+    Category food = *ledger.setup().category(DefaultCategoryId(ledger, "expense.food"));
+    food.name = QString::fromUtf8("吃饭");
+    SetupChange rename;
+    rename.putCategories = {food};
+    QCOMPARE(ledger.changeSetup(rename), LedgerStatus::Ok);
+    QVERIFY(categoryLines(w).contains(QStringLiteral("吃饭 59.97 3")));
+
+    // Saved entries come in one by one, as in the other views.
+    fillPanel(program->window, QDateTime(QDate(2026, 12, 12), QTime()), 1, QString::fromUtf8("午饭"),
+              QStringLiteral("10"), QStringLiteral("r"));
+    SaveRecord(program->p);
+    QVERIFY(categoryLines(w).contains(QStringLiteral("吃饭 69.97 4")));
+    w->categoryPage()->分类类别组合框->setCurrentIndex(1);
+    QCOMPARE(categoryLines(w), (QStringList{"未分类 1.30 3", in + "奖金 1.00 1", in + "工资 0.30 2", "合计 1.30 3"}));
+
+    // The table is exported as shown, every level.
+    QTemporaryDir dir;
+    QVERIFY(w->exportTableCsv(dir.filePath(QStringLiteral("c.csv"))));
+    QFile csv(dir.filePath(QStringLiteral("c.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    QVERIFY(text.contains(QString::fromUtf8("分类,金额,占比,笔数")));
+    QVERIFY(text.contains(in + QString::fromUtf8("工资,0.30,23.1%,2")));
+    const PrintSheet sheet = StatisticsSheet(*w);
+    QCOMPARE(sheet.rows, 4);
+    QVERIFY(sheet.notes.join(u' ').contains(QString::fromUtf8("类别：收入")));
+}
+
+// A click on a 大类 (its row or its slice) shows what lies under it; the bars show the months of
+// the row chosen.
+void StatisticsWindowTest::byCategoryDonutOpensAndBarsFollowTheRow() {
+    Ledger& ledger = program->ledger;
+    QVERIFY(AddExpenseRule(ledger, "午饭", "expense.food.meals"));
+    QVERIFY(AddExpenseRule(ledger, "打车", "expense.transport.taxi"));
+    StatisticsWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    choose(w, StatPeriod::All);
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByCategory);
+    CategoryStatisticsPage* page = w->categoryPage();
+    QChartView* view = w->chart(StatisticsWindow::ByCategory);
+    QCOMPARE(view->chart()->title(), QString::fromUtf8("支出按分类"));
+    QVERIFY(!page->全部大类按钮->isEnabled());
+
+    auto* donut = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+    QVERIFY(donut);
+    QCOMPARE(donut->count(), 3); // 未分类, 餐饮, 交通
+    Q_EMIT donut->clicked(donut->slices().at(1));
+    const qint64 food = DefaultCategoryId(ledger, "expense.food");
+    QTRY_COMPARE(page->openedCategory(), std::optional<qint64>(food));
+    QCOMPARE(view->chart()->title(), QString::fromUtf8("餐饮：支出构成"));
+    QVERIFY(page->全部大类按钮->isEnabled());
+    QTest::mouseClick(page->全部大类按钮, Qt::LeftButton);
+    QVERIFY(!page->openedCategory());
+    QCOMPARE(view->chart()->title(), QString::fromUtf8("支出按分类"));
+
+    page->按分类统计表->setCurrentItem(categoryItem(w, "交通"));
+    QCOMPARE(page->openedCategory(), std::optional<qint64>(DefaultCategoryId(ledger, "expense.transport")));
+    page->分类图表组合框->setCurrentIndex(1);
+    QCOMPARE(view->chart()->title(), QString::fromUtf8("交通：每月支出"));
+    page->按分类统计表->setCurrentItem(categoryItem(w, "三餐"));
+    QCOMPARE(view->chart()->title(), QString::fromUtf8("餐饮/三餐：每月支出"));
+    auto* bars = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+    QVERIFY(bars);
+    QCOMPARE(bars->barSets().at(0)->count(), 1); // 2026-12 only
+    QCOMPARE(bars->barSets().at(0)->at(0), 59.97);
+    page->按分类统计表->setCurrentItem(nullptr);
+    QTest::mouseClick(page->全部大类按钮, Qt::LeftButton);
+    QCOMPARE(view->chart()->title(), QString::fromUtf8("全部：每月支出"));
+    // 2025-06 has no expense, so the months run from 2026-11 to 2026-12.
+    QCOMPARE(qobject_cast<QBarSeries*>(view->chart()->series().value(0))->barSets().at(0)->count(), 2);
+}
+
+// A household's months by category, for the README's picture; its 大类 add up to the total.
+void StatisticsWindowTest::byCategoryPicture() {
+    Ledger& ledger = program->ledger;
+    const char* const rules[][2] = {{"午饭", "expense.food.meals"},     {"早餐", "expense.food.meals"},
+                                    {"瑞幸咖啡", "expense.food.drinks"}, {"水果", "expense.food.snacks"},
+                                    {"地铁", "expense.transport.transit"}, {"打车", "expense.transport.taxi"},
+                                    {"房租", "expense.housing.rent"},    {"电费", "expense.housing.utilities"},
+                                    {"超市", "expense.shopping.daily"},  {"电影", "expense.fun"}};
+    for (const auto& [reason, identity] : rules)
+        QVERIFY(AddExpenseRule(ledger, reason, identity));
+    QList<LedgerEntry> entries;
+    const char* const amounts[][2] = {{"午饭", "32"}, {"早餐", "12"}, {"瑞幸咖啡", "19.9"}, {"水果", "25"},
+                                      {"地铁", "6"},  {"打车", "38"}, {"超市", "156.3"},   {"电影", "90"},
+                                      {"电费", "120"}, {"快递", "15"}};
+    for (int day = 1; day <= 12; ++day)
+        for (const auto& [reason, amount] : amounts)
+            if (day % 3 == 0 || QByteArray(reason) != "电费")
+                entries << LedgerEntry{QStringLiteral("2026-12-%1").arg(day, 2, 10, QLatin1Char('0')),
+                                       QString::fromUtf8("支出"), QString::fromUtf8(reason), QString::fromUtf8(amount),
+                                       QString()};
+    entries << LedgerEntry{QStringLiteral("2026-12-01"), QString::fromUtf8("支出"), QString::fromUtf8("房租"),
+                           QStringLiteral("2800"), QString()};
+    QCOMPARE(ledger.append(entries), LedgerStatus::Ok);
+    StatisticsWindow* w = open();
+    w->视图选择夹->setCurrentIndex(StatisticsWindow::ByCategory);
+    QTreeWidget* tree = w->categoryPage()->按分类统计表;
+    MoneySum tops;
+    for (int i = 0; i + 1 < tree->topLevelItemCount(); ++i)
+        tops.add(tree->topLevelItem(i)->text(1));
+    QCOMPARE(tops.toText(), w->statistics().total().expense.toText());
+    for (const char* top : {"餐饮", "居住"})
+        categoryItem(w, top)->setExpanded(true);
+    w->resize(1000, 620);
+    saveShot(*w, "statistics-categories.png");
 }
 
 QTEST_MAIN(StatisticsWindowTest)

@@ -3,7 +3,9 @@
 #include "ui/control_helpers.h"
 
 #include "ledger/app_state.h"
+#include "ledger/category_statistics.h"
 #include "platform/window_toolkit.h"
+#include "ui/ledger_list.h"
 #include "ui/list_filter.h"
 #include "ui/main_window.h"
 #include "ui/view_windows.h"
@@ -19,9 +21,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -56,12 +60,15 @@ FilterDialog::FilterDialog(Program& p)
     类别组合框 = named(new QComboBox, "类别组合框");
     类别组合框->addItems({QString::fromUtf8("全部"), QString::fromUtf8("收入"), QString::fromUtf8("支出"),
                           QString::fromUtf8("其他")});
+    分类组合框 = named(new QComboBox, "分类组合框");
+    fillCategories();
 
     QHBoxLayout* dates = buildDateRow(p.toolkit.currentDateTime().date());
     QHBoxLayout* amounts = buildAmountRow();
     auto* form = new QFormLayout;
     form->addRow(QString::fromUtf8("关键字(&K)："), 关键字编辑框);
     form->addRow(QString::fromUtf8("类别(&C)："), 类别组合框);
+    form->addRow(QString::fromUtf8("分类(&A)："), 分类组合框);
     form->addRow(QString::fromUtf8("日期："), dates);
     form->addRow(QString::fromUtf8("金额："), amounts);
     QDialogButtonBox* buttons = buildButtons();
@@ -72,6 +79,7 @@ FilterDialog::FilterDialog(Program& p)
 
     connectControls();
     showFilter(p.state.listFilter);
+    m_subscription = p.ledger.changes().subscribe([this](const LedgerChange& change) { followSetup(change); });
 }
 
 // Each end of the range is used only while its box is ticked.
@@ -127,6 +135,7 @@ void FilterDialog::connectControls() {
 
     connect(关键字编辑框, &QLineEdit::textChanged, this, &FilterDialog::controlsChanged);
     connect(类别组合框, &QComboBox::currentIndexChanged, this, &FilterDialog::controlsChanged);
+    connect(分类组合框, &QComboBox::currentIndexChanged, this, &FilterDialog::controlsChanged);
     for (QCheckBox* check : {起始日期复选框, 截止日期复选框})
         connect(check, &QCheckBox::toggled, this, &FilterDialog::controlsChanged);
     connect(起始日期复选框, &QCheckBox::toggled, 起始日期框, &QWidget::setEnabled);
@@ -140,12 +149,82 @@ void FilterDialog::connectControls() {
 }
 
 // A match still running is stopped and waited for (m_matching), as it reads the ledger.
-FilterDialog::~FilterDialog() = default;
+FilterDialog::~FilterDialog() {
+    m_p.ledger.changes().unsubscribe(m_subscription);
+}
+
+void FilterDialog::fillCategories() {
+    const QVariant chosen = 分类组合框->currentData();
+    const QSignalBlocker quiet(分类组合框);
+    分类组合框->clear();
+    分类组合框->addItem(QString::fromUtf8("全部"));
+    分类组合框->addItem(QString::fromUtf8("未分类"), qint64(0));
+    const LedgerSetup& setup = m_p.ledger.setup();
+    for (const CategoryKind kind : {CategoryKind::Expense, CategoryKind::Income}) {
+        const QString prefix = QString::fromUtf8(kind == CategoryKind::Income ? "收入：" : "支出：");
+        for (const Category& top : setup.childrenOf(kind, 0)) {
+            分类组合框->addItem(prefix + top.name, top.id);
+            // A 大类 takes its 小类 along; each 小类 is a choice of its own too.
+            for (const Category& sub : setup.childrenOf(kind, top.id))
+                分类组合框->addItem(prefix + top.name + u'/' + sub.name, sub.id);
+        }
+    }
+    分类组合框->setCurrentIndex(std::max(0, 分类组合框->findData(chosen)));
+    const bool available = m_p.ledger.setupAvailable();
+    分类组合框->setEnabled(available);
+    分类组合框->setToolTip(available ? QString()
+                                    : QString::fromUtf8("这个账本还是旧格式，升级完成前不能按分类筛选。"));
+}
+
+void FilterDialog::followSetup(const LedgerChange& change) {
+    const bool reset = change.kind == LedgerChange::Kind::Reset;
+    if (!reset && !(change.kind == LedgerChange::Kind::SetupChanged &&
+                    (change.setupParts & (SetupCategories | SetupRules))))
+        return;
+    m_quiet = true;
+    fillCategories();
+    m_quiet = false;
+    LedgerFilter& shown = m_p.state.listFilter;
+    if (!shown.treeCategory)
+        return;
+    LedgerFilter again = shown;
+    // A category that is gone is no choice any more (the box shows 全部 by now).
+    const bool stays = ChooseTreeCategory(again, m_p.ledger, shown.treeCategory);
+    // After a reset whoever made it refills the list, by the filter taken in here.
+    if (reset && stays) {
+        shown = again;
+        return;
+    }
+    QList<int> touched;
+    if (!stays || (change.setupParts & SetupCategories) || !shown.treeScope ||
+        !EntriesTouchedByRuleChange(m_p.ledger, shown.treeScope->rules(), touched))
+        return ApplyListFilter(m_p, again);
+    // Only the entries a changed rule could reach may come or go.
+    if (touched.isEmpty()) {
+        shown = again;
+        return;
+    }
+    QSet<int> numbers;
+    const LedgerListView& list = m_p.window.list();
+    for (int row = 0; row < list.rowCount(); ++row)
+        numbers.insert(list.rowData(row));
+    LedgerEntry entry;
+    for (const int number : touched)
+        if (m_p.ledger.readEntry(number, entry) && again.matches(entry))
+            numbers.insert(number);
+        else
+            numbers.remove(number);
+    QList<int> newestFirst(numbers.cbegin(), numbers.cend());
+    std::sort(newestFirst.begin(), newestFirst.end(), std::greater<int>());
+    ShowFilteredList(m_p, again, newestFirst);
+}
 
 LedgerFilter FilterDialog::filter() const {
     LedgerFilter f;
     f.keyword = 关键字编辑框->text();
     f.category = CategoryChoice(std::max(0, 类别组合框->currentIndex()));
+    if (const QVariant chosen = 分类组合框->currentData(); chosen.isValid())
+        ChooseTreeCategory(f, m_p.ledger, chosen.toLongLong());
     if (起始日期复选框->isChecked())
         f.fromDate = 起始日期框->date();
     if (截止日期复选框->isChecked())
@@ -159,6 +238,7 @@ void FilterDialog::showFilter(const LedgerFilter& f) {
     m_quiet = true;
     关键字编辑框->setText(f.keyword);
     类别组合框->setCurrentIndex(int(f.category));
+    分类组合框->setCurrentIndex(f.treeCategory ? std::max(0, 分类组合框->findData(*f.treeCategory)) : 0);
     起始日期复选框->setChecked(f.fromDate.has_value());
     if (f.fromDate)
         起始日期框->setDate(*f.fromDate);

@@ -39,6 +39,7 @@ public:
 
     QLineEdit* 关键字编辑框 = nullptr;
     QComboBox* 类别组合框 = nullptr;
+    QComboBox* 分类组合框 = nullptr; // 全部, 未分类, then every 大类 and 小类 of 支出 and 收入
     QCheckBox* 起始日期复选框 = nullptr;
     QDateEdit* 起始日期框 = nullptr;
     QCheckBox* 截止日期复选框 = nullptr;
@@ -57,6 +58,10 @@ private:
     QHBoxLayout* buildAmountRow();
     QDialogButtonBox* buildButtons();
     void connectControls();
+    // The 分类 choices as the tree stands, the chosen one kept while it exists.
+    void fillCategories();
+    // After the tree or the rules changed: the list's filter takes them in.
+    void followSetup(const LedgerChange& change);
 
     void controlsChanged();
     void startMatching();
@@ -68,6 +73,7 @@ private:
     BackgroundPass<QList<int>> m_matching;
     LedgerFilter m_running; // what the thread is matching
     bool m_quiet = false;   // while the controls are set from code
+    int m_subscription = 0;
 };
 
 // 查看 → 查找与筛选…: shows the one filter window, making it on first use.

@@ -48,6 +48,8 @@ QString DescribeFilter(const LedgerFilter& filter) {
         parts << QString::fromUtf8("关键字“%1”").arg(filter.keyword);
     if (filter.category != CategoryChoice::All)
         parts << QString::fromUtf8("类别：") + categoryName(filter.category);
+    if (filter.treeCategory && filter.treeScope)
+        parts << QString::fromUtf8("分类：") + filter.treeScope->label();
     const auto date = [](const std::optional<QDate>& d) {
         return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString();
     };

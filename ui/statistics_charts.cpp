@@ -49,6 +49,25 @@ QChart* newChart(const QFont& font, const QString& title) {
     return chart;
 }
 
+// Periods along the bottom, amounts up the left, both holding every series given.
+void addAxes(QChart* chart, const QFont& font, const QStringList& labels, const QList<double>& values,
+             std::initializer_list<QAbstractSeries*> series) {
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    x->setLabelsFont(font);
+    if (labels.size() > 8)
+        x->setLabelsAngle(-60); // whole labels rather than cut ones
+    auto* y = new QValueAxis;
+    y->setLabelsFont(font);
+    fitAxis(y, values);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* s : series) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+}
+
 } // namespace
 
 QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::pair<QString, StatTotals>>& periods) {
@@ -79,21 +98,26 @@ QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::p
     bars->append(expense);
     chart->addSeries(bars);
     chart->addSeries(balance);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsFont(font);
-    if (labels.size() > 8)
-        x->setLabelsAngle(-60); // whole labels rather than cut ones
+    addAxes(chart, font, labels, values, {bars, balance});
+    return chart;
+}
 
-    auto* y = new QValueAxis;
-    y->setLabelsFont(font);
-    fitAxis(y, values);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(balance)}) {
-        series->attachAxis(x);
-        series->attachAxis(y);
+QChart* MonthsBarChart(const QFont& font, const QString& title, const QList<std::pair<QString, MoneySum>>& months,
+                       bool income) {
+    QChart* chart = newChart(font, title);
+    auto* set = new QBarSet(u8(income ? "收入" : "支出"));
+    set->setColor(income ? QColor(0x3a, 0x8f, 0x4a) : QColor(0xc8, 0x3c, 0x32));
+    QStringList labels;
+    QList<double> values;
+    for (const auto& [label, amount] : months) {
+        labels.append(label);
+        values.append(amount.toDouble());
+        set->append(values.last());
     }
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    chart->addSeries(bars);
+    addAxes(chart, font, labels, values, {bars});
     return chart;
 }
 

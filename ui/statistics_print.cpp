@@ -3,6 +3,7 @@
 #include "ledger/app_state.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_print.h"
+#include "ui/statistics_categories.h"
 #include "ui/statistics_window.h"
 
 #include <QChartView>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -78,33 +80,30 @@ QImage ChartExportPicture(StatisticsWindow& w) {
 
 PrintSheet StatisticsSheet(StatisticsWindow& w) {
     const auto view = StatisticsWindow::View(w.视图选择夹->currentIndex());
-    const QTableWidget* table = w.table(view);
     Program& p = w.program();
     PrintSheet sheet;
     sheet.title =
         QString::fromUtf8("[Velmora]Orvandel 收支统计（%1）").arg(w.视图选择夹->tabText(view).remove(u'&'));
     sheet.notes << PrintedLedgerNote(p.state);
     sheet.notes << periodNote(w);
-    if (view == StatisticsWindow::ByReason)
-        sheet.notes << QString::fromUtf8("类别：") + w.原因类别组合框->currentText();
+    const QComboBox* kind = view == StatisticsWindow::ByReason     ? w.原因类别组合框
+                            : view == StatisticsWindow::ByCategory ? w.categoryPage()->分类类别组合框
+                                                                   : nullptr;
+    if (kind)
+        sheet.notes << QString::fromUtf8("类别：") + kind->currentText();
     sheet.notes << QString::fromUtf8("打印日期：") +
                        p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    auto rows = std::make_shared<QList<QStringList>>(w.shownTable());
+    sheet.headers = rows->takeFirst();
     QList<int> redColumns;
-    const bool expenseReasons =
-        view == StatisticsWindow::ByReason && w.原因类别组合框->currentText() == QString::fromUtf8("支出");
-    for (int c = 0; c < table->columnCount(); ++c) {
-        const QString header =
-            table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString();
-        sheet.headers << header;
+    const bool expenseAmounts = kind && kind->currentText() == QString::fromUtf8("支出");
+    for (int c = 0; c < sheet.headers.size(); ++c) {
         sheet.rightAligned << (c > 0);
-        if (header == QString::fromUtf8("支出") || (expenseReasons && c == 1))
+        if (sheet.headers[c] == QString::fromUtf8("支出") || (expenseAmounts && c == 1))
             redColumns << c;
     }
-    sheet.rows = table->rowCount();
-    sheet.cell = [table](int row, int column) {
-        const QTableWidgetItem* item = table->item(row, column);
-        return item ? item->text() : QString();
-    };
+    sheet.rows = int(rows->size());
+    sheet.cell = [rows](int row, int column) { return rows->value(row).value(column); };
     sheet.red = [redColumns](int, int column) { return redColumns.contains(column); };
     sheet.picture = ChartPicture(w.chart(view));
     return sheet;

@@ -6,6 +6,7 @@
 #include "ledger/csv_format.h"
 #include "platform/window_toolkit.h"
 #include "ui/main_window.h"
+#include "ui/statistics_categories.h"
 #include "ui/statistics_charts.h"
 #include "ui/statistics_print.h"
 #include "ui/view_windows.h"
@@ -34,7 +35,7 @@ namespace {
 // More bars than this would crowd the axis; the chart shows the latest ones and says so.
 constexpr int kMaxChartBars = 24;
 
-const char* const kViewNames[3] = {"按月", "按年", "按原因"};
+const char* const kViewNames[StatisticsWindow::kViews] = {"按月", "按年", "按原因", "按分类"};
 
 QString u8(const char* text) {
     return QString::fromUtf8(text);
@@ -78,7 +79,7 @@ QStringList totalsRow(const QString& label, const StatTotals& t) {
 
 StatisticsWindow::StatisticsWindow(Program& p)
     : QDialog(&p.window), m_p(p),
-      m_summing(p.ledger, [this](LedgerStatistics&& sums, bool current) { sumsReady(std::move(sums), current); }) {
+      m_summing(p.ledger, [this](Sums&& sums, bool current) { sumsReady(std::move(sums), current); }) {
     setUpFrame();
     QHBoxLayout* top = buildPeriodRow();
     buildViews();
@@ -147,6 +148,8 @@ void StatisticsWindow::buildViews() {
         m_charts[v] = makeChartView(v);
         视图选择夹->addTab(viewPage(v), u8(kViewNames[v]));
     }
+    m_categoryPage = new CategoryStatisticsPage;
+    视图选择夹->addTab(m_categoryPage, u8(kViewNames[ByCategory]));
 }
 
 QChartView* StatisticsWindow::makeChartView(int v) const {
@@ -207,7 +210,7 @@ QHBoxLayout* StatisticsWindow::buildButtonRow() {
 void StatisticsWindow::addViewShortcuts() {
     // The views from anywhere in the window, not only from inside the tabs.
     const auto switchView = [this](int step) {
-        视图选择夹->setCurrentIndex((视图选择夹->currentIndex() + step + 3) % 3);
+        视图选择夹->setCurrentIndex((视图选择夹->currentIndex() + step + kViews) % kViews);
     };
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
             [switchView] { switchView(1); });
@@ -263,11 +266,30 @@ StatisticsWindow::~StatisticsWindow() {
 }
 
 QTableWidget* StatisticsWindow::table(View view) const {
-    return m_tables[view];
+    return view == ByCategory ? nullptr : m_tables[view];
 }
 
 QChartView* StatisticsWindow::chart(View view) const {
-    return m_charts[view];
+    return view == ByCategory ? m_categoryPage->按分类统计图 : m_charts[view];
+}
+
+QList<QStringList> StatisticsWindow::shownTable() const {
+    const auto view = View(视图选择夹->currentIndex());
+    if (view == ByCategory)
+        return QList<QStringList>{m_categoryPage->headers()} + m_categoryPage->rows();
+    const QTableWidget* shown = m_tables[view];
+    QList<QStringList> out;
+    QStringList texts;
+    for (int c = 0; c < shown->columnCount(); ++c)
+        texts << (shown->horizontalHeaderItem(c) ? shown->horizontalHeaderItem(c)->text() : QString());
+    out.append(texts);
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        texts.clear();
+        for (int c = 0; c < shown->columnCount(); ++c)
+            texts << (shown->item(r, c) ? shown->item(r, c)->text() : QString());
+        out.append(texts);
+    }
+    return out;
 }
 
 void StatisticsWindow::periodChosen() {
@@ -313,22 +335,26 @@ void StatisticsWindow::recompute() {
     if (m_p.ledger.count() < backgroundFrom) {
         m_summing.cancel();
         // One pass over the entries; every table and chart is read from its sums.
-        SumStatistics(m_p.ledger, wanted, m_stats);
+        SumStatistics(m_p.ledger, wanted, m_stats, m_byCategory);
+        m_rulesOfSums = m_p.ledger.setup().rules;
         showSums();
         return;
     }
     // Restarts a pass already running: its period or filter is no longer wanted.
-    m_summing.start([wanted](const Ledger& ledger, const std::atomic<bool>& cancel, LedgerStatistics& sums) {
-        return SumStatistics(ledger, wanted, sums, &cancel);
+    m_summing.start([wanted](const Ledger& ledger, const std::atomic<bool>& cancel, Sums& sums) {
+        return SumStatistics(ledger, wanted, sums.periods, sums.categories, &cancel);
     });
 }
 
-void StatisticsWindow::sumsReady(LedgerStatistics&& sums, bool current) {
+void StatisticsWindow::sumsReady(Sums&& sums, bool current) {
     if (!current) {
         recompute(); // the ledger changed while the thread summed
         return;
     }
-    m_stats = std::move(sums);
+    m_stats = std::move(sums.periods);
+    m_byCategory = std::move(sums.categories);
+    // A current pass read the ledger as it stands, so by the rules it has now.
+    m_rulesOfSums = m_p.ledger.setup().rules;
     showSums();
 }
 
@@ -336,11 +362,36 @@ void StatisticsWindow::follow(const LedgerChange& change) {
     // A pass still running is stale by now; once it is told so, it sums again.
     if (m_summing.isRunning())
         return;
-    if (!FollowChange(m_stats, change, selection())) {
+    if (change.kind == LedgerChange::Kind::SetupChanged) {
+        if ((change.setupParts & SetupRules) && !followRules()) {
+            recompute();
+            return;
+        }
+        // Budgets and templates show nowhere here; categories and their rules only in 按分类.
+        if (change.setupParts & (SetupCategories | SetupRules)) {
+            m_stale[ByCategory] = true;
+            refreshShownView();
+        }
+        return;
+    }
+    const StatSelection wanted = selection();
+    if (!FollowChange(m_stats, change, wanted) ||
+        !FollowCategoryChange(m_byCategory, change, wanted, m_p.ledger.categories())) {
         recompute();
         return;
     }
     showSums();
+}
+
+// A rule change moves only the entries whose texts a changed rule holds from one category to
+// another; the other sums stay. With a filter by category, which entries count changes too.
+bool StatisticsWindow::followRules() {
+    if (只统计筛选结果复选框->isChecked() && m_p.state.listFilter.treeCategory)
+        return false;
+    if (!FollowRuleChange(m_byCategory, m_p.ledger, m_rulesOfSums, selection()))
+        return false;
+    m_rulesOfSums = m_p.ledger.setup().rules;
+    return true;
 }
 
 void StatisticsWindow::showSums() {
@@ -353,7 +404,9 @@ void StatisticsWindow::refreshShownView() {
     if (!m_stale[view])
         return;
     m_stale[view] = false;
-    if (view == ByReason)
+    if (view == ByCategory)
+        m_categoryPage->show(m_byCategory, m_p.ledger.setup(), m_p.ledger.setupAvailable());
+    else if (view == ByReason)
         fillReasons();
     else
         fillPeriods(view);
@@ -423,20 +476,14 @@ bool StatisticsWindow::exportChartPng(const QString& path) {
 }
 
 bool StatisticsWindow::exportTableCsv(const QString& path) {
-    const QTableWidget* table = m_tables[视图选择夹->currentIndex()];
     // The headers and the first column are labels, which a spreadsheet must not run as formulas.
     QString text;
-    QStringList fields;
-    for (int c = 0; c < table->columnCount(); ++c)
-        fields.append(csv::EscapeFormula(table->horizontalHeaderItem(c)->text()));
-    csv::AppendRow(text, fields, u',');
-    for (int r = 0; r < table->rowCount(); ++r) {
-        fields.clear();
-        for (int c = 0; c < table->columnCount(); ++c) {
-            const QTableWidgetItem* item = table->item(r, c);
-            const QString cell = item ? item->text() : QString();
-            fields.append(c == 0 ? csv::EscapeFormula(cell) : cell);
-        }
+    const QList<QStringList> rows = shownTable();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QStringList fields = rows[r];
+        for (qsizetype c = 0; c < fields.size(); ++c)
+            if (r == 0 || c == 0)
+                fields[c] = csv::EscapeFormula(fields[c]);
         csv::AppendRow(text, fields, u',');
     }
     QSaveFile file(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/category_statistics.h"
 #include "ledger/ledger_statistics.h"
 #include "ui/background_pass.h"
 #include "ui/program.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class CategoryStatisticsPage;
 class QChartView;
 class QCheckBox;
 class QComboBox;
@@ -17,21 +19,33 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
-// "收支统计": income and expense per month, per year and per reason, as tables with a chart
-// each. Non-modal and resizable; it follows the ledger as the commands change it.
+// "收支统计": income and expense per month, per year, per reason and per category, as tables
+// with a chart each. Non-modal and resizable; it follows the ledger as the commands change it.
 class StatisticsWindow final : public QDialog {
     Q_OBJECT
 public:
-    enum View { ByMonth = 0, ByYear = 1, ByReason = 2 };
+    enum View { ByMonth = 0, ByYear = 1, ByReason = 2, ByCategory = 3 };
+    static constexpr int kViews = 4;
+
+    // What one pass over the entries sums.
+    struct Sums {
+        LedgerStatistics periods;
+        CategoryStatistics categories;
+    };
 
     explicit StatisticsWindow(Program& p);
     ~StatisticsWindow() override;
 
     Program& program() { return m_p; }
     const LedgerStatistics& statistics() const { return m_stats; }
+    const CategoryStatistics& categoryStatistics() const { return m_byCategory; }
     const DateRange& range() const { return m_range; }
+    // The table of a view (按分类 has a tree instead: none), and its chart.
     QTableWidget* table(View view) const;
     QChartView* chart(View view) const;
+    CategoryStatisticsPage* categoryPage() const { return m_categoryPage; }
+    // The shown view's table as text: the headers first, then a row per line.
+    QList<QStringList> shownTable() const;
     // True while the sums are being made on another thread (a large ledger).
     bool isComputing() const { return m_summing.isRunning(); }
 
@@ -76,8 +90,9 @@ private:
     void followFilter();
     StatSelection selection() const;
     void recompute();
-    void sumsReady(LedgerStatistics&& sums, bool current);
+    void sumsReady(Sums&& sums, bool current);
     void follow(const LedgerChange& change);
+    bool followRules();
     void showSums();
     void refreshShownView();
     void fillPeriods(View view);
@@ -88,11 +103,14 @@ private:
 
     Program m_p;
     LedgerStatistics m_stats;
+    CategoryStatistics m_byCategory;
+    QList<CategoryRule> m_rulesOfSums; // the rules m_byCategory was made by
     DateRange m_range;
     QTableWidget* m_tables[3] = {};
     QChartView* m_charts[3] = {};
-    bool m_stale[3] = {true, true, true};
-    BackgroundPass<LedgerStatistics> m_summing;
+    CategoryStatisticsPage* m_categoryPage = nullptr;
+    bool m_stale[kViews] = {true, true, true, true};
+    BackgroundPass<Sums> m_summing;
     int m_subscription = 0;
 };
 
