@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/password_settings.h"
 #include "ui/program.h"
+#include "ui/reason_completion.h"
 #include "ui/record_commands.h"
 #include "ui/statistics_window.h"
 
@@ -63,6 +64,7 @@ void WireEventTable(Program& p) {
     on(p, Command::Shortcuts, ShowShortcutTable);
     on(p, Command::SupportPage, OpenSupportPage);
     ListFollowsLedger(p);
+    AttachReasonCompletion(p);
 }
 
 void RelayoutMainWindow(Program& p) {
