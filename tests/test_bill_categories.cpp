@@ -109,17 +109,6 @@ CategoryRule rule(CategoryKind kind, CategoryRule::Match match, const char* text
     return {id, kind, match, u8(text), category};
 }
 
-// The default tree, for a ledger opened by a build that does not keep it in the file yet.
-bool withDefaultTree(Ledger& ledger) {
-    if (!ledger.setupAvailable())
-        return false;
-    if (!ledger.setup().categories.isEmpty())
-        return true;
-    SetupChange change;
-    change.putCategories = DefaultCategories(1);
-    return ledger.changeSetup(change) == LedgerStatus::Ok;
-}
-
 // The import's dialogs with their answers put in by the test.
 class AnsweredDialogs final : public DataDialogs {
 public:
@@ -381,7 +370,8 @@ void BillCategoriesTest::rulesGoInWithTheEntries() {
     QTemporaryDir dir;
     Ledger ledger(KeyCost::FastForTests);
     QCOMPARE(ledger.create(dir.filePath(QStringLiteral("savedat.edb"))), LedgerStatus::Ok);
-    QVERIFY(withDefaultTree(ledger));
+    QVERIFY(ledger.setupAvailable());
+    QVERIFY(!ledger.setup().categories.isEmpty()); // a new ledger starts with the default tree
     int setupChanges = 0;
     ledger.changes().subscribe([&](const LedgerChange& change) {
         if (change.kind == LedgerChange::Kind::SetupChanged && (change.setupParts & SetupRules))
@@ -411,7 +401,7 @@ void BillCategoriesTest::menuImportWritesRulesOrNothing() {
         QVERIFY(t.start());
         t.engine.setStorageForTests(faultvfs::kName);
         QCOMPARE(t.ledger.open(t.ledgerFile(), QString()), LedgerStatus::Ok);
-        QVERIFY(withDefaultTree(t.ledger));
+        QVERIFY(t.ledger.setupAvailable());
         AnsweredDialogs dialogs;
         dialogs.importPath = QDir(t.runDirectory).filePath(QStringLiteral("alipay.csv"));
         QFile file(dialogs.importPath);

@@ -258,7 +258,7 @@ void ImportPreviewDialog::showPlan() {
     // Fixed widths: measuring could mean every row of a large bill.
     m_groups->header()->resizeSection(0, 170);
     m_groups->header()->resizeSection(1, 380);
-    m_groups->header()->resizeSection(2, 220);
+    m_groups->header()->resizeSection(2, 280);
     showTotals();
 }
 

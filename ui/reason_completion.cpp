@@ -32,6 +32,8 @@ ReasonCompletion::ReasonCompletion(QLineEdit* box, Ledger& ledger, std::function
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->verticalHeader()->setMinimumSectionSize(1);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->hide();
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int) { take(row); });
     // Only what the user types is completed, not what a routine puts in the box.
@@ -229,6 +231,9 @@ bool ReasonCompletion::eventFilter(QObject* watched, QEvent* event) {
             hideList();
         return false;
     }
+    // The window resized: the list would no longer sit under the box.
+    if (watched == m_list->parentWidget() && event->type() == QEvent::Resize)
+        hideList();
     // A press anywhere but on the list closes it, and goes on to what was pressed.
     if (event->type() == QEvent::MouseButtonPress && m_list->isVisible()) {
         auto* target = qobject_cast<QWidget*>(watched);
