@@ -1,5 +1,6 @@
 #include "app/data_commands.h"
 
+#include "ledger/bill_categories.h"
 #include "ledger/import_plan.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_entry.h"
@@ -136,11 +137,15 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
     if (plan.kind != ImportKind::Plain)
         about += QString::fromUtf8("；识别为%1").arg(ImportKindName(plan.kind));
     print(about);
+    const CategoryResolver categories = ResolverAfterImport(plan);
     for (qsizetype i = 0; i < plan.accepted.size(); ++i) {
         const LedgerEntry& e = plan.accepted[i];
-        print(QString::fromUtf8("导入 第 %1 行：%2 %3 %4 %5 %6")
-                  .arg(plan.acceptedLines[i])
-                  .arg(e.date, e.category, e.reason, e.amount, e.remark));
+        QString line = QString::fromUtf8("导入 第 %1 行：%2 %3 %4 %5 %6")
+                           .arg(plan.acceptedLines[i])
+                           .arg(e.date, e.category, e.reason, e.amount, e.remark);
+        if (const QString category = PlannedCategoryText(plan, categories, e); !category.isEmpty())
+            line += QString::fromUtf8("（分类：%1）").arg(category);
+        print(line);
     }
     for (const SkippedRow& s : plan.skipped)
         print(QString::fromUtf8("跳过 第 %1 行：%2").arg(s.line).arg(s.reason));
@@ -182,6 +187,8 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     const QList<LedgerEntry> existing = opened == Opened::Yes ? ledger.entries() : QList<LedgerEntry>();
     importOptions.choices.likelyDuplicates = options.withLikelyDuplicates;
     importOptions.choices.neutral = options.withNeutral;
+    if (opened == Opened::Yes && ledger.setupAvailable())
+        importOptions.setup = ledger.setup();
     const ImportPlan plan = PlanImport(source, importOptions, existing);
 
     if (!options.yes) {
@@ -194,7 +201,9 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     if (!plan.accepted.isEmpty()) {
         ConsoleToolkit console;
         BackUpBeforeChange(backup, ledger, console);
-        if (const LedgerStatus status = ledger.append(plan.accepted); status != LedgerStatus::Ok) {
+        // The rules the bill's own categories bring go in with the entries, or neither does.
+        const SetupChange rules = BillRulesChange(ledger, plan);
+        if (const LedgerStatus status = ledger.append(plan.accepted, rules); status != LedgerStatus::Ok) {
             say(EngineFailureMessage(status, ledgerPath));
             return kFailed;
         }

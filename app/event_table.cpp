@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/password_settings.h"
 #include "ui/program.h"
+#include "ui/reason_completion.h"
 #include "ui/record_commands.h"
 #include "ui/recurring_window.h"
 #include "ui/statistics_window.h"
@@ -70,6 +71,7 @@ void WireEventTable(Program& p) {
     on(p, Command::Recurring, ShowRecurringWindow);
     ListFollowsLedger(p);
     BudgetNoticeFollowsLedger(p);
+    AttachReasonCompletion(p);
 }
 
 void RelayoutMainWindow(Program& p) {

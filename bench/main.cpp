@@ -9,14 +9,16 @@
 // Usage: orvandel_bench [--huge-remark] [sizes...]   (default 1000 10000 100000; 1000000 on
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
 // --process-only gives just the launch figures, --data-only just the import and export ones,
-// --list-only just start-up, the record commands and the sort, --views-only just the filter and
-// statistics ones, --categories-only just 按分类 and a rule change; --long-amount gives just the figures of a ledger holding one very long amount, which the
+// --list-only just start-up, the record commands and the sort, --views-only just the filter,
+// statistics, budget and reason-completion ones, --categories-only just 按分类 and a rule change;
+// --long-amount gives just the figures of a ledger holding one very long amount, which the
 // 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
 //        orvandel_bench --sample-ledger FILE   (writes a two-year household ledger to try things on)
 
 #include "bench/bench_budget.h"
 #include "bench/bench_categories.h"
+#include "bench/bench_completion.h"
 #include "bench/bench_data.h"
 #include "bench/bench_import_preview.h"
 #include "bench/bench_print.h"
@@ -449,6 +451,7 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
         BenchViews(work, seed, records, large ? 3 : 5);
         BenchBudgetCheck(work, seed, records, 5);
         BenchCategories(work, seed, records, large ? 3 : 5);
+        BenchReasonCompletion(work, seed, records, large ? 3 : 5);
         return MeasureViewsExtraRss(seed, records);
     }
     if (o.longAmountOnly)
@@ -466,6 +469,7 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
     BenchViews(work, seed, records, 5);
     BenchBudgetCheck(work, seed, records, 5);
     BenchCategories(work, seed, records, large ? 3 : 5);
+    BenchReasonCompletion(work, seed, records, large ? 3 : 5);
     MeasureViewsExtraRss(seed, records);
     const QString protectedRun = benchPasswordChange(work, seed, records, large ? 3 : 5);
     benchOpenProtected(protectedRun, records, large ? 3 : 5);

@@ -158,6 +158,7 @@ ImportRow readBillRow(const csv::Row& row, const BillColumns& c, bool wechat) {
             goods.remove(0, 3);
         read.goods = goods;
     }
+    read.billCategory = kind;
     read.entry.reason = firstReal({goods, read.counterparty, kind});
     read.entry.remark = CellOrEmpty(row, c.remark);
     read.entry.category = read.direction;

@@ -41,6 +41,8 @@ struct ImportRow {
     // The text a refund and its purchase share (支付宝: the purchase's 商品说明, a refund's without
     // its "退款-"); empty where the kind does not compare it.
     QString goods;
+    // The file's own category of the row (支付宝 交易分类, 微信 交易类型); empty where it has none.
+    QString billCategory;
 };
 
 // The file's own count and sums from its preamble or closing lines, where it has them.

@@ -1,5 +1,6 @@
 #include "ledger/import_plan.h"
 
+#include "ledger/bill_categories.h"
 #include "ledger/ledger_texts.h"
 
 #include <QHash>
@@ -413,10 +414,21 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
     if (rules && rules->summary)
         plan.summary = rules->summary(source);
 
+    plan.setup = options.setup;
     plan.rows.reserve(rows.size());
+    QHash<QString, int> billCategories;
     for (const ImportRow& row : rows) {
         PlannedRow planned;
         planned.line = row.line;
+        // Only a paid entry speaks for its reason: a refund's reason is its purchase's.
+        if (row.meaning == RowMeaning::Entry && !row.billCategory.isEmpty()) {
+            const auto found = billCategories.constFind(row.billCategory);
+            planned.billCategory = found != billCategories.cend() ? *found : int(plan.billCategories.size());
+            if (found == billCategories.cend()) {
+                billCategories.insert(row.billCategory, planned.billCategory);
+                plan.billCategories.append(row.billCategory);
+            }
+        }
         planned.group = row.meaning == RowMeaning::Total ? ImportGroup::Unreadable : groupOf(row);
         planned.entry = row.entry;
         planned.reason = row.meaning == RowMeaning::NotPaid ? row.status : row.note;
@@ -461,10 +473,7 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
     plan.accepted.reserve(plan.rows.size());
     plan.acceptedLines.reserve(plan.rows.size());
     for (const PlannedRow& row : plan.rows) {
-        const bool take = chosen(row.group, choices) ||
-                          (row.group == ImportGroup::LikelyDuplicate && choices.likelyDuplicates &&
-                           chosen(row.origin, choices));
-        if (!take) {
+        if (!IsChosenRow(row, choices)) {
             plan.skipped.append({row.line, skipReason(row)});
             continue;
         }
@@ -473,4 +482,10 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
         plan.accepted.append(row.entry);
         plan.acceptedLines.append(row.line);
     }
+    plan.newRules = plan.setup ? RulesFromBill(plan, *plan.setup) : QList<CategoryRule>();
+}
+
+bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices) {
+    return chosen(row.group, choices) ||
+           (row.group == ImportGroup::LikelyDuplicate && choices.likelyDuplicates && chosen(row.origin, choices));
 }

@@ -2,6 +2,7 @@
 
 #include "ledger/import_kinds.h"
 #include "ledger/ledger_import.h"
+#include "ledger/ledger_setup.h"
 #include "ledger/money.h"
 
 #include <QList>
@@ -33,6 +34,9 @@ struct PlannedRow {
     ImportGroup origin = ImportGroup::Import; // for a likely duplicate: its group otherwise
     // For a row whose amount changed: the lines of the refunds taken off it.
     QList<int> refundLines;
+    // The file's own category of an entry row (an index into ImportPlan::billCategories), -1 for
+    // none: refunds, neutral moves and rows of files without one give none.
+    int billCategory = -1;
 };
 
 // The tick boxes of the preview and the options of the command line.
@@ -49,6 +53,10 @@ struct ImportOptions {
     ImportChoices choices;
     // The kind as the user set it (储蓄卡 or 信用卡 for a statement), instead of the recognised one.
     std::optional<ImportKind> kind;
+    // The ledger's categories and rules. With them the bill's own categories become rules for the
+    // reasons that have none, and every row shows its category; without (a ledger whose file has
+    // no room for rules yet) nothing is categorised.
+    std::optional<LedgerSetup> setup;
 };
 
 struct ImportPlan {
@@ -68,6 +76,13 @@ struct ImportPlan {
     QList<SkippedRow> skipped; // in file order
     MoneySum income;           // what accepted adds to the totals
     MoneySum expense;
+
+    // As the options gave it; the rules below are made against it.
+    std::optional<LedgerSetup> setup;
+    QStringList billCategories; // each distinct category text of the file once
+    // The exact-reason rules the accepted rows bring from the bill's own categories, not yet
+    // numbered (ids 0); refreshed with the choices.
+    QList<CategoryRule> newRules;
 };
 
 // Reads every row by the file's rules, pairs refunds with purchases, matches exact and then
@@ -81,5 +96,7 @@ ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
 // Options for a file as found: its kind's rules when it is a bill, else the detected mapping.
 ImportOptions DefaultImportOptions(const ImportSource& source);
 
-// Fills accepted, acceptedLines, skipped, income and expense from rows and choices.
+// Fills accepted, acceptedLines, skipped, income, expense and newRules from rows and choices.
 void ApplyChoices(ImportPlan& plan, const ImportChoices& choices);
+// True when the choices take the row in.
+bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices);

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void dateFolderIsTheOwnersOnly();
     void billRowsSkippedByDefaultAreTakenOnRequest();
     void statementIsReadAsTheCardNamed();
+    void billCategoriesBecomeRulesWithYes();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {});
@@ -253,6 +254,41 @@ void DataCommandLineTest::billRowsSkippedByDefaultAreTakenOnRequest() {
     QCOMPARE(entries.size(), 4);
     QCOMPARE(entries[3].category, QStringLiteral("不计收支"));
     QCOMPARE(entries[2].amount, QStringLiteral("2500.00"));
+}
+
+void DataCommandLineTest::billCategoriesBecomeRulesWithYes() {
+    QDir().mkpath(QFileInfo(ledger()).absolutePath());
+    {
+        Ledger book(KeyCost::FastForTests);
+        QCOMPARE(book.create(ledger()), LedgerStatus::Ok);
+        book.close();
+        QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
+        if (!book.setupAvailable() || book.setup().categories.isEmpty())
+            QSKIP("this build does not keep the categories in the ledger file yet");
+    }
+    const QString bill = file(QStringLiteral("alipay.csv"));
+    QFile out(bill);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,"
+                             "商家订单号,备注,\n"
+                             "2026-12-03 12:00:00,餐饮美食,面馆,,牛肉面,支出,18.00,余额宝,交易成功,A3\t,,,\n"
+                             "2026-12-04 12:00:00,其他,小店,,杂物,支出,3.00,余额宝,交易成功,A4\t,,,\n")
+                  .toUtf8());
+    out.close();
+    // The dry run shows each row's category as it will be, and writes no rule.
+    Run r = run({QStringLiteral("--import"), bill});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2026-12-03 支出 牛肉面 18.00 （分类：餐饮）")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("（分类：未分类）")), qPrintable(r.out));
+    r = run({QStringLiteral("--import"), bill, QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 0);
+
+    Ledger book(KeyCost::FastForTests);
+    QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
+    QCOMPARE(book.count(), 2);
+    QCOMPARE(book.setup().rules.size(), 1);
+    QCOMPARE(book.setup().rules.first().text, QStringLiteral("牛肉面"));
+    QCOMPARE(book.setup().categoryPath(book.categoryOf(book.entries().first())), QStringLiteral("餐饮"));
 }
 
 void DataCommandLineTest::statementIsReadAsTheCardNamed() {

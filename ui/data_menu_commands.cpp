@@ -1,5 +1,6 @@
 #include "ui/data_menu_commands.h"
 
+#include "ledger/bill_categories.h"
 #include "ledger/import_plan.h"
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
@@ -106,7 +107,10 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     }
     const QList<LedgerEntry> existing = p.ledger.entries();
     // Planned once: the preview shows this plan and the import writes what it shows.
-    ImportPlan plan = PlanImport(source, DefaultImportOptions(source), existing);
+    ImportOptions options = DefaultImportOptions(source);
+    if (p.ledger.setupAvailable())
+        options.setup = p.ledger.setup();
+    ImportPlan plan = PlanImport(source, options, existing);
     if (!dialogs.confirmImport(&p.window, source, existing, plan))
         return;
     if (plan.accepted.isEmpty()) {
@@ -117,8 +121,9 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     LedgerBackup before;
     BackUpBeforeChange(before, p.ledger, p.toolkit);
     p.state.backup.taken = p.state.backup.taken || before.taken;
-    // All of them or none, in one transaction; the ledger tells its listeners either way.
-    const LedgerStatus status = p.ledger.append(plan.accepted);
+    // All of them or none, with the rules the bill's own categories bring, in one transaction; the
+    // ledger tells its listeners either way.
+    const LedgerStatus status = p.ledger.append(plan.accepted, BillRulesChange(p.ledger, plan));
     RefillLedgerList(p);
     if (status != LedgerStatus::Ok) {
         tell(p, EngineFailureMessage(status, ledgerPath(p.state)));

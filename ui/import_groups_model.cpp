@@ -1,5 +1,7 @@
 #include "ui/import_groups_model.h"
 
+#include "ledger/bill_categories.h"
+
 #include <QStringList>
 
 namespace {
@@ -17,6 +19,7 @@ void ImportGroupsModel::setPlan(const ImportPlan* plan) {
     beginResetModel();
     m_plan = plan;
     m_groups.clear();
+    m_categories = plan ? ResolverAfterImport(*plan) : CategoryResolver();
     if (plan) {
         std::vector<std::vector<int>> rows(kImportGroupCount);
         for (int r = 0; r < plan->rows.size(); ++r)
@@ -26,6 +29,17 @@ void ImportGroupsModel::setPlan(const ImportPlan* plan) {
                 m_groups.push_back({static_cast<ImportGroup>(g), std::move(rows[size_t(g)])});
     }
     endResetModel();
+}
+
+void ImportGroupsModel::categoriesChanged() {
+    if (!m_plan)
+        return;
+    m_categories = ResolverAfterImport(*m_plan);
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        const QModelIndex group = createIndex(int(g), 0, kGroupItem);
+        const int last = int(m_groups[g].rows.size()) - 1;
+        Q_EMIT dataChanged(index(0, kCategoryColumn, group), index(last, kCategoryColumn, group), {Qt::DisplayRole});
+    }
 }
 
 bool ImportGroupsModel::isOptional(ImportGroup group) {
@@ -48,7 +62,7 @@ QModelIndex ImportGroupsModel::groupIndex(ImportGroup group) const {
 }
 
 QModelIndex ImportGroupsModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column < 0 || column >= 3 || !m_plan)
+    if (row < 0 || column < 0 || column >= kColumnCount || !m_plan)
         return {};
     if (!parent.isValid())
         return row < int(m_groups.size()) ? createIndex(row, column, kGroupItem) : QModelIndex();
@@ -74,7 +88,7 @@ int ImportGroupsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ImportGroupsModel::columnCount(const QModelIndex&) const {
-    return 3;
+    return kColumnCount;
 }
 
 QVariant ImportGroupsModel::groupData(const Group& group, int column, int role) const {
@@ -96,6 +110,8 @@ QVariant ImportGroupsModel::rowData(const PlannedRow& row, int column) const {
         const LedgerEntry& e = row.entry;
         return ShownCell(QStringList{e.date, e.category, e.reason, e.amount, e.remark}.join(u' ').trimmed());
     }
+    if (column == kCategoryColumn)
+        return PlannedCategoryText(*m_plan, m_categories, row.entry);
     return ShownCell(row.reason);
 }
 
@@ -135,6 +151,6 @@ Qt::ItemFlags ImportGroupsModel::flags(const QModelIndex& index) const {
 QVariant ImportGroupsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[] = {"分组 / 行号", "内容（按保存后的样子）", "原因"};
-    return section >= 0 && section < 3 ? QString::fromUtf8(titles[section]) : QVariant();
+    static const char* const titles[kColumnCount] = {"分组 / 行号", "内容（按保存后的样子）", "原因", "分类"};
+    return section >= 0 && section < kColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/category_rules.h"
 #include "ledger/import_plan.h"
 
 #include <QAbstractItemModel>
@@ -14,7 +15,8 @@ inline constexpr int kShownCellChars = csv::kPreviewCellChars;
 QString ShownCell(const QString& text);
 
 // The preview's groups as a two-level tree: each group that has rows (将导入 12 条, 重复 3 条...),
-// and under it its rows with their line, what they would store and why. The groups a user may
+// and under it its rows with their line, what they would store, why, and the category each will
+// have (by the ledger's rules and those the import brings). The groups a user may
 // take in (退款（原购买不在本文件）, 不计收支, 可能重复) carry a tick box: ticked means imported.
 class ImportGroupsModel final : public QAbstractItemModel {
 public:
@@ -22,6 +24,10 @@ public:
 
     // Shows plan (kept by the caller, which outlives the model's use of it); nullptr for none.
     void setPlan(const ImportPlan* plan);
+    // After the choices changed: the rules the import brings, and so the rows' categories, may too.
+    void categoriesChanged();
+    static constexpr int kColumnCount = 4;
+    static constexpr int kCategoryColumn = 3;
     // Called when a group's tick box is changed from the view.
     std::function<void(ImportGroup, bool)> onToggle;
 
@@ -48,5 +54,6 @@ private:
     bool ticked(ImportGroup group) const;
 
     const ImportPlan* m_plan = nullptr;
+    CategoryResolver m_categories; // the plan's rules with those it brings
     std::vector<Group> m_groups;
 };

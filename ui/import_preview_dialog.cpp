@@ -1,5 +1,6 @@
 #include "ui/import_preview_dialog.h"
 
+#include "ledger/bill_categories.h"
 #include "ui/import_groups_model.h"
 #include "ui/statement_card_switch.h"
 
@@ -99,6 +100,7 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
       m_options(DefaultImportOptions(source)), m_plan(std::move(planned)) {
     m_options.plainTable = m_plan.kind == ImportKind::Plain;
     m_options.choices = m_plan.choices;
+    m_options.setup = m_plan.setup;
     setObjectName(QStringLiteral("导入预览对话框"));
     setWindowTitle(QString::fromUtf8("导入预览"));
     auto* layout = new QVBoxLayout(this);
@@ -184,11 +186,12 @@ QGroupBox* ImportPreviewDialog::buildMappingGroup() {
 }
 
 QTableWidget* ImportPreviewDialog::buildPreviewTable() {
-    m_preview = new QTableWidget(0, kLedgerColumnCount + 1, this);
+    m_preview = new QTableWidget(0, kLedgerColumnCount + 2, this);
     m_preview->setObjectName(QStringLiteral("导入预览表"));
     QStringList headers{QString::fromUtf8("行号")};
     for (int c = 0; c < kLedgerColumnCount; ++c)
         headers.append(LedgerFieldName(static_cast<LedgerColumn>(c)));
+    headers.append(QString::fromUtf8("分类"));
     m_preview->setHorizontalHeaderLabels(headers);
     m_preview->verticalHeader()->hide();
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -234,6 +237,7 @@ void ImportPreviewDialog::setGroupTicked(ImportGroup group, bool ticked) {
     const QModelIndex item = m_groupModel->groupIndex(group);
     if (item.isValid())
         Q_EMIT m_groupModel->dataChanged(item, item, {Qt::CheckStateRole});
+    m_groupModel->categoriesChanged();
     showTotals();
 }
 
@@ -254,17 +258,21 @@ void ImportPreviewDialog::showPlan() {
     // Fixed widths: measuring could mean every row of a large bill.
     m_groups->header()->resizeSection(0, 170);
     m_groups->header()->resizeSection(1, 380);
+    m_groups->header()->resizeSection(2, 280);
     showTotals();
 }
 
 void ImportPreviewDialog::showTotals() {
     const int shown = int(std::min<qsizetype>(m_plan.accepted.size(), kPreviewRows));
     m_preview->setRowCount(shown);
+    const CategoryResolver categories = ResolverAfterImport(m_plan);
     for (int r = 0; r < shown; ++r) {
         const LedgerEntry& e = m_plan.accepted[r];
         m_preview->setItem(r, 0, new QTableWidgetItem(QString::number(m_plan.acceptedLines[r])));
         for (int c = 0; c < kLedgerColumnCount; ++c)
             m_preview->setItem(r, c + 1, new QTableWidgetItem(ShownCell(e.text(static_cast<LedgerColumn>(c)))));
+        m_preview->setItem(r, kLedgerColumnCount + 1,
+                           new QTableWidgetItem(PlannedCategoryText(m_plan, categories, e)));
     }
     m_preview->resizeColumnsToContents();
 

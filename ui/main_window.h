@@ -71,6 +71,8 @@ public:
     // The amount and the category box in the colour of the category (0x00BBGGRR).
     void setCategoryColour(unsigned bgr);
     void focusField(Field field);
+    // The reason box itself, for its completion.
+    QLineEdit* reasonBox() const { return 原因编辑框; }
     // Moves the focus to the field and says beside it, for ms milliseconds, what it lacks.
     void pointOutField(Field field, const QString& note, int ms);
     // Lays the list and the tab control out across the window's width.
