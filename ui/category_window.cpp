@@ -61,8 +61,9 @@ CategoryWindow::CategoryWindow(Program& p) : QDialog(&p.window), m_p(p) {
     layout->addWidget(buttons);
     resize(980, 660);
 
+    // Only the shown tab reads the ledger: the other does so when it is chosen.
+    connect(分类预算选择夹, &QTabWidget::currentChanged, this, [this] { refresh(); });
     m_subscription = m_p.ledger.changes().subscribe([this](const LedgerChange& change) { follow(change); });
-    refresh();
 }
 
 CategoryWindow::~CategoryWindow() {
@@ -70,7 +71,9 @@ CategoryWindow::~CategoryWindow() {
 }
 
 void CategoryWindow::showTab(Tab tab) {
+    const QSignalBlocker quiet(分类预算选择夹);
     分类预算选择夹->setCurrentIndex(int(tab));
+    refresh();
 }
 
 void CategoryWindow::refresh() {
@@ -78,8 +81,11 @@ void CategoryWindow::refresh() {
     const bool available = m_p.ledger.setupAvailable();
     不可用说明->setVisible(!available);
     分类预算选择夹->setEnabled(available);
-    分类页->refresh();
-    预算页->refresh();
+    // Each tab is a pass or two over the ledger: only the one in view is read again.
+    if (分类预算选择夹->currentIndex() == Categories)
+        分类页->refresh();
+    else
+        预算页->refresh();
 }
 
 // Any change may move what the window shows (an entry's reason, a rule, a budget's spending): it

@@ -22,9 +22,9 @@ public:
     explicit CategoryWindow(Program& p);
     ~CategoryWindow() override;
 
-    void showTab(Tab tab);
-    // Reads the ledger again at once (the window otherwise does so once the change's command
-    // has returned).
+    void showTab(Tab tab); // and reads it afresh
+    // Reads the ledger again for the shown tab at once (the window otherwise does so once the
+    // change's command has returned).
     void refresh();
 
     QTabWidget* 分类预算选择夹 = nullptr;
