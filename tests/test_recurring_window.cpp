@@ -258,7 +258,7 @@ void RecurringWindowTest::menuOpensOneWindow() {
     QCOMPARE(rowTexts(control<QTreeWidget>(window, "定期记账列表"), 2),
              QStringList({QString::fromUtf8("房租"), QString::fromUtf8("工资"), QString::fromUtf8("视频会员")}));
     saveShot(*window, "recurring.png");
-    QTest::keyClick(window, Qt::Key_Escape);
+    control<QPushButton>(window, "关闭按钮")->click();
     QTRY_VERIFY(!t.window.companion<RecurringWindow>());
 }
 
