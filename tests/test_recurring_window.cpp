@@ -150,6 +150,8 @@ void RecurringWindowTest::formSaysWhatIsMissing() {
     QTest::keyClicks(amountBox, QStringLiteral("e,x+"));
     QCOMPARE(amountBox->text(), amount); // what the amount box refuses
     control<QLineEdit>(editor, "备注框")->setText(remark);
+    if (note.isEmpty())
+        saveShot(editor, "template-editor.png");
     control<QPushButton>(editor, "保存按钮")->click();
     QCOMPARE(control<QLabel>(editor, "缺少说明")->text(), note);
     QCOMPARE(editor.result() == QDialog::Accepted, note.isEmpty());
