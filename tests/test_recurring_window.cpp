@@ -150,6 +150,8 @@ void RecurringWindowTest::formSaysWhatIsMissing() {
     QTest::keyClicks(amountBox, QStringLiteral("e,x+"));
     QCOMPARE(amountBox->text(), amount); // what the amount box refuses
     control<QLineEdit>(editor, "备注框")->setText(remark);
+    if (note.isEmpty())
+        saveShot(editor, "template-editor.png");
     control<QPushButton>(editor, "保存按钮")->click();
     QCOMPARE(control<QLabel>(editor, "缺少说明")->text(), note);
     QCOMPARE(editor.result() == QDialog::Accepted, note.isEmpty());
@@ -258,7 +260,7 @@ void RecurringWindowTest::menuOpensOneWindow() {
     QCOMPARE(rowTexts(control<QTreeWidget>(window, "定期记账列表"), 2),
              QStringList({QString::fromUtf8("房租"), QString::fromUtf8("工资"), QString::fromUtf8("视频会员")}));
     saveShot(*window, "recurring.png");
-    QTest::keyClick(window, Qt::Key_Escape);
+    control<QPushButton>(window, "关闭按钮")->click();
     QTRY_VERIFY(!t.window.companion<RecurringWindow>());
 }
 

@@ -54,6 +54,7 @@ TemplateEditor::TemplateEditor(const RecurringTemplate& start, const QString& ti
     connect(buttons, &QDialogButtonBox::accepted, this, &TemplateEditor::trySave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    setMinimumWidth(380); // room for a reason and a remark of a few words
     load(start);
 }
 
