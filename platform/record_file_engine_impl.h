@@ -299,6 +299,8 @@ struct RecordFileEngine::Impl {
     // Rewrites meta, records and MAC for the target, inside the caller's transaction, telling
     // progress as records are sealed. acc receives the new accumulator.
     bool rewriteProtection(const Target& target, const EngineProgress& progress, Digest& acc);
+    // Inside the caller's transaction: the tables a move from the open file's format adds.
+    bool addTablesFor(std::int64_t version);
     // Inside a transaction of its own; on success the engine holds the target's state.
     bool moveTo(const Target& target, const EngineProgress& progress);
     // A record that fails its check: does it open under another format's associated data?

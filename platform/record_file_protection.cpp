@@ -2,18 +2,19 @@
 
 // Protection: setting, changing and removing the password, the key check, the format upgrade.
 
+bool RecordFileEngine::Impl::addTablesFor(std::int64_t version) {
+    int rc = SQLITE_OK;
+    if (LedgerFormat::tablesOf(formatVersion) < 2 && LedgerFormat::tablesOf(version) >= 2)
+        rc = db.execute(kSchemaV2Addition);
+    if (rc == SQLITE_OK && !sideTablesIn(formatVersion) && sideTablesIn(version))
+        rc = db.execute(kSchemaV4Addition);
+    return rc == SQLITE_OK ? true : failSqlite(rc, EngineError::WriteFailed);
+}
+
 bool RecordFileEngine::Impl::rewriteProtection(const Target& t, const EngineProgress& progress, Digest& acc) {
-    if (LedgerFormat::tablesOf(formatVersion) < 2 && LedgerFormat::tablesOf(t.version) >= 2) {
-        const int rc = db.execute(kSchemaV2Addition);
-        if (rc != SQLITE_OK)
-            return failSqlite(rc, EngineError::WriteFailed);
-    }
+    if (!addTablesFor(t.version))
+        return false;
     const bool sideTablesMade = !sideTablesIn(formatVersion) && sideTablesIn(t.version);
-    if (sideTablesMade) {
-        const int rc = db.execute(kSchemaV4Addition);
-        if (rc != SQLITE_OK)
-            return failSqlite(rc, EngineError::WriteFailed);
-    }
     SqliteStatement meta(db, "UPDATE meta SET format_version = ?, salt = ?, opslimit = ?, memlimit = ?,"
                              " key_check = ?");
     meta.bindInt(1, t.version);

@@ -99,20 +99,7 @@ CategoryStatisticsPage::CategoryStatisticsPage() {
         row->addWidget(w);
     row->addStretch(1);
 
-    按分类统计表 = named(new QTreeWidget, "按分类统计表");
-    按分类统计表->setAccessibleName(u8("按分类统计表"));
-    按分类统计表->setHeaderLabels(headers());
-    按分类统计表->setUniformRowHeights(true);
-    按分类统计表->setAlternatingRowColors(true);
-    按分类统计表->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QHeaderView* header = 按分类统计表->header();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const int number = 按分类统计表->fontMetrics().horizontalAdvance(QStringLiteral("00000000.00")) + 16;
-    for (int c = 1; c < 4; ++c) {
-        header->setSectionResizeMode(c, QHeaderView::Fixed);
-        header->resizeSection(c, c == 1 ? number : number * 2 / 3);
-    }
+    buildTable();
     按分类统计图 = named(new QChartView, "按分类统计图");
     按分类统计图->setRenderHint(QPainter::Antialiasing);
     按分类统计图->setMinimumSize(360, 220);
@@ -144,6 +131,23 @@ CategoryStatisticsPage::CategoryStatisticsPage() {
     });
     connect(按分类统计表, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { rowClicked(item); });
+}
+
+void CategoryStatisticsPage::buildTable() {
+    按分类统计表 = named(new QTreeWidget, "按分类统计表");
+    按分类统计表->setAccessibleName(u8("按分类统计表"));
+    按分类统计表->setHeaderLabels(headers());
+    按分类统计表->setUniformRowHeights(true);
+    按分类统计表->setAlternatingRowColors(true);
+    按分类统计表->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = 按分类统计表->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const int number = 按分类统计表->fontMetrics().horizontalAdvance(QStringLiteral("00000000.00")) + 16;
+    for (int c = 1; c < 4; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        header->resizeSection(c, c == 1 ? number : number * 2 / 3);
+    }
 }
 
 QStringList CategoryStatisticsPage::headers() const {

@@ -29,6 +29,7 @@ public:
 
     // The table as text, a row per line of the tree as it is drawn (every level, labels indented
     // by their depth, the 合计 last), for export and print.
+    void buildTable();
     QStringList headers() const;
     QList<QStringList> rows() const;
     bool income() const;
