@@ -173,10 +173,12 @@ LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange
             reloadSetup();
         }
     }
-    if (status != LedgerStatus::Ok || entries.size() > 1)
-        m_changes.reset();
-    else if (entries.size() == 1)
+    // Entries alone come as a reset, which their caller refills from; one entry booked with its
+    // setup rows is told as it is, so the list follows it by itself.
+    if (status == LedgerStatus::Ok && entries.size() == 1 && !alongside.isEmpty())
         m_changes.appended(m_engine->recordCount(), entries.first());
+    else if (status != LedgerStatus::Ok || !entries.isEmpty() || alongside.isEmpty())
+        m_changes.reset();
     if (status == LedgerStatus::Ok && !alongside.isEmpty())
         m_changes.setupChanged(alongside.parts());
     return status;
@@ -274,21 +276,7 @@ LedgerStatus Ledger::append(const LedgerEntry& entry) {
 }
 
 LedgerStatus Ledger::append(const QList<LedgerEntry>& entries) {
-    QList<RecordValues> records;
-    records.reserve(entries.size());
-    for (const LedgerEntry& entry : entries) {
-        if (!IsStorableEntry(entry))
-            return LedgerStatus::Unstorable;
-        records.append(EntryToValues(entry));
-    }
-    LedgerStatus status = LedgerStatus::Ok;
-    {
-        ChangeGuard guard(*this);
-        if (!m_engine->appendRecords(records))
-            status = fail();
-    }
-    m_changes.reset();
-    return status;
+    return append(entries, SetupChange());
 }
 
 LedgerStatus Ledger::modify(int number, const LedgerEntry& entry) {
