@@ -133,7 +133,7 @@ private Q_SLOTS:
         QTest::newRow("a rule rolled back") << QByteArray("UPDATE category_rules SET data = "
                                                           "(SELECT data FROM old_rule)") << tampered;
         QTest::newRow("a row moved to another table")
-            << QByteArray("INSERT INTO budgets(id, data) SELECT 7, data FROM categories WHERE id = 1") << damaged;
+            << QByteArray("UPDATE budgets SET data = (SELECT data FROM categories WHERE id = 1) WHERE id = 1") << damaged;
         QTest::newRow("a row under another id") << QByteArray("UPDATE templates SET id = 9") << damaged;
         QTest::newRow("a side table dropped") << QByteArray("DROP TABLE budgets") << damaged;
     }
