@@ -6,6 +6,7 @@
 #include "ledger/ledger.h"
 #include "ledger/ledger_import.h"
 #include "tests/support/fault_vfs.h"
+#include "tests/support/read_bill.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
 #include "ui/data_dialogs.h"
@@ -66,14 +67,6 @@ QByteArray wechatBill(const QStringList& rows) {
                                 "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态,交易单号,商户单号,备注"});
     lines += rows;
     return (lines.join(u8("\n")) + u8("\n")).toUtf8();
-}
-
-ImportSource read(const QByteArray& bytes) {
-    ImportSource source;
-    QString error;
-    if (!ReadImportBytes(bytes, QStringLiteral("bill.csv"), source, error))
-        qWarning("%s", qPrintable(error));
-    return source;
 }
 
 LedgerSetup defaults() {

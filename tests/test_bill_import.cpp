@@ -3,6 +3,7 @@
 #include "ledger/bill_rules.h"
 #include "ledger/import_plan.h"
 #include "ledger/ledger_import.h"
+#include "tests/support/read_bill.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -62,14 +63,6 @@ QByteArray wechatBill(const QStringList& rows, const QStringList& summary = {}) 
     lines += {u8("----------------------微信支付账单明细列表--------------------,,,,,,,,,,"), u8(kWechatHeader)};
     lines += rows;
     return (lines.join(u8("\n")) + u8("\n")).toUtf8();
-}
-
-ImportSource read(const QByteArray& bytes) {
-    ImportSource source;
-    QString error;
-    if (!ReadImportBytes(bytes, QStringLiteral("bill.csv"), source, error))
-        qWarning("%s", qPrintable(error));
-    return source;
 }
 
 ImportPlan plan(const QByteArray& bytes, const ImportChoices& choices = {}, const QList<LedgerEntry>& existing = {}) {

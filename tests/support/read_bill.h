@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ledger/ledger_import.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// A bill's bytes read as the import reads a file named bill.csv; a reading failure is printed
+// and leaves the source empty, so the test's own checks say what went wrong.
+inline ImportSource read(const QByteArray& bytes) {
+    ImportSource source;
+    QString error;
+    if (!ReadImportBytes(bytes, QStringLiteral("bill.csv"), source, error))
+        qWarning("%s", qPrintable(error));
+    return source;
+}
