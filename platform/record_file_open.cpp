@@ -379,6 +379,12 @@ bool RecordFileEngine::Impl::loadContents(const QString& password) {
         return false;
     if (!tx.commit())
         return failSqlite(tx.resultCode(), EngineError::CannotAccess);
+    // A writer killed before its journal was synced leaves one that is not hot: SQLite ignores it,
+    // yet it holds the pages as they were, which may be entries from before the ledger was
+    // protected, and a restore would leave it beside another file. Nothing needs it, and the
+    // write lock is ours until the close, so nobody else can be writing one.
+    if (!readOnly)
+        db.removeUnusedJournal();
     return true;
 }
 

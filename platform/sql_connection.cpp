@@ -103,6 +103,21 @@ bool SqlConnection::readMainFile(std::int64_t& size, unsigned char* head, int he
     return file->pMethods->xRead(file, head, headBytes, 0) == SQLITE_OK;
 }
 
+int SqlConnection::removeUnusedJournal() {
+    sqlite3_file* journal = nullptr;
+    sqlite3_vfs* vfs = nullptr;
+    if (!m_db || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK ||
+        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !journal || !vfs)
+        return SQLITE_MISUSE;
+    if (journal->pMethods) // in use: SQLite empties it itself
+        return SQLITE_OK;
+    const char* name = sqlite3_filename_journal(sqlite3_db_filename(m_db, "main"));
+    int exists = 0;
+    if (!name || vfs->xAccess(vfs, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK)
+        return SQLITE_IOERR;
+    return exists ? vfs->xDelete(vfs, name, 1) : SQLITE_OK;
+}
+
 int SqlConnection::copyInto(SqlConnection& dest) {
     if (!m_db || !dest.m_db)
         return SQLITE_MISUSE;

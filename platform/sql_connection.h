@@ -54,6 +54,10 @@ public:
     // second time and closing it would drop the locks the connection holds (POSIX locks belong to
     // the process). False when they cannot be read.
     bool readMainFile(std::int64_t& size, unsigned char* head, int headBytes) const;
+    // Deletes the rollback journal beside the main file when this connection has it not open.
+    // Only for a connection that holds the file's write lock and has read it: SQLite has then
+    // rolled back a hot journal, so one still there counts for nothing. Returns the result code.
+    int removeUnusedJournal();
     // Copies the whole database into dest (SQLite's online backup). Returns the result code.
     int copyInto(SqlConnection& dest);
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace enginetest;
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -435,6 +437,41 @@ private Q_SLOTS:
         QVERIFY(fileBytes(path).contains(gb(QStringLiteral("收支类别"))));
         QVERIFY(engine.openFile(path, QStringLiteral("pw")));
         QCOMPARE(engine.recordCount(), 41);
+    }
+
+    // A run killed in a write before its journal was synced leaves a journal that is not hot but
+    // holds the pages as they were. It must not stay beside the file after the next open: the
+    // pages may be entries from before the ledger was protected, and a restore keeps the name.
+    void unsyncedJournalOfAKilledWriteIsRemoved() {
+        const QString secret = QStringLiteral("回滚前的原因");
+        QString path;
+        {
+            RecordFileEngine engine(KeyDerivationCost::fastForTests());
+            path = freshPath();
+            QVERIFY(engine.createFile(path, ledgerFields()));
+            QVERIFY(engine.openFile(path, QString()));
+            for (int i = 0; i < 30; ++i)
+                QVERIFY(engine.appendRecord(entry(QStringLiteral("2026-12-13"), QStringLiteral("支出"), secret,
+                                                  QStringLiteral("1.00"), QString())));
+        }
+        // The state a killed writer leaves: the file and its journal copied mid-transaction,
+        // before anything was synced.
+        const QString crashed = freshPath();
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM records;", nullptr, nullptr, nullptr), SQLITE_OK);
+            QVERIFY(fileBytes(path + QStringLiteral("-journal")).contains(gb(secret)));
+            QVERIFY(QFile::copy(path, crashed));
+            QVERIFY(QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.openFile(crashed, QString()));
+        QCOMPARE(engine.recordCount(), 30);
+        engine.closeCurrentFile();
+        QVERIFY(!QFileInfo::exists(crashed + QStringLiteral("-journal")));
     }
 
     void damagedProtectedValueIsReported() {
