@@ -7,6 +7,7 @@
 #include "ledger/ledger_location.h"
 #include "platform/qt_toolkit.h"
 #include "ui/ledger_list.h"
+#include "ui/ui_language.h"
 #include "ui/ui_texts.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -50,12 +52,11 @@ LedgerLocation LocationForThisRun(const CommandLine& line, QString* userDataFold
 }
 
 // --help and --version need no display, so they run before any window system is touched.
-int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
+int RunWithoutWindow(const CommandLine& line) {
     if (line.showVersion) {
         print(stdout, VersionText());
         return 0;
     }
-    QCoreApplication app(argc, argv);
     QString userDataFolder;
     const LedgerLocation where = LocationForThisRun(line, &userDataFolder);
     print(stdout, HelpText(where, userDataFolder));
@@ -63,8 +64,7 @@ int RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
 }
 
 // Import and export run without a window, so they need no display either.
-int RunDataCommandLine(int argc, char** argv, const CommandLine& line) {
-    QCoreApplication app(argc, argv);
+int RunDataCommandLine(const CommandLine& line) {
     QString userDataFolder;
     const LedgerLocation where = LocationForThisRun(line, &userDataFolder);
     // A dry run never creates anything, nor does booking (with no ledger nothing is due); every
@@ -101,19 +101,28 @@ private:
 int RunProgram(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANDEL_VERSION));
-    const CommandLine line = ParseCommandLine(argumentsAfterName(argc, argv));
+    const QStringList words = argumentsAfterName(argc, argv);
+    // Read once to choose the application object: only the window needs a display. Its texts
+    // come from the second reading, once the language is installed.
+    const CommandLine first = ParseCommandLine(words);
+    const bool needsWindow = first.ok() && !first.showHelp && !first.showVersion && !first.data.any();
+    std::unique_ptr<QCoreApplication> app;
+    if (needsWindow)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    InstallUiLanguage(LanguageForThisRun(LanguageSettingsFile()));
+    const CommandLine line = ParseCommandLine(words);
     if (!line.ok()) {
         print(stderr, line.error + u'\n');
         return kCommandLineErrorExit;
     }
     if (line.showHelp || line.showVersion)
-        return RunWithoutWindow(argc, argv, line);
+        return RunWithoutWindow(line);
     if (line.data.any())
-        return RunDataCommandLine(argc, argv, line);
+        return RunDataCommandLine(line);
 
-    QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANDEL_APP_ID));
-    InstallChineseUiTexts();
 
     QString userDataFolder;
     const LedgerLocation where = LocationForThisRun(line, &userDataFolder);

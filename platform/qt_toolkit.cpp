@@ -13,12 +13,15 @@
 
 #include <algorithm>
 
-bool InstallChineseUiTexts() {
-    const QLocale chinese(QLocale::Chinese, QLocale::China);
-    QLocale::setDefault(chinese);
+bool InstallQtTexts(const QLocale& locale) {
+    QLocale::setDefault(locale);
     // Lives as long as the application: the translator must outlast every dialog.
     static QTranslator qtTranslator;
-    if (!qtTranslator.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+    QCoreApplication::removeTranslator(&qtTranslator);
+    // Qt's own texts are English already.
+    if (locale.language() == QLocale::English)
+        return true;
+    if (!qtTranslator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     return QCoreApplication::installTranslator(&qtTranslator);

@@ -2,13 +2,15 @@
 
 #include "platform/window_toolkit.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
 
-// Chinese locale and Qt's own dialog texts in Chinese (确定/取消). Call once, after the
-// application object exists. Returns false when the translations are not installed.
-bool InstallChineseUiTexts();
+// The default locale and Qt's own dialog texts in its language (确定/取消 in Chinese; Qt's own
+// are English). Call after the application object exists; a second call replaces the first.
+// Returns false when the translations are not installed.
+bool InstallQtTexts(const QLocale& locale);
 
 // The desktop implementation: QMessageBox, QInputDialog, QProgressDialog, QDesktopServices.
 class QtToolkit final : public WindowToolkit {

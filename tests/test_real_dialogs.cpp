@@ -6,6 +6,7 @@
 #include "tests/support/panel.h"
 #include "ui/ledger_list.h"
 #include "ui/record_commands.h"
+#include "ui/ui_language.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@
 class RealDialogsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(InstallChineseUiTexts()); }
+    void initTestCase() { QVERIFY(InstallUiLanguage(UiLanguage::Chinese)); }
     void startUpWithPasswordAndDeleteConfirmation();
     void messageBoxShowsTitleAndLineBreaks_data();
     void messageBoxShowsTitleAndLineBreaks();
