@@ -2,6 +2,7 @@
 
 #include "ledger/ledger_location.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <optional>
@@ -15,8 +16,8 @@ namespace {
 const char kProgramName[] = "orvandel";
 
 QString errorLine(const QString& text) {
-    return QString::fromUtf8(kProgramName) + QString::fromUtf8("：") + text +
-           QString::fromUtf8("请用 --help 查看用法。");
+    return QCoreApplication::translate("CommandLine", "%1：%2请用 --help 查看用法。")
+        .arg(QString::fromUtf8(kProgramName), text);
 }
 
 // Walks the words one by one. An option's value comes either as the next word or after "=".
@@ -67,19 +68,22 @@ QString takeOption(Words& words, CommandLine& line) {
         member = words.takeValue();
         return !member.isEmpty();
     };
-    const QString noArgument = QString::fromUtf8("选项“%1”不带参数。").arg(name);
+    const QString noArgument = QCoreApplication::translate("CommandLine", "选项“%1”不带参数。").arg(name);
     if (name == QStringLiteral("--help") || name == QStringLiteral("-h"))
         return flag(line.showHelp) ? QString() : noArgument;
     if (name == QStringLiteral("--version"))
         return flag(line.showVersion) ? QString() : noArgument;
     if (name == QStringLiteral("--data-dir"))
-        return value(line.dataFolder)
-                   ? QString()
-                   : QString::fromUtf8("选项“%1”需要给出一个文件夹，且只能给出一次。").arg(name);
+        return value(line.dataFolder) ? QString()
+                                      : QCoreApplication::translate(
+                                            "CommandLine", "选项“%1”需要给出一个文件夹，且只能给出一次。")
+                                            .arg(name);
     if (name == QStringLiteral("--import") || name == QStringLiteral("--export")) {
         QString& file = name == QStringLiteral("--import") ? line.data.importFile : line.data.exportFile;
         return value(file) ? QString()
-                           : QString::fromUtf8("选项“%1”需要给出一个文件名，且只能给出一次。").arg(name);
+                           : QCoreApplication::translate("CommandLine",
+                                                         "选项“%1”需要给出一个文件名，且只能给出一次。")
+                                 .arg(name);
     }
     if (name == QStringLiteral("--yes"))
         return flag(line.data.yes) ? QString() : noArgument;
@@ -95,29 +99,33 @@ QString takeOption(Words& words, CommandLine& line) {
         return value(line.data.statement) && (line.data.statement == QStringLiteral("debit") ||
                                               line.data.statement == QStringLiteral("credit"))
                    ? QString()
-                   : QString::fromUtf8("选项“%1”需要给出 debit（储蓄卡）或 credit（信用卡），且只能给出一次。")
+                   : QCoreApplication::translate(
+                         "CommandLine",
+                         "选项“%1”需要给出 debit（储蓄卡）或 credit（信用卡），且只能给出一次。")
                          .arg(name);
     if (name.startsWith(u'-'))
-        return QString::fromUtf8("不认识的选项“%1”。").arg(name);
-    return QString::fromUtf8("多余的参数“%1”。").arg(name);
+        return QCoreApplication::translate("CommandLine", "不认识的选项“%1”。").arg(name);
+    return QCoreApplication::translate("CommandLine", "多余的参数“%1”。").arg(name);
 }
 
 // Options that are each understood but do not go together. Empty when they do.
 QString combinationProblem(const CommandLine& line) {
     if (!line.data.importFile.isEmpty() && !line.data.exportFile.isEmpty())
-        return QString::fromUtf8("--import 和 --export 不能同时使用。");
+        return QCoreApplication::translate("CommandLine", "--import 和 --export 不能同时使用。");
     if (line.data.bookDue && (!line.data.importFile.isEmpty() || !line.data.exportFile.isEmpty()))
-        return QString::fromUtf8("--book-due 不能与 --import 或 --export 同时使用。");
+        return QCoreApplication::translate("CommandLine",
+                                           "--book-due 不能与 --import 或 --export 同时使用。");
     if (line.data.yes && line.data.importFile.isEmpty())
-        return QString::fromUtf8("--yes 只用于 --import。");
+        return QCoreApplication::translate("CommandLine", "--yes 只用于 --import。");
     if (line.data.withLikelyDuplicates && line.data.importFile.isEmpty())
-        return QString::fromUtf8("--with-likely-duplicates 只用于 --import。");
+        return QCoreApplication::translate("CommandLine", "--with-likely-duplicates 只用于 --import。");
     if (line.data.withNeutral && line.data.importFile.isEmpty())
-        return QString::fromUtf8("--with-neutral 只用于 --import。");
+        return QCoreApplication::translate("CommandLine", "--with-neutral 只用于 --import。");
     if (!line.data.statement.isEmpty() && line.data.importFile.isEmpty())
-        return QString::fromUtf8("--statement 只用于 --import。");
+        return QCoreApplication::translate("CommandLine", "--statement 只用于 --import。");
     if (line.data.passwordStdin && !line.data.any())
-        return QString::fromUtf8("--password-stdin 只用于 --import、--export 或 --book-due。");
+        return QCoreApplication::translate("CommandLine",
+                                           "--password-stdin 只用于 --import、--export 或 --book-due。");
     return QString();
 }
 
@@ -142,7 +150,8 @@ QString VersionText() {
 
 QString HelpText(const LedgerLocation& thisRun, const QString& userDataFolder) {
     const QString userLedger = LedgerFilePath(LedgerLocation{LedgerPlace::UserDataFolder, userDataFolder});
-    return QString::fromUtf8(
+    return QCoreApplication::translate(
+               "CommandLine",
                "用法：orvandel [选项]\n"
                "\n"
                "[Velmora]Orvandel %1，个人收支记账程序。不带选项时打开账本窗口。\n"

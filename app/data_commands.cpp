@@ -7,10 +7,12 @@
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger_opening.h"
+#include "ledger/ledger_texts.h"
 #include "ledger/recurring_booking.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +68,8 @@ bool passwordFromStdin(QString& password) {
         password = QString::fromUtf8(line);
     line.fill('\0');
     if (!clean)
-        say(QString::fromUtf8("标准输入中的密码含有空字符（NUL），无法使用。请提供不含空字符的密码。"));
+        say(QCoreApplication::translate(
+            "DataCommands", "标准输入中的密码含有空字符（NUL），无法使用。请提供不含空字符的密码。"));
     return clean;
 }
 
@@ -89,7 +92,8 @@ Opened openLedger(Ledger& ledger, LedgerBackup& backup, const QString& path, con
     QString password;
     if (Ledger::isProtected(path)) {
         if (!options.passwordStdin) {
-            say(QString::fromUtf8("账本设有密码：请加上 --password-stdin，并从标准输入提供密码。"));
+            say(QCoreApplication::translate("DataCommands",
+                                            "账本设有密码：请加上 --password-stdin，并从标准输入提供密码。"));
             return Opened::Failed;
         }
         if (!passwordFromStdin(password))
@@ -102,7 +106,8 @@ Opened openLedger(Ledger& ledger, LedgerBackup& backup, const QString& path, con
     if (status == LedgerStatus::Ok)
         return Opened::Yes;
     if (status == LedgerStatus::InUse)
-        say(QString::fromUtf8("账本“%1”正被打开的程序窗口使用：请先关闭窗口，再运行命令行。")
+        say(QCoreApplication::translate("DataCommands",
+                                        "账本“%1”正被打开的程序窗口使用：请先关闭窗口，再运行命令行。")
                 .arg(QDir::toNativeSeparators(path)));
     else
         say(EngineFailureMessage(status, path));
@@ -112,7 +117,7 @@ Opened openLedger(Ledger& ledger, LedgerBackup& backup, const QString& path, con
 int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
     ExportFormat format;
     if (!ExportFormatForPath(options.exportFile, format)) {
-        say(QString::fromUtf8("导出文件名须以 .csv 或 .xlsx 结尾。"));
+        say(QCoreApplication::translate("DataCommands", "导出文件名须以 .csv 或 .xlsx 结尾。"));
         return kWrongUse;
     }
     Ledger ledger;
@@ -125,7 +130,7 @@ int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
         say(error);
         return kFailed;
     }
-    say(QString::fromUtf8("已导出 %1 条账目到“%2”。")
+    say(QCoreApplication::translate("DataCommands", "已导出 %1 条账目到“%2”。")
             .arg(entries.size())
             .arg(QDir::toNativeSeparators(options.exportFile)));
     return 0;
@@ -133,24 +138,32 @@ int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
 
 // What the dry run prints: every row imported and every row skipped, with why.
 void printPlan(const ImportSource& source, const ImportPlan& plan) {
-    QString about = QString::fromUtf8("文件编码：%1；标题行：第 %2 行").arg(source.encoding).arg(source.headerLine);
-    if (plan.kind != ImportKind::Plain)
-        about += QString::fromUtf8("；识别为%1").arg(ImportKindName(plan.kind));
-    print(about);
+    if (plan.kind == ImportKind::Plain)
+        print(QCoreApplication::translate("DataCommands", "文件编码：%1；标题行：第 %2 行")
+                  .arg(source.encoding)
+                  .arg(source.headerLine));
+    else
+        print(QCoreApplication::translate("DataCommands", "文件编码：%1；标题行：第 %2 行；识别为%3")
+                  .arg(source.encoding, QString::number(source.headerLine), ImportKindName(plan.kind)));
     const CategoryResolver categories = ResolverAfterImport(plan);
     for (qsizetype i = 0; i < plan.accepted.size(); ++i) {
         const LedgerEntry& e = plan.accepted[i];
-        QString line = QString::fromUtf8("导入 第 %1 行：%2 %3 %4 %5 %6")
-                           .arg(plan.acceptedLines[i])
-                           .arg(e.date, e.category, e.reason, e.amount, e.remark);
+        const QString number = QString::number(plan.acceptedLines[i]);
+        const QString kind = ShownWord(e.category);
+        // One pass over all the parts, so a % in a reason or note is never read as a placeholder.
         if (const QString category = PlannedCategoryText(plan, categories, e); !category.isEmpty())
-            line += QString::fromUtf8("（分类：%1）").arg(category);
-        print(line);
+            print(QCoreApplication::translate("DataCommands", "导入 第 %1 行：%2 %3 %4 %5 %6（分类：%7）")
+                      .arg(number, e.date, kind, e.reason, e.amount, e.remark, category));
+        else
+            print(QCoreApplication::translate("DataCommands", "导入 第 %1 行：%2 %3 %4 %5 %6")
+                      .arg(number, e.date, kind, e.reason, e.amount, e.remark));
     }
     for (const SkippedRow& s : plan.skipped)
-        print(QString::fromUtf8("跳过 第 %1 行：%2").arg(s.line).arg(s.reason));
+        print(QCoreApplication::translate("DataCommands", "跳过 第 %1 行：%2").arg(s.line).arg(s.reason));
     if (plan.summary.count >= 0 && plan.summary.count != plan.rowsRead)
-        print(QString::fromUtf8("注意：账单自称共 %1 笔记录，读到 %2 笔。").arg(plan.summary.count).arg(plan.rowsRead));
+        print(QCoreApplication::translate("DataCommands", "注意：账单自称共 %1 笔记录，读到 %2 笔。")
+                  .arg(plan.summary.count)
+                  .arg(plan.rowsRead));
     std::fflush(stdout);
 }
 
@@ -158,10 +171,13 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
 bool forceStatementKind(const ImportSource& source, const QString& card, ImportOptions& importOptions) {
     const ImportKind found = RecogniseKind(source);
     if (found != ImportKind::BankDebit && found != ImportKind::BankCredit) {
-        say(QString::fromUtf8("--statement 只用于银行对账单，而“%1”%2。")
-                .arg(QDir::toNativeSeparators(source.path),
-                     found == ImportKind::Plain ? QString::fromUtf8("不像银行对账单")
-                                                : QString::fromUtf8("是%1").arg(ImportKindName(found))));
+        const QString file = QDir::toNativeSeparators(source.path);
+        say(found == ImportKind::Plain
+                ? QCoreApplication::translate("DataCommands",
+                                              "--statement 只用于银行对账单，而“%1”不像银行对账单。")
+                      .arg(file)
+                : QCoreApplication::translate("DataCommands", "--statement 只用于银行对账单，而“%1”是%2。")
+                      .arg(file, ImportKindName(found)));
         return false;
     }
     importOptions.kind = card == QStringLiteral("credit") ? ImportKind::BankCredit : ImportKind::BankDebit;
@@ -193,7 +209,8 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
 
     if (!options.yes) {
         printPlan(source, plan);
-        say(QString::fromUtf8("将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
+        say(QCoreApplication::translate("DataCommands",
+                                        "将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
                 .arg(plan.accepted.size())
                 .arg(plan.skipped.size()));
         return 0;
@@ -208,7 +225,9 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
             return kFailed;
         }
     }
-    say(QString::fromUtf8("已导入 %1 条，跳过 %2 条。").arg(plan.accepted.size()).arg(plan.skipped.size()));
+    say(QCoreApplication::translate("DataCommands", "已导入 %1 条，跳过 %2 条。")
+            .arg(plan.accepted.size())
+            .arg(plan.skipped.size()));
     return 0;
 }
 
@@ -223,7 +242,8 @@ int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
     QList<LedgerEntry> booked;
     if (opened == Opened::Yes) {
         if (!ledger.setupAvailable()) {
-            say(QString::fromUtf8("账本“%1”的格式较旧，未能更新，无法读取定期记账。")
+            say(QCoreApplication::translate("DataCommands",
+                                            "账本“%1”的格式较旧，未能更新，无法读取定期记账。")
                     .arg(QDir::toNativeSeparators(ledgerPath)));
             return kFailed;
         }
@@ -239,9 +259,10 @@ int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
         }
     }
     for (const LedgerEntry& e : booked)
-        print(QString::fromUtf8("记入：%1 %2 %3 %4 %5").arg(e.date, e.category, e.reason, e.amount, e.remark));
+        print(QCoreApplication::translate("DataCommands", "记入：%1 %2 %3 %4 %5")
+                  .arg(e.date, ShownWord(e.category), e.reason, e.amount, e.remark));
     std::fflush(stdout);
-    say(QString::fromUtf8("已记入 %1 条到期的定期记账。").arg(booked.size()));
+    say(QCoreApplication::translate("DataCommands", "已记入 %1 条到期的定期记账。").arg(booked.size()));
     return 0;
 }
 
@@ -254,23 +275,25 @@ int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath)
         return runExport(options, ledgerPath);
     if (options.bookDue)
         return runBookDue(options, ledgerPath);
-    say(QString::fromUtf8("没有要执行的命令。用 --help 查看用法。"));
+    say(QCoreApplication::translate("DataCommands", "没有要执行的命令。用 --help 查看用法。"));
     return kWrongUse;
 }
 
 QString DataCommandUsage() {
-    return QString::fromUtf8("  --export 文件        把全部账目导出到文件（.csv 或 .xlsx），不打开窗口\n"
-                             "  --import 文件        列出将从文件（CSV）导入和跳过的行，不改动账本\n"
-                             "  --import 文件 --yes  从文件导入账目（先自动备份账本）\n"
-                             "  --with-likely-duplicates\n"
-                             "                       导入时也导入“可能重复”的行（与已有账目收支类别、金额相同，\n"
-                             "                       日期相差不超过 3 天）；只用于 --import\n"
-                             "  --with-neutral       导入时也导入“不计收支”的行（自己账户之间的转入转出）；\n"
-                             "                       只用于 --import\n"
-                             "  --statement debit|credit\n"
-                             "                       把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）\n"
-                             "                       读取，不论程序识别成哪一种；只用于 --import\n"
-                             "  --book-due           记入到期的定期记账（截至今天，全部记入），每条一行输出；\n"
-                             "                       不带这个选项时命令行从不记入定期记账\n"
-                             "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
+    return QCoreApplication::translate(
+        "DataCommands",
+        "  --export 文件        把全部账目导出到文件（.csv 或 .xlsx），不打开窗口\n"
+        "  --import 文件        列出将从文件（CSV）导入和跳过的行，不改动账本\n"
+        "  --import 文件 --yes  从文件导入账目（先自动备份账本）\n"
+        "  --with-likely-duplicates\n"
+        "                       导入时也导入“可能重复”的行（与已有账目收支类别、金额相同，\n"
+        "                       日期相差不超过 3 天）；只用于 --import\n"
+        "  --with-neutral       导入时也导入“不计收支”的行（自己账户之间的转入转出）；\n"
+        "                       只用于 --import\n"
+        "  --statement debit|credit\n"
+        "                       把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）\n"
+        "                       读取，不论程序识别成哪一种；只用于 --import\n"
+        "  --book-due           记入到期的定期记账（截至今天，全部记入），每条一行输出；\n"
+        "                       不带这个选项时命令行从不记入定期记账\n"
+        "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
 }

@@ -1,6 +1,7 @@
 #include "ledger/bill_categories.h"
 
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
 
 #include <QHash>
 
@@ -146,5 +147,5 @@ QString PlannedCategoryText(const ImportPlan& plan, const CategoryResolver& reso
         return QString();
     const qint64 id = resolver.categoryOf(entry);
     const QString path = id ? plan.setup->categoryPath(id) : QString();
-    return path.isEmpty() ? QString::fromUtf8(kUncategorisedName) : path;
+    return path.isEmpty() ? ShownWord(QString::fromUtf8(kUncategorisedName)) : path;
 }

@@ -96,14 +96,14 @@ QString clockOf(const QString& when) {
 bool readWhenAndAmount(const QString& when, const QString& amount, ImportRow& read) {
     QDate date;
     if (!conv::tryTextToDate(when, date)) {
-        read.note = u8(kSkipNoDate);
+        read.note = LedgerText(kSkipNoDate);
         return false;
     }
     read.entry.date = date.toString(QStringLiteral("yyyy-MM-dd"));
     read.time = read.entry.date + u' ' + clockOf(when);
     const char* why = ImportAmountSkipReason(amount, read.entry.amount);
     if (why || read.entry.amount.startsWith(u'-')) {
-        read.note = u8(why ? why : kSkipBadAmount);
+        read.note = LedgerText(why ? why : kSkipBadAmount);
         read.entry.amount.clear();
         return false;
     }
@@ -133,7 +133,7 @@ void finish(ImportRow& read) {
         read.entry.category = expense;
     if (read.meaning != RowMeaning::Unreadable && !IsStorableEntry(read.entry)) {
         read.meaning = RowMeaning::Unreadable;
-        read.note = u8(kSkipUnstorable);
+        read.note = LedgerText(kSkipUnstorable);
     }
 }
 

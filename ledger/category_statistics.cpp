@@ -1,6 +1,7 @@
 #include "ledger/category_statistics.h"
 
 #include "ledger/ledger_pass.h"
+#include "ledger/ledger_texts.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
 
@@ -103,7 +104,7 @@ QList<CategoryRow> CategoryTree(const CategoryStatistics& stats, const LedgerSet
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
         const Category* category = setup.category(it.key());
         if (!category || category->kind != kind) {
-            addReasons(topRow(0, QString::fromUtf8("未分类")), *it);
+            addReasons(topRow(0, ShownWord(QString::fromUtf8("未分类"))), *it);
             continue;
         }
         const Category* top = category->parent == 0 ? category : setup.category(category->parent);

@@ -2,6 +2,7 @@
 
 #include "ledger/money.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace csv {
@@ -52,7 +53,7 @@ bool DecodeText(const QByteArray& bytes, QString& text, QString& encoding) {
     if (view.startsWith("\xEF\xBB\xBF")) {
         if (!decodeWith(QStringConverter::Utf8, view.sliced(3), text) || !looksLikeText(text))
             return false;
-        encoding = QStringLiteral("UTF-8（带 BOM）");
+        encoding = QCoreApplication::translate("CsvFormat", "UTF-8（带 BOM）");
         return true;
     }
     if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
@@ -221,20 +222,35 @@ struct RowReader {
 } // namespace
 
 QString ParseErrorText(const ParseError& error) {
-    const QString where = error.line > 0 ? QString::fromUtf8("第 %1 行").arg(error.line) : QString::fromUtf8("文件中");
+    // Each fault says where it is as part of a whole sentence: with the line when one is known.
+    const bool atLine = error.line > 0;
     switch (error.fault) {
     case ParseFault::None:
         return QString();
     case ParseFault::OpenQuote:
-        return QString::fromUtf8("%1的引号不配对（CSV 格式有误）。").arg(where);
+        return atLine ? QCoreApplication::translate("CsvFormat", "第 %1 行的引号不配对（CSV 格式有误）。")
+                            .arg(error.line)
+                      : QCoreApplication::translate("CsvFormat", "文件中的引号不配对（CSV 格式有误）。");
     case ParseFault::FieldTooLong:
-        return QString::fromUtf8("%1有一格长于 %2 个字符，不像是账单。").arg(where).arg(error.limit);
+        return atLine ? QCoreApplication::translate("CsvFormat", "第 %1 行有一格长于 %2 个字符，不像是账单。")
+                            .arg(error.line)
+                            .arg(error.limit)
+                      : QCoreApplication::translate("CsvFormat", "文件中有一格长于 %1 个字符，不像是账单。")
+                            .arg(error.limit);
     case ParseFault::TooManyFields:
-        return QString::fromUtf8("%1多于 %2 列，不像是账单。").arg(where).arg(error.limit);
+        return atLine ? QCoreApplication::translate("CsvFormat", "第 %1 行多于 %2 列，不像是账单。")
+                            .arg(error.line)
+                            .arg(error.limit)
+                      : QCoreApplication::translate("CsvFormat", "文件中多于 %1 列，不像是账单。")
+                            .arg(error.limit);
     case ParseFault::TooManyRows:
-        return QString::fromUtf8("文件多于 %1 行（到第 %2 行为止），不像是账单。").arg(error.limit).arg(error.line);
+        return QCoreApplication::translate("CsvFormat", "文件多于 %1 行（到第 %2 行为止），不像是账单。")
+            .arg(error.limit)
+            .arg(error.line);
     case ParseFault::TooManyCells:
-        return QString::fromUtf8("文件多于 %1 格（到第 %2 行为止），不像是账单。").arg(error.limit).arg(error.line);
+        return QCoreApplication::translate("CsvFormat", "文件多于 %1 格（到第 %2 行为止），不像是账单。")
+            .arg(error.limit)
+            .arg(error.line);
     }
     return QString();
 }

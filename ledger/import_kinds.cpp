@@ -4,15 +4,22 @@
 #include "ledger/ledger_import.h"
 #include "ledger/statement_import.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Every kind of file read by its own rules, tried in this order. A new kind is one line here.
 const ImportKindRules kKinds[] = {
-    {ImportKind::Alipay, "支付宝账单", IsAlipayBill, ReadAlipayRows, ReadBillSummary},
-    {ImportKind::WeChat, "微信支付账单", IsWeChatBill, ReadWeChatRows, ReadBillSummary},
-    {ImportKind::AlipayWeb, "支付宝账单（网页版）", IsAlipayWebBill, ReadAlipayWebRows, ReadBillSummary},
-    {ImportKind::BankDebit, "储蓄卡对账单", IsBankDebitStatement, ReadBankDebitRows, ReadStatementSummary},
-    {ImportKind::BankCredit, "信用卡对账单", IsBankCreditStatement, ReadBankCreditRows, ReadStatementSummary},
+    {ImportKind::Alipay, QT_TRANSLATE_NOOP("ImportKinds", "支付宝账单"), IsAlipayBill, ReadAlipayRows,
+     ReadBillSummary},
+    {ImportKind::WeChat, QT_TRANSLATE_NOOP("ImportKinds", "微信支付账单"), IsWeChatBill, ReadWeChatRows,
+     ReadBillSummary},
+    {ImportKind::AlipayWeb, QT_TRANSLATE_NOOP("ImportKinds", "支付宝账单（网页版）"), IsAlipayWebBill,
+     ReadAlipayWebRows, ReadBillSummary},
+    {ImportKind::BankDebit, QT_TRANSLATE_NOOP("ImportKinds", "储蓄卡对账单"), IsBankDebitStatement,
+     ReadBankDebitRows, ReadStatementSummary},
+    {ImportKind::BankCredit, QT_TRANSLATE_NOOP("ImportKinds", "信用卡对账单"), IsBankCreditStatement,
+     ReadBankCreditRows, ReadStatementSummary},
 };
 
 bool isBlank(QChar c) {
@@ -37,7 +44,7 @@ ImportKind RecogniseKind(const ImportSource& source) {
 
 QString ImportKindName(ImportKind kind) {
     const ImportKindRules* rules = RulesForKind(kind);
-    return rules ? QString::fromUtf8(rules->name) : QString();
+    return rules ? QCoreApplication::translate("ImportKinds", rules->name) : QString();
 }
 
 QString TrimmedCell(const csv::Row& row, int column) {

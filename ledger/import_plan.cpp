@@ -3,6 +3,7 @@
 #include "ledger/bill_categories.h"
 #include "ledger/ledger_texts.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QHashFunctions>
 #include <QSet>
@@ -116,10 +117,6 @@ private:
     QHash<QString, QList<int>> m_byParty;
 };
 
-QString lineText(int line) {
-    return QString::fromUtf8("第 %1 行").arg(line);
-}
-
 // Refunds taken off their purchases; what is left of each purchase becomes its amount.
 void pairRefunds(const QList<ImportRow>& rows, QList<PlannedRow>& planned) {
     PurchaseIndex index(rows);
@@ -137,7 +134,7 @@ void pairRefunds(const QList<ImportRow>& rows, QList<PlannedRow>& planned) {
         row.group = ImportGroup::UnpairedRefund;
         row.entry.category = QString::fromUtf8(kExpense);
         row.entry.amount = (MoneySum() - MoneySum::fromText(rows[r].entry.amount)).toText();
-        row.reason = QString::fromUtf8("原购买不在本文件，记为负的支出");
+        row.reason = QCoreApplication::translate("ImportPlan", "原购买不在本文件，记为负的支出");
     }
     for (const Purchase& purchase : index.purchases()) {
         if (purchase.refunds.isEmpty())
@@ -145,20 +142,23 @@ void pairRefunds(const QList<ImportRow>& rows, QList<PlannedRow>& planned) {
         PlannedRow& bought = planned[purchase.row];
         for (const int r : purchase.refunds) {
             planned[r].group = ImportGroup::RefundNetted;
-            planned[r].reason = QString::fromUtf8("已从%1的购买中扣除").arg(lineText(bought.line));
+            planned[r].reason =
+                QCoreApplication::translate("ImportPlan", "已从第 %1 行的购买中扣除").arg(bought.line);
             bought.refundLines.append(planned[r].line);
         }
         if (bought.group != ImportGroup::Import)
             continue; // a closed order absorbs its refunds and stays skipped
         if (purchase.left.isZero()) {
             bought.group = ImportGroup::RefundNetted;
-            bought.reason = QString::fromUtf8("已全额退款");
+            bought.reason = QCoreApplication::translate("ImportPlan", "已全额退款");
         } else {
             QStringList lines;
             for (const int line : bought.refundLines)
                 lines.append(QString::number(line));
-            bought.reason = QString::fromUtf8("原 %1，已减去第 %2 行的退款")
-                                .arg(bought.entry.amount, lines.join(QString::fromUtf8("、")));
+            bought.reason =
+                QCoreApplication::translate("ImportPlan", "原 %1，已减去第 %2 行的退款")
+                    .arg(bought.entry.amount,
+                         lines.join(QCoreApplication::translate("ImportPlan", "、", "between line numbers")));
             bought.entry.amount = purchase.left.toText();
         }
     }
@@ -231,7 +231,7 @@ std::vector<bool> markExactDuplicates(QList<PlannedRow>& planned, const QList<Le
             continue;
         row.origin = row.group;
         row.group = ImportGroup::Duplicate;
-        row.reason = QString::fromUtf8(kSkipDuplicate);
+        row.reason = LedgerText(kSkipDuplicate);
     }
     return used;
 }
@@ -270,7 +270,7 @@ QString likelyKey(const LedgerEntry& e) {
 }
 
 QString describe(const LedgerEntry& e) {
-    return QStringList{e.date, e.category, e.reason, e.amount, e.remark}.join(u' ').trimmed();
+    return QStringList{e.date, ShownWord(e.category), e.reason, e.amount, e.remark}.join(u' ').trimmed();
 }
 
 // The day of an entry, or 0 when its date cannot be read.
@@ -323,7 +323,8 @@ void markLikelyDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& 
                 row.matchedEntry = match;
                 row.origin = row.group;
                 row.group = ImportGroup::LikelyDuplicate;
-                row.reason = QString::fromUtf8("可能与已有账目重复：%1").arg(describe(existing[match]));
+                row.reason = QCoreApplication::translate("ImportPlan", "可能与已有账目重复：%1")
+                                 .arg(describe(existing[match]));
             }
         }
     }
@@ -384,7 +385,7 @@ QString skipReason(const PlannedRow& row) {
     case ImportGroup::RefundNetted:
     case ImportGroup::UnpairedRefund:
     case ImportGroup::Neutral:
-        return group + QString::fromUtf8("：") + row.reason;
+        return QCoreApplication::translate("ImportPlan", "%1：%2").arg(group, row.reason);
     default:
         return row.reason; // these say what they are already
     }
@@ -394,9 +395,16 @@ QString skipReason(const PlannedRow& row) {
 
 QString ImportGroupName(ImportGroup group) {
     static const char* const names[kImportGroupCount] = {
-        "将导入", "已关闭/失败", "退款已抵扣", "退款（原购买不在本文件）", "不计收支", "重复", "可能重复", "无法读取",
+        QT_TRANSLATE_NOOP("ImportPlan", "将导入"),
+        QT_TRANSLATE_NOOP("ImportPlan", "已关闭/失败"),
+        QT_TRANSLATE_NOOP("ImportPlan", "退款已抵扣"),
+        QT_TRANSLATE_NOOP("ImportPlan", "退款（原购买不在本文件）"),
+        QT_TRANSLATE_NOOP("ImportPlan", "不计收支"),
+        QT_TRANSLATE_NOOP("ImportPlan", "重复"),
+        QT_TRANSLATE_NOOP("ImportPlan", "可能重复"),
+        QT_TRANSLATE_NOOP("ImportPlan", "无法读取"),
     };
-    return QString::fromUtf8(names[int(group)]);
+    return QCoreApplication::translate("ImportPlan", names[int(group)]);
 }
 
 ImportOptions DefaultImportOptions(const ImportSource& source) {
@@ -433,7 +441,7 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
         planned.entry = row.entry;
         planned.reason = row.meaning == RowMeaning::NotPaid ? row.status : row.note;
         if (row.meaning == RowMeaning::Refunded)
-            planned.reason = QString::fromUtf8("已全额退款");
+            planned.reason = QCoreApplication::translate("ImportPlan", "已全额退款");
         plan.rows.append(std::move(planned));
     }
     pairRefunds(rows, plan.rows);

@@ -2,6 +2,7 @@
 
 #include "ledger/xlsx_reader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +12,7 @@
 namespace {
 
 QString tooLarge() {
-    return QString::fromUtf8("文件大于 200 MB，不像是账单文件。");
+    return QCoreApplication::translate("ImportReader", "文件大于 200 MB，不像是账单文件。");
 }
 
 QString workbookFault(xlsx::ReadResult result, const csv::ParseError& error) {
@@ -19,16 +20,19 @@ QString workbookFault(xlsx::ReadResult result, const csv::ParseError& error) {
     case xlsx::ReadResult::Done:
         break;
     case xlsx::ReadResult::NotWorkbook:
-        return QString::fromUtf8("这是一个压缩包（.zip），不是账单本身。支付宝和微信发来的账单压缩包有密码："
-                                 "请先用 App 里显示的解压密码把它解压，再导入里面的 CSV 或 .xlsx 文件。");
+        return QCoreApplication::translate(
+            "ImportReader", "这是一个压缩包（.zip），不是账单本身。支付宝和微信发来的账单压缩包有密码："
+                            "请先用 App 里显示的解压密码把它解压，再导入里面的 CSV 或 .xlsx 文件。");
     case xlsx::ReadResult::Broken:
-        return QString::fromUtf8("它像是 Excel 工作簿（.xlsx），但文件不完整或已损坏。请重新下载，"
-                                 "或用表格程序打开后另存为 .xlsx 或 CSV 再导入。");
+        return QCoreApplication::translate("ImportReader",
+                                           "它像是 Excel 工作簿（.xlsx），但文件不完整或已损坏。请重新下载，"
+                                           "或用表格程序打开后另存为 .xlsx 或 CSV 再导入。");
     case xlsx::ReadResult::TooLarge:
-        return QString::fromUtf8("这个工作簿解压后大于 %1 MB，不像是账单文件。")
+        return QCoreApplication::translate("ImportReader", "这个工作簿解压后大于 %1 MB，不像是账单文件。")
             .arg(xlsx::kMaxInflatedBytes >> 20);
     case xlsx::ReadResult::TooManyStrings:
-        return QString::fromUtf8("这个工作簿里的文字多于 %1 条，不像是账单文件。").arg(csv::kMaxCells);
+        return QCoreApplication::translate("ImportReader", "这个工作簿里的文字多于 %1 条，不像是账单文件。")
+            .arg(csv::kMaxCells);
     case xlsx::ReadResult::TooMany:
         return csv::ParseErrorText(error);
     }
@@ -43,10 +47,10 @@ ImportReadResult readWorkbook(const QByteArray& bytes, const std::function<bool(
         why = workbookFault(result, error);
         return ImportReadResult::Refused;
     }
-    table.encoding = QString::fromUtf8("Excel 工作簿（.xlsx）");
+    table.encoding = QCoreApplication::translate("ImportReader", "Excel 工作簿（.xlsx）");
     table.separator = u',';
     if (table.rows.isEmpty()) {
-        why = QString::fromUtf8("工作簿的第一个工作表是空的。");
+        why = QCoreApplication::translate("ImportReader", "工作簿的第一个工作表是空的。");
         return ImportReadResult::Refused;
     }
     return accept(table.rows) ? ImportReadResult::Read : ImportReadResult::NoHeader;
@@ -58,12 +62,12 @@ ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList
                           ImportTable& table, QString& why) {
     QString text;
     if (!csv::DecodeText(bytes, text, table.encoding)) {
-        why = QString::fromUtf8("它不是文本文件（CSV），或者编码无法识别。");
+        why = QCoreApplication::translate("ImportReader", "它不是文本文件（CSV），或者编码无法识别。");
         return ImportReadResult::Refused;
     }
     bytes = QByteArray();
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
-        why = QString::fromUtf8("文件是空的。");
+        why = QCoreApplication::translate("ImportReader", "文件是空的。");
         return ImportReadResult::Refused;
     }
     csv::ParseError firstError;
@@ -104,11 +108,11 @@ bool ReadImportFileBytes(const QString& path, QByteArray& bytes, QString& why) {
     bytes.clear();
     const QFileInfo info(path);
     if (!info.exists()) {
-        why = QString::fromUtf8("文件不存在。");
+        why = QCoreApplication::translate("ImportReader", "文件不存在。");
         return false;
     }
     if (!info.isFile()) {
-        why = QString::fromUtf8("它不是一个普通文件。");
+        why = QCoreApplication::translate("ImportReader", "它不是一个普通文件。");
         return false;
     }
     if (info.size() > kImportMaxBytes) {
@@ -117,7 +121,7 @@ bool ReadImportFileBytes(const QString& path, QByteArray& bytes, QString& why) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        why = QString::fromUtf8("无法读取文件（%1）。").arg(file.errorString());
+        why = QCoreApplication::translate("ImportReader", "无法读取文件（%1）。").arg(file.errorString());
         return false;
     }
     // Read one byte past the limit, in case the file grew since its size was asked.
@@ -137,8 +141,10 @@ ImportReadResult ReadImportTable(QByteArray bytes, const std::function<bool(cons
     try {
         switch (ImportFileKindOf(bytes)) {
         case ImportFileKind::Compound:
-            why = QString::fromUtf8("这是旧版 Excel 文件（.xls）或加了密码的工作簿，无法直接读取。请用表格程序打开它，"
-                                    "另存为不加密码的 .xlsx 或 CSV 文件后再导入。");
+            why = QCoreApplication::translate(
+                "ImportReader",
+                "这是旧版 Excel 文件（.xls）或加了密码的工作簿，无法直接读取。请用表格程序打开它，"
+                "另存为不加密码的 .xlsx 或 CSV 文件后再导入。");
             return ImportReadResult::Refused;
         case ImportFileKind::Zip:
             return readWorkbook(bytes, accept, table, why);
@@ -149,7 +155,7 @@ ImportReadResult ReadImportTable(QByteArray bytes, const std::function<bool(cons
     } catch (const std::bad_alloc&) {
         // The one place an allocation failure is caught: reading a file must never end the program.
         table = ImportTable();
-        why = QString::fromUtf8("内存不足，无法读取这个文件。");
+        why = QCoreApplication::translate("ImportReader", "内存不足，无法读取这个文件。");
         return ImportReadResult::Refused;
     }
 }

@@ -5,12 +5,12 @@
 #include "ledger/money.h"
 #include "platform/conversions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringEncoder>
 
 #include <xlsxwriter.h>
-
 
 namespace {
 
@@ -30,7 +30,8 @@ QString display(const QString& path) {
 }
 
 QString writeFailure(const QString& path, const QString& detail) {
-    return QString::fromUtf8("无法写入文件“%1”（%2）。没有生成任何文件。").arg(display(path), detail);
+    return QCoreApplication::translate("LedgerExport", "无法写入文件“%1”（%2）。没有生成任何文件。")
+        .arg(display(path), detail);
 }
 
 bool tellProgress(const ExportProgress& progress, qint64 done, qint64 total) {
@@ -46,7 +47,7 @@ ExportResult finishPart(const QString& part, const QString& target, const QStrin
         failure = file.errorString();
     file.close();
     if (failure.isEmpty() && !RenameOver(part, target))
-        failure = QString::fromUtf8("无法替换原文件");
+        failure = QCoreApplication::translate("LedgerExport", "无法替换原文件");
     if (failure.isEmpty())
         return ExportResult::Done;
     QFile::remove(part); // tidying only; the failure is reported either way
@@ -202,7 +203,7 @@ ExportResult exportXlsx(const QList<LedgerEntry>& entries, const QString& target
     lxw_workbook* book = workbook_new_opt(temporaryName.constData(), &options);
     if (!book) {
         QFile::remove(temporary); // tidying only
-        error = writeFailure(path, QString::fromUtf8("无法创建临时文件"));
+        error = writeFailure(path, QCoreApplication::translate("LedgerExport", "无法创建临时文件"));
         return ExportResult::Failed;
     }
     XlsxFormats formats{};
@@ -240,11 +241,11 @@ ExportResult ExportEntries(const QList<LedgerEntry>& entries, const QString& pat
     // Through a link the export replaces the file it points to, so the link stays as it was made.
     const QString target = WriteTargetOf(path);
     if (QFileInfo(target).isDir()) {
-        error = writeFailure(path, QString::fromUtf8("同名的文件夹已存在"));
+        error = writeFailure(path, QCoreApplication::translate("LedgerExport", "同名的文件夹已存在"));
         return ExportResult::Failed;
     }
     if (!QFileInfo(target).absoluteDir().exists()) {
-        error = writeFailure(path, QString::fromUtf8("文件夹不存在"));
+        error = writeFailure(path, QCoreApplication::translate("LedgerExport", "文件夹不存在"));
         return ExportResult::Failed;
     }
     return format == ExportFormat::Csv ? exportCsv(entries, target, path, error, progress)

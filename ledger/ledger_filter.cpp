@@ -2,8 +2,11 @@
 
 #include "ledger/ledger.h"
 #include "ledger/ledger_pass.h"
+#include "ledger/ledger_texts.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <string_view>
@@ -55,10 +58,12 @@ TreeCategoryScope::TreeCategoryScope(const LedgerSetup& setup, const CategoryRes
     const Category* chosen = setup.category(category);
     m_exists = category == 0 || chosen;
     if (category == 0)
-        m_label = QString::fromUtf8("未分类");
+        m_label = ShownWord(QString::fromUtf8("未分类"));
     else if (chosen)
-        m_label = QString::fromUtf8(chosen->kind == CategoryKind::Income ? "收入：" : "支出：") +
-                  setup.categoryPath(category);
+        m_label =
+            (chosen->kind == CategoryKind::Income ? QCoreApplication::translate("LedgerFilter", "收入：%1")
+                                                  : QCoreApplication::translate("LedgerFilter", "支出：%1"))
+                .arg(setup.categoryPath(category));
 }
 
 bool TreeCategoryScope::takes(const LedgerEntry& entry) const {

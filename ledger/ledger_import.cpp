@@ -1,15 +1,16 @@
 #include "ledger/ledger_import.h"
 
-#include "ledger/import_kinds.h"
 #include "ledger/import_amount.h"
+#include "ledger/import_kinds.h"
+#include "ledger/ledger_texts.h"
 #include "ledger/money.h"
 #include "ledger/statement_rules.h"
 #include "platform/conversions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 
 namespace {
 
@@ -21,7 +22,8 @@ QString display(const QString& path) {
 }
 
 QString cannotImport(const QString& path, const QString& why) {
-    return QString::fromUtf8("无法导入“%1”：%2账本没有改动。").arg(display(path), why);
+    return QCoreApplication::translate("LedgerImport", "无法导入“%1”：%2账本没有改动。")
+        .arg(display(path), why);
 }
 
 bool findHeader(const QList<csv::Row>& rows, int& headerIndex, QStringList& header) {
@@ -39,7 +41,6 @@ bool findHeader(const QList<csv::Row>& rows, int& headerIndex, QStringList& head
     }
     return false;
 }
-
 
 QString mappedCategory(const QString& raw) {
     const QString t = raw.trimmed();
@@ -63,19 +64,20 @@ bool isEmptyRow(const QStringList& fields) {
 
 } // namespace
 
+// Besides the names bills and other programs use, the column titles the English interface shows.
 const QStringList& KnownColumnNames(LedgerColumn column) {
     static const QList<QStringList> names = {
         {QStringLiteral("发生时间"), QStringLiteral("交易时间"), QStringLiteral("时间"),
-         QStringLiteral("日期"), QStringLiteral("记账日期"), QStringLiteral("date"), QStringLiteral("付款时间"),
-         QStringLiteral("交易创建时间")},
+         QStringLiteral("日期"), QStringLiteral("记账日期"), QStringLiteral("date"),
+         QStringLiteral("付款时间"), QStringLiteral("交易创建时间"), QStringLiteral("Date")},
         {QStringLiteral("收支类别"), QStringLiteral("收/支"), QStringLiteral("收支"), QStringLiteral("类型"),
-         QStringLiteral("type")},
+         QStringLiteral("type"), QStringLiteral("Type")},
         {QStringLiteral("原因"), QStringLiteral("商品说明"), QStringLiteral("商品"), QStringLiteral("摘要"),
          QStringLiteral("用途"), QStringLiteral("商品名称"), QStringLiteral("交易对方"),
-         QStringLiteral("description")},
+         QStringLiteral("description"), QStringLiteral("Reason")},
         {QStringLiteral("金额"), QStringLiteral("金额(元)"), QStringLiteral("金额（元）"),
-         QStringLiteral("amount")},
-        {QStringLiteral("备注"), QStringLiteral("remark")},
+         QStringLiteral("amount"), QStringLiteral("Amount")},
+        {QStringLiteral("备注"), QStringLiteral("remark"), QStringLiteral("Note")},
     };
     return names[columnIndex(column)];
 }
@@ -118,9 +120,10 @@ bool readSource(QByteArray bytes, const QString& path, ImportSource& source, QSt
         return false;
     }
     if (read == ImportReadResult::NoHeader) {
-        error = cannotImport(
-            path, QString::fromUtf8("找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）"
-                                    "和金额列（如“金额”“金额(元)”）。"));
+        error = cannotImport(path, QCoreApplication::translate(
+                                       "LedgerImport",
+                                       "找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）"
+                                       "和金额列（如“金额”“金额(元)”）。"));
         return false;
     }
     source.encoding = table.encoding;
@@ -192,7 +195,7 @@ QList<ImportRow> ReadMappedRows(const ImportSource& source, const ImportMapping&
         read.line = row.line;
         if (const char* skipped = entryFromRow(row, mapping, read.entry)) {
             read.meaning = RowMeaning::Unreadable;
-            read.note = QString::fromUtf8(skipped);
+            read.note = LedgerText(skipped);
             read.entry = LedgerEntry();
         } else {
             read.meaning = RowMeaning::Entry;

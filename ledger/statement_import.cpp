@@ -63,7 +63,7 @@ QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
         out.line = row.line;
         out.meaning = meaningOf(read.meaning);
         if (read.skipReason)
-            out.note = QString::fromUtf8(read.skipReason);
+            out.note = LedgerText(read.skipReason);
         else if (read.meaning != statement::Meaning::Total)
             out.entry = std::move(read.entry);
         out.time = out.entry.date;

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "ledger/ledger_location.h"
+#include "tests/support/program_process.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -132,6 +133,7 @@ void TestCommandLine::programAnswersWithoutADisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME"})
         env.remove(QString::fromUtf8(name));
     env.insert(QStringLiteral("HOME"), home.path());
+    ChooseProgramLanguage(env, QDir(home.path()).filePath(QStringLiteral(".config")));
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(ORVANDEL_PROGRAM), words);

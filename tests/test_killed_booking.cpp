@@ -198,6 +198,9 @@ private Q_SLOTS:
                 expected = int(DueOccurrencesOf(ledger.setup(), today).size());
             }
             QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            ChooseProgramLanguage(env, QDir(folder).filePath(QStringLiteral("settings")));
+            process.setProcessEnvironment(env);
             process.setWorkingDirectory(folder);
             process.start(program, {QStringLiteral("--book-due")});
             QVERIFY(process.waitForStarted(30000));

@@ -1,5 +1,6 @@
 #include "ledger/ledger_filter.h"
 #include "tests/support/controls.h"
+#include "tests/support/program_process.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_print.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +50,10 @@ QString pdfText(const QString& path, int page = 0) {
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
              << QString::number(page);
     QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QTemporaryDir settings;
+    ChooseProgramLanguage(env, settings.path());
+    run.setProcessEnvironment(env);
     run.start(tool, args << path << QStringLiteral("-"));
     run.waitForFinished(60000);
     return QString::fromUtf8(run.readAllStandardOutput());

@@ -3,10 +3,11 @@
 // folder. The copy answers its dialogs from a timer and writes one line for each dialog it met.
 
 #include "app/run_program.h"
-#include "tests/support/controls.h"
 #include "platform/record_file_engine.h"
+#include "tests/support/controls.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/engine_test_helpers.h"
+#include "tests/support/program_process.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ Run runProgramIn(const QString& runDirectory, const QStringList& steps) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ChooseProgramLanguage(environment, QDir(runDirectory).filePath(QStringLiteral("settings")));
     environment.insert(QString::fromLatin1(kLogVariable), logPath);
     environment.insert(QString::fromLatin1(kStepsVariable), steps.join(u'|'));
     process.setProcessEnvironment(environment);
