@@ -4,6 +4,8 @@
 #include "ledger/ledger_texts.h"
 #include "ledger/statement_rules.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 using statement::CardKind;
@@ -103,17 +105,18 @@ BillSummary ReadStatementSummary(const ImportSource& source) {
         if (read.meaning != statement::Meaning::Total)
             continue;
         summary.present = true;
-        const auto part = [&](const char* name, int column) {
+        const auto part = [&](const QString& name, int column) {
             QString amount;
             if (column >= 0 && column < row.fields.size() &&
                 statement::ReadAmount(row.fields[column], amount))
-                summary.parts.append({QString::fromUtf8(name), -1, MoneySum::fromText(amount)}); // no count
+                summary.parts.append({name, -1, MoneySum::fromText(amount)}); // no count
         };
         if (layout.shape == statement::AmountShape::InOut) {
-            part(kIncome, layout.moneyIn);
-            part(kExpense, layout.moneyOut);
+            part(QString::fromUtf8(kIncome), layout.moneyIn);
+            part(QString::fromUtf8(kExpense), layout.moneyOut);
         } else {
-            part("合计", layout.amount);
+            // Only shown, never compared: the stored kinds above are what rows are counted by.
+            part(QCoreApplication::translate("StatementImport", "合计"), layout.amount);
         }
     }
     return summary;

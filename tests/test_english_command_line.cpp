@@ -323,7 +323,7 @@ void EnglishCommandLineTest::ledgerTextsInEnglish() {
     QCOMPARE(ScheduleText(weekly), QStringLiteral("Every Wednesday, until 2027-01-31, 4 times"));
     for (const Schedule::Kind kind :
          {Schedule::Kind::Monthly, Schedule::Kind::Yearly, Schedule::Kind::EveryNDays})
-        texts << ScheduleText(Schedule{kind, 5, 3, 2, 10, {}, {}});
+        texts << ScheduleText(Schedule{kind, 5, 3, 2, 10, {}, {}, {}});
     for (const QString& text : std::as_const(texts)) {
         QVERIFY(!text.isEmpty());
         QVERIFY2(!englishwalk::HasChinese(text), qPrintable(text));

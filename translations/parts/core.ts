@@ -105,6 +105,38 @@ Ledger used by this run: %3
         <source>UTF-8（带 BOM）</source>
         <translation>UTF-8 (with BOM)</translation>
     </message>
+    <message>
+        <source>第 %1 行的引号不配对（CSV 格式有误）。</source>
+        <translation>Line %1 has an unmatched quote (the CSV format is wrong).</translation>
+    </message>
+    <message>
+        <source>文件中的引号不配对（CSV 格式有误）。</source>
+        <translation>The file has an unmatched quote (the CSV format is wrong).</translation>
+    </message>
+    <message>
+        <source>第 %1 行有一格长于 %2 个字符，不像是账单。</source>
+        <translation>Line %1 has a cell longer than %2 characters; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件中有一格长于 %1 个字符，不像是账单。</source>
+        <translation>The file has a cell longer than %1 characters; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>第 %1 行多于 %2 列，不像是账单。</source>
+        <translation>Line %1 has more than %2 columns; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件中多于 %1 列，不像是账单。</source>
+        <translation>The file has more than %1 columns; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件多于 %1 行（到第 %2 行为止），不像是账单。</source>
+        <translation>The file has more than %1 lines (read up to line %2); this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件多于 %1 格（到第 %2 行为止），不像是账单。</source>
+        <translation>The file has more than %1 cells (read up to line %2); this does not look like a bill.</translation>
+    </message>
 </context>
 <context>
     <name>DataCommands</name>
@@ -526,6 +558,13 @@ Ledger used by this run: %3
     <message>
         <source>%1，共 %2 次</source>
         <translation>%1, %2 times</translation>
+    </message>
+</context>
+<context>
+    <name>StatementImport</name>
+    <message>
+        <source>合计</source>
+        <translation>Total</translation>
     </message>
 </context>
 </TS>
