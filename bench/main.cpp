@@ -35,6 +35,7 @@
 #include "ui/ledger_list_routines.h"
 #include "ui/list_filter.h"
 #include "ui/record_commands.h"
+#include "ui/ui_language.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,6 +77,14 @@ void benchStartup(const QString& work, const QString& seed, int records, int run
         runs, freshProgram,
         [&] { return program->start() && program->window.list().rowCount() == records; });
     printFigure("startup", records, ms);
+
+    // The same in English: every text then passes through the translator.
+    InstallUiLanguage(UiLanguage::English);
+    const double englishMs = timeRuns(
+        runs, freshProgram,
+        [&] { return program->start() && program->window.list().rowCount() == records; });
+    InstallUiLanguage(UiLanguage::Chinese);
+    printFigure("startup_english", records, englishMs);
 
     // What follows start-up before the list is on the screen: showing, laying out, painting.
     const double shownMs = timeRuns(

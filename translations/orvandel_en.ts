@@ -5,11 +5,11 @@
     <name>AppTexts</name>
     <message>
         <source>请问您是否真的确定退出[Velmora]Orvandel？</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to quit [Velmora]Orvandel?</translation>
     </message>
     <message>
         <source>请问您是否真的确定退出[Velmora]Orvandel</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to quit [Velmora]Orvandel</translation>
     </message>
 </context>
 <context>
@@ -52,74 +52,74 @@
     </message>
     <message>
         <source>空行</source>
-        <translation>empty line</translation>
+        <translation>Empty line</translation>
     </message>
     <message>
         <source>没有可识别的日期</source>
-        <translation>no date that can be read</translation>
+        <translation>No date that can be read</translation>
     </message>
     <message>
         <source>金额不是数字</source>
-        <translation>the amount is not a number</translation>
+        <translation>The amount is not a number</translation>
     </message>
     <message>
         <source>金额位数过多</source>
-        <translation>the amount has too many digits</translation>
+        <translation>The amount has too many digits</translation>
     </message>
     <message>
         <source>与已有账目重复</source>
-        <translation>duplicate of an existing entry</translation>
+        <translation>Same as an entry already in the ledger</translation>
     </message>
     <message>
         <source>含有无法保存的字符</source>
-        <translation>holds characters that cannot be saved</translation>
+        <translation>Holds characters that cannot be saved</translation>
     </message>
     <message>
         <source>日期无法识别</source>
-        <translation>Unreadable date</translation>
+        <translation>Date cannot be read</translation>
     </message>
 </context>
 <context>
     <name>UiTexts</name>
     <message>
         <source>[Velmora]提醒您：</source>
-        <translation type="unfinished"></translation>
+        <translation>[Velmora] Reminder:</translation>
     </message>
     <message>
         <source>请问您是否真的确定删除此项目并无法恢复本数据吗？</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to delete this? The data cannot be recovered.</translation>
     </message>
     <message>
         <source>账本设有密码，但导出的文件不加密，任何拿到文件的人都能看到其中的账目。确定要导出吗？</source>
-        <translation type="unfinished"></translation>
+        <translation>The ledger has a password, but the exported file is not encrypted: anyone who gets the file can read the entries in it. Export anyway?</translation>
     </message>
     <message>
         <source>旧密码不正确。</source>
-        <translation type="unfinished"></translation>
+        <translation>The old password is wrong.</translation>
     </message>
     <message>
         <source>无法设置新密码。</source>
-        <translation type="unfinished"></translation>
+        <translation>The new password could not be set.</translation>
     </message>
     <message>
         <source>新密码不正确。</source>
-        <translation type="unfinished"></translation>
+        <translation>The ledger does not open with the new password.</translation>
     </message>
     <message>
         <source>成功设置。</source>
-        <translation type="unfinished"></translation>
+        <translation>Password set.</translation>
     </message>
     <message>
         <source>密码错误。</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong password.</translation>
     </message>
     <message>
         <source>输入的内容中含有无法保存的字符，请删除后再试。本次操作没有保存。</source>
-        <translation type="unfinished"></translation>
+        <translation>What you typed holds characters that cannot be saved. Remove them and try again. Nothing was saved.</translation>
     </message>
     <message>
         <source>点击这里查看 [Velmora]Orvandel 使用帮助与常见问题</source>
-        <translation type="unfinished"></translation>
+        <translation>Click here for [Velmora]Orvandel help and FAQ</translation>
     </message>
 </context>
 <context>

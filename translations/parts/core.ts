@@ -482,31 +482,31 @@ Ledger used by this run: %3
     </message>
     <message>
         <source>空行</source>
-        <translation>empty line</translation>
+        <translation>Empty line</translation>
     </message>
     <message>
         <source>没有可识别的日期</source>
-        <translation>no date that can be read</translation>
+        <translation>No date that can be read</translation>
     </message>
     <message>
         <source>金额不是数字</source>
-        <translation>the amount is not a number</translation>
+        <translation>The amount is not a number</translation>
     </message>
     <message>
         <source>金额位数过多</source>
-        <translation>the amount has too many digits</translation>
+        <translation>The amount has too many digits</translation>
     </message>
     <message>
         <source>与已有账目重复</source>
-        <translation>duplicate of an existing entry</translation>
+        <translation>Same as an entry already in the ledger</translation>
     </message>
     <message>
         <source>含有无法保存的字符</source>
-        <translation>holds characters that cannot be saved</translation>
+        <translation>Holds characters that cannot be saved</translation>
     </message>
     <message>
         <source>日期无法识别</source>
-        <translation>Unreadable date</translation>
+        <translation>Date cannot be read</translation>
     </message>
 </context>
 <context>
