@@ -439,7 +439,7 @@ Ledger used by this run: %3
     </message>
     <message>
         <source>找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）和金额列（如“金额”“金额(元)”）。</source>
-        <translation>No header line found. A line of column names is needed, with at least a date column (such as “Date”, “发生时间” or “交易时间”) and an amount column (such as “Amount”, “金额” or “金额(元)”).</translation>
+        <translation>No header line found. A line of column names is needed, with at least a date column (such as “Date”) and an amount column (such as “Amount”).</translation>
     </message>
 </context>
 <context>
