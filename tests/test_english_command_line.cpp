@@ -42,9 +42,10 @@ private:
     bool m_wasSet;
 };
 
-LedgerEntry entry(const char* date, const char* kind, const char* reason, const char* amount, const char* note) {
-    return {QString::fromUtf8(date), QString::fromUtf8(kind), QString::fromUtf8(reason), QString::fromUtf8(amount),
-            QString::fromUtf8(note)};
+LedgerEntry entry(const char* date, const char* kind, const char* reason, const char* amount,
+                  const char* note) {
+    return {QString::fromUtf8(date), QString::fromUtf8(kind), QString::fromUtf8(reason),
+            QString::fromUtf8(amount), QString::fromUtf8(note)};
 }
 
 } // namespace
@@ -103,24 +104,25 @@ void EnglishCommandLineTest::languageOfTheLocale_data() {
     QTest::newRow("en_GB") << QByteArray() << QByteArray() << QByteArray("en_GB") << QByteArray() << true;
     QTest::newRow("C") << QByteArray() << QByteArray() << QByteArray("C") << QByteArray() << false;
     QTest::newRow("POSIX") << QByteArray() << QByteArray() << QByteArray("POSIX") << QByteArray() << false;
-    QTest::newRow("C.UTF-8") << QByteArray() << QByteArray() << QByteArray("C.UTF-8") << QByteArray() << false;
+    QTest::newRow("C.UTF-8") << QByteArray() << QByteArray() << QByteArray("C.UTF-8") << QByteArray()
+                             << false;
     QTest::newRow("zh_CN.UTF-8") << QByteArray() << QByteArray() << QByteArray("zh_CN.UTF-8") << QByteArray()
                                  << false;
     QTest::newRow("de_DE") << QByteArray() << QByteArray() << QByteArray("de_DE") << QByteArray() << false;
-    QTest::newRow("a word starting with en") << QByteArray() << QByteArray() << QByteArray("eno_XX")
-                                             << QByteArray() << false;
+    QTest::newRow("a word starting with en")
+        << QByteArray() << QByteArray() << QByteArray("eno_XX") << QByteArray() << false;
     QTest::newRow("LC_ALL over the others") << QByteArray("zh_CN.UTF-8") << QByteArray("en_US.UTF-8")
                                             << QByteArray("en_US.UTF-8") << QByteArray() << false;
     QTest::newRow("LC_ALL English") << QByteArray("en_GB.UTF-8") << QByteArray("C") << QByteArray("C")
                                     << QByteArray() << true;
-    QTest::newRow("LC_MESSAGES over LANG") << QByteArray() << QByteArray("C.UTF-8") << QByteArray("en_US.UTF-8")
-                                           << QByteArray() << false;
-    QTest::newRow("LC_MESSAGES English") << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray("de_DE")
-                                         << QByteArray() << true;
-    QTest::newRow("LANGUAGE is not read") << QByteArray() << QByteArray() << QByteArray("C")
-                                          << QByteArray("en_US:en") << false;
-    QTest::newRow("LANGUAGE cannot make it Chinese") << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8")
-                                                     << QByteArray("zh_CN:zh") << true;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << QByteArray() << QByteArray("C.UTF-8") << QByteArray("en_US.UTF-8") << QByteArray() << false;
+    QTest::newRow("LC_MESSAGES English")
+        << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray("de_DE") << QByteArray() << true;
+    QTest::newRow("LANGUAGE is not read")
+        << QByteArray() << QByteArray() << QByteArray("C") << QByteArray("en_US:en") << false;
+    QTest::newRow("LANGUAGE cannot make it Chinese")
+        << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray("zh_CN:zh") << true;
 }
 
 void EnglishCommandLineTest::languageOfTheLocale() {
@@ -177,10 +179,11 @@ void EnglishCommandLineTest::helpAndErrorsFollowTheLanguage_data() {
                                    << QString::fromUtf8("orvandel: Unknown option “--bogus”. Use --help");
     QTest::newRow("English wrong use") << kEnglishLang << QStringList{"--yes"} << wrongUse << QString()
                                        << QStringLiteral("--yes is only for --import.");
-    QTest::newRow("Chinese help under C") << kCLang << QStringList{"--help"} << 0
-                                          << QString::fromUtf8("用法：orvandel [选项]") << QString();
-    QTest::newRow("Chinese error under C") << kCLang << QStringList{"--bogus"} << wrongUse << QString()
-                                           << QString::fromUtf8("orvandel：不认识的选项“--bogus”。请用 --help");
+    QTest::newRow("Chinese help under C")
+        << kCLang << QStringList{"--help"} << 0 << QString::fromUtf8("用法：orvandel [选项]") << QString();
+    QTest::newRow("Chinese error under C")
+        << kCLang << QStringList{"--bogus"} << wrongUse << QString()
+        << QString::fromUtf8("orvandel：不认识的选项“--bogus”。请用 --help");
     QTest::newRow("LC_MESSAGES over LANG")
         << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=zh_CN.UTF-8"} << QStringList{"--help"} << 0
         << QString::fromUtf8("用法：orvandel [选项]") << QString();
@@ -243,12 +246,15 @@ void EnglishCommandLineTest::dryRunInEnglishStoresChinese() {
     QVERIFY2(r.out.contains(QStringLiteral("File encoding: UTF-8; header: line 1\n")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("Import line 2: 2026-01-02 Expense Lunch 23.50 with Ann\n")),
              qPrintable(r.out));
-    QVERIFY2(r.out.contains(QStringLiteral("Import line 3: 2026-01-03 Income Salary 5000 \n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("Import line 3: 2026-01-03 Income Salary 5000 \n")),
+             qPrintable(r.out));
     // A placeholder-like reason is shown as written.
-    QVERIFY2(r.out.contains(QStringLiteral("Import line 6: 2026-01-06 Expense Bus %1 2 \n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("Import line 6: 2026-01-06 Expense Bus %1 2 \n")),
+             qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("Skip line 4: ")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("Skip line 5: ")), qPrintable(r.out));
-    QVERIFY2(r.err.contains(QStringLiteral("Would import: 3, skip: 2 (the ledger is unchanged; add --yes to import).")),
+    QVERIFY2(r.err.contains(
+                 QStringLiteral("Would import: 3, skip: 2 (the ledger is unchanged; add --yes to import).")),
              qPrintable(r.err));
     QVERIFY2(!englishwalk::HasChinese(r.out), qPrintable(r.out));
     QVERIFY2(!englishwalk::HasChinese(r.err), qPrintable(r.err));
@@ -279,7 +285,8 @@ void EnglishCommandLineTest::exportIsTheSameInEveryLanguage() {
                               entry("2026-02-02", "收入", "Salary", "100", "note")}),
                  LedgerStatus::Ok);
     }
-    const QString english = file(QStringLiteral("english.csv")), chinese = file(QStringLiteral("chinese.csv"));
+    const QString english = file(QStringLiteral("english.csv")),
+                  chinese = file(QStringLiteral("chinese.csv"));
     ProgramRun r = run({QStringLiteral("--export"), english}, kEnglishLang);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("Entries exported to “%1”: 2.").arg(english)), qPrintable(r.err));
@@ -298,7 +305,8 @@ void EnglishCommandLineTest::exportIsTheSameInEveryLanguage() {
 
     r = run({QStringLiteral("--export"), file(QStringLiteral("sheet.ods"))}, kEnglishLang);
     QCOMPARE(r.exitCode, 2);
-    QVERIFY2(r.err.contains(QStringLiteral("The export file name must end in .csv or .xlsx.")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("The export file name must end in .csv or .xlsx.")),
+             qPrintable(r.err));
 }
 
 // The ledger's own texts for people, in English once the interface is: none keeps Chinese.
@@ -310,9 +318,9 @@ void EnglishCommandLineTest::ledgerTextsInEnglish() {
     for (const ImportKind kind : {ImportKind::Alipay, ImportKind::WeChat, ImportKind::AlipayWeb,
                                   ImportKind::BankDebit, ImportKind::BankCredit})
         texts << ImportKindName(kind);
-    for (const csv::ParseFault fault : {csv::ParseFault::OpenQuote, csv::ParseFault::FieldTooLong,
-                                        csv::ParseFault::TooManyFields, csv::ParseFault::TooManyRows,
-                                        csv::ParseFault::TooManyCells})
+    for (const csv::ParseFault fault :
+         {csv::ParseFault::OpenQuote, csv::ParseFault::FieldTooLong, csv::ParseFault::TooManyFields,
+          csv::ParseFault::TooManyRows, csv::ParseFault::TooManyCells})
         for (const int line : {0, 7})
             texts << csv::ParseErrorText(csv::ParseError{fault, line, 100});
     Schedule weekly;
