@@ -1,6 +1,5 @@
 #include "ledger/ledger_filter.h"
 #include "tests/support/controls.h"
-#include "tests/support/program_process.h"
 #include "tests/support/test_program.h"
 #include "ui/ledger_list.h"
 #include "ui/ledger_print.h"
@@ -15,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,9 +48,9 @@ QString pdfText(const QString& path, int page = 0) {
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
              << QString::number(page);
     QProcess run;
+    // The reader's text does not depend on the machine's locale.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QTemporaryDir settings;
-    ChooseProgramLanguage(env, settings.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     run.setProcessEnvironment(env);
     run.start(tool, args << path << QStringLiteral("-"));
     run.waitForFinished(60000);
