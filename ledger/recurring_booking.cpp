@@ -89,32 +89,43 @@ std::optional<QDate> NextDateOf(const RecurringTemplate& recurring) {
 
 namespace {
 
-QString weekdayName(int weekday) {
-    static const char* const names[] = {"一", "二", "三", "四", "五", "六", "日"};
-    return QString::fromUtf8(names[std::clamp(weekday, 1, 7) - 1]);
+QString tx(const char* source) {
+    return QCoreApplication::translate("RecurringBooking", source);
+}
+
+QString weeklyText(int weekday) {
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周一"), QT_TRANSLATE_NOOP("RecurringBooking", "每周二"),
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周三"), QT_TRANSLATE_NOOP("RecurringBooking", "每周四"),
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周五"), QT_TRANSLATE_NOOP("RecurringBooking", "每周六"),
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周日"),
+    };
+    return tx(names[std::clamp(weekday, 1, 7) - 1]);
 }
 
 } // namespace
 
+// In the interface's language: the recurring window shows it.
 QString ScheduleText(const Schedule& s) {
     QString text;
     switch (s.kind) {
     case Schedule::Kind::Monthly:
-        text = QString::fromUtf8("每月 %1 日").arg(s.day);
+        text = tx(QT_TRANSLATE_NOOP("RecurringBooking", "每月 %1 日")).arg(s.day);
         break;
     case Schedule::Kind::Weekly:
-        text = QString::fromUtf8("每周%1").arg(weekdayName(s.weekday));
+        text = weeklyText(s.weekday);
         break;
     case Schedule::Kind::Yearly:
-        text = QString::fromUtf8("每年 %1 月 %2 日").arg(s.month).arg(s.day);
+        text = tx(QT_TRANSLATE_NOOP("RecurringBooking", "每年 %1 月 %2 日")).arg(s.month).arg(s.day);
         break;
     case Schedule::Kind::EveryNDays:
-        text = QString::fromUtf8("每 %1 天").arg(s.everyDays);
+        text = QCoreApplication::translate("RecurringBooking", "每 %n 天", nullptr, s.everyDays);
         break;
     }
     if (s.lastDay)
-        text += QString::fromUtf8("，到 %1 为止").arg(s.lastDay->toString(QStringLiteral("yyyy-MM-dd")));
+        text = tx(QT_TRANSLATE_NOOP("RecurringBooking", "%1，到 %2 为止"))
+                   .arg(text, s.lastDay->toString(QStringLiteral("yyyy-MM-dd")));
     if (s.times)
-        text += QString::fromUtf8("，共 %1 次").arg(*s.times);
+        text = QCoreApplication::translate("RecurringBooking", "%1，共 %n 次", nullptr, *s.times).arg(text);
     return text;
 }
