@@ -16,39 +16,39 @@
     <name>LedgerTexts</name>
     <message>
         <source>不计收支</source>
-        <translation type="unfinished"></translation>
+        <translation>Not counted</translation>
     </message>
     <message>
         <source>未分类</source>
-        <translation type="unfinished"></translation>
+        <translation>Uncategorized</translation>
     </message>
     <message>
         <source>发生时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>收支类别</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>原因</source>
-        <translation type="unfinished"></translation>
+        <translation>Reason</translation>
     </message>
     <message>
         <source>金额</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount</translation>
     </message>
     <message>
         <source>备注</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>收入</source>
-        <translation type="unfinished"></translation>
+        <translation>Income</translation>
     </message>
     <message>
         <source>支出</source>
-        <translation type="unfinished"></translation>
+        <translation>Expense</translation>
     </message>
     <message>
         <source>空行</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>每月金额，留空则删除</source>
-        <translation>Monthly amount; empty removes it</translation>
+        <translation>Empty to remove</translation>
     </message>
     <message>
         <source>设置预算(&amp;E)</source>
@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>原因或关键字</source>
-        <translation>Reason or keyword</translation>
+        <translation>Text to match</translation>
     </message>
     <message>
         <source>添加规则(&amp;U)</source>
@@ -589,7 +589,7 @@
     </message>
     <message>
         <source>到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due 全部记入）。分类按原因由规则决定。</source>
-        <translation>Recurring entries that fall due are listed when the program starts, for you to book or skip (the command line&apos;s --book-due books them all). Rules give the category by the reason.</translation>
+        <translation>Recurring entries that fall due are listed at start-up, to book or skip (--book-due on the command line books them all). Rules give the category by the reason.</translation>
     </message>
     <message>
         <source>状态</source>

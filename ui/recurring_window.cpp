@@ -83,7 +83,9 @@ RecurringWindow::RecurringWindow(Program& p, QWidget* parent) : QWidget(parent, 
                           "格式说明");
     m_unavailable->setWordWrap(true);
     layout->addWidget(m_unavailable);
-    layout->addWidget(new QLabel(tr("到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due 全部记入）。分类按原因由规则决定。")));
+    auto* about = new QLabel(tr("到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due 全部记入）。分类按原因由规则决定。"));
+    about->setWordWrap(true); // a longer language wraps rather than widening the window
+    layout->addWidget(about);
     m_list = named(new QTreeWidget, "定期记账列表");
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);

@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>每月金额，留空则删除</source>
-        <translation>Monthly amount; empty removes it</translation>
+        <translation>Empty to remove</translation>
     </message>
     <message>
         <source>设置预算(&amp;E)</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>原因或关键字</source>
-        <translation>Reason or keyword</translation>
+        <translation>Text to match</translation>
     </message>
     <message>
         <source>添加规则(&amp;U)</source>
@@ -468,7 +468,7 @@
     </message>
     <message>
         <source>到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due 全部记入）。分类按原因由规则决定。</source>
-        <translation>Recurring entries that fall due are listed when the program starts, for you to book or skip (the command line&apos;s --book-due books them all). Rules give the category by the reason.</translation>
+        <translation>Recurring entries that fall due are listed at start-up, to book or skip (--book-due on the command line books them all). Rules give the category by the reason.</translation>
     </message>
     <message>
         <source>状态</source>
