@@ -37,8 +37,9 @@ namespace {
 
 // The scripted desktop's today is 2026-12-13.
 const EntryRow kLedger[] = {
-    {"2026-12-01", "支出", "房租", "3000"}, {"2026-12-02", "支出", "午饭", "25"},  {"2026-12-03", "支出", "午饭", "30"},
-    {"2026-12-04", "支出", "咖啡", "19"},  {"2026-11-20", "支出", "午饭", "40"}, {"2026-12-05", "收入", "工资", "9000"},
+    {"2026-12-01", "支出", "房租", "3000"}, {"2026-12-02", "支出", "午饭", "25"},
+    {"2026-12-03", "支出", "午饭", "30"},   {"2026-12-04", "支出", "咖啡", "19"},
+    {"2026-11-20", "支出", "午饭", "40"},   {"2026-12-05", "收入", "工资", "9000"},
     {"2026-12-06", "收入", "红包", "200"},
 };
 
@@ -114,8 +115,10 @@ void EnglishSetupTest::init() {
 void EnglishSetupTest::categoryWindowBothKindsAndBudgets() {
     // A rule, and two budgets (one over) so every list has rows.
     SetupChange setup;
-    setup.putRules << CategoryRule{90, CategoryKind::Expense, CategoryRule::Match::Keyword, u("午饭"), idOf("餐饮/三餐")};
-    setup.putBudgets << Budget{91, 0, QStringLiteral("5000")} << Budget{92, idOf("餐饮"), QStringLiteral("50")};
+    setup.putRules << CategoryRule{90, CategoryKind::Expense, CategoryRule::Match::Keyword, u("午饭"),
+                                   idOf("餐饮/三餐")};
+    setup.putBudgets << Budget{91, 0, QStringLiteral("5000")}
+                     << Budget{92, idOf("餐饮"), QStringLiteral("50")};
     QCOMPARE(ledger().changeSetup(setup), LedgerStatus::Ok);
 
     ShowCategoriesWindow(program->p);
@@ -152,14 +155,16 @@ void EnglishSetupTest::categoryMessagesInEnglish() {
     ShowCategoriesWindow(program->p);
     CategoryTab* tab = program->window.findChild<CategoryWindow*>()->分类页;
     for (int e = int(CategoryEditError::EmptyName); e <= int(CategoryEditError::NotExpense); ++e)
-        QVERIFY2(!englishwalk::HasChinese(CategoryEditErrorText(CategoryEditError(e))), qPrintable(QString::number(e)));
+        QVERIFY2(!englishwalk::HasChinese(CategoryEditErrorText(CategoryEditError(e))),
+                 qPrintable(QString::number(e)));
 
     tab->selectCategory(idOf("餐饮"));
     program->toolkit.buttonAnswers = {1}; // cancel
     tab->删除分类按钮->click();
     const QString question = program->toolkit.messageTexts().last();
     QVERIFY2(question.startsWith(QStringLiteral("Delete the category \"")), qPrintable(question));
-    QVERIFY2(question.contains(QStringLiteral(" Its 3 subcategories are deleted with it. ")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral(" Its 3 subcategories are deleted with it. ")),
+             qPrintable(question));
     QVERIFY2(!englishwalk::HasChinese(QString(question).remove(u("餐饮"))), qPrintable(question));
     QVERIFY(idOf("餐饮") != 0);
 
@@ -197,7 +202,8 @@ void EnglishSetupTest::recurringWindowAndSchedules() {
     QCOMPARE(list->topLevelItem(3)->text(5), QStringLiteral("Yearly on 2/5"));
     QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("Paused"));
     const QStringList user{u("房租"), u("零花钱"), u("停车"), u("保险"), u("备注")};
-    QVERIFY2(englishwalk::ChineseTextsIn(&window, user).isEmpty(), qPrintable(joined(englishwalk::ChineseTextsIn(&window, user))));
+    QVERIFY2(englishwalk::ChineseTextsIn(&window, user).isEmpty(),
+             qPrintable(joined(englishwalk::ChineseTextsIn(&window, user))));
     saveShot(window, "english_recurring.png");
     list->setCurrentItem(list->topLevelItem(2));
     QCOMPARE(control<QPushButton>(window, "暂停按钮")->text(), QStringLiteral("Resume"));
@@ -223,7 +229,8 @@ void EnglishSetupTest::templateEditorStoresTheChineseKind() {
     QCOMPARE(editor.recurringTemplate().category, u("收入"));
     control<QComboBox>(editor, "周期组合框")->setCurrentIndex(1);
     control<QComboBox>(editor, "结束组合框")->setCurrentIndex(2);
-    QVERIFY2(englishwalk::ChineseTextsIn(&editor).isEmpty(), qPrintable(joined(englishwalk::ChineseTextsIn(&editor))));
+    QVERIFY2(englishwalk::ChineseTextsIn(&editor).isEmpty(),
+             qPrintable(joined(englishwalk::ChineseTextsIn(&editor))));
     saveShot(editor, "english_template.png");
 
     // A stored 支出 template opens with Expense chosen.
@@ -251,7 +258,8 @@ void EnglishSetupTest::dueDialog() {
         toldHowMany |= label->text().startsWith(QStringLiteral("The following 2 recurring entries are due."));
     QVERIFY(toldHowMany);
     const QStringList user{u("房租"), u("备注")};
-    QVERIFY2(englishwalk::ChineseTextsIn(&dialog, user).isEmpty(), qPrintable(joined(englishwalk::ChineseTextsIn(&dialog, user))));
+    QVERIFY2(englishwalk::ChineseTextsIn(&dialog, user).isEmpty(),
+             qPrintable(joined(englishwalk::ChineseTextsIn(&dialog, user))));
     saveShot(dialog, "english_due.png");
 }
 
@@ -260,10 +268,13 @@ void EnglishSetupTest::budgetNoticeText_data() {
     QTest::addColumn<int>("threshold");
     QTest::addColumn<QString>("spent");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("all, 80%") << QString() << 80 << QStringLiteral("90")
-                              << QStringLiteral("Budget alert: \"All expenses\" has spent 90.00 this month, 80% of the budget of 100.00");
-    QTest::newRow("category, over") << u("餐饮") << 100 << QStringLiteral("120")
-                                    << u("Over budget: \"餐饮\" has spent 120.00 this month, 20.00 over the budget");
+    QTest::newRow("all, 80%")
+        << QString() << 80 << QStringLiteral("90")
+        << QStringLiteral(
+               "Budget alert: \"All expenses\" has spent 90.00 this month, 80% of the budget of 100.00");
+    QTest::newRow("category, over")
+        << u("餐饮") << 100 << QStringLiteral("120")
+        << u("Over budget: \"餐饮\" has spent 120.00 this month, 20.00 over the budget");
 }
 
 void EnglishSetupTest::budgetNoticeText() {
@@ -271,7 +282,8 @@ void EnglishSetupTest::budgetNoticeText() {
     QFETCH(int, threshold);
     QFETCH(QString, spent);
     QFETCH(QString, expected);
-    const BudgetCrossing crossing{0, name, threshold, MoneySum::fromText(spent), MoneySum::fromText(QStringLiteral("100"))};
+    const BudgetCrossing crossing{0, name, threshold, MoneySum::fromText(spent),
+                                  MoneySum::fromText(QStringLiteral("100"))};
     QCOMPARE(BudgetNoticeText({crossing}), expected);
     QCOMPARE(BudgetNoticeText({crossing, crossing}), expected + QStringLiteral("; ") + expected);
 }

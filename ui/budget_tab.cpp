@@ -40,7 +40,8 @@ QProgressBar* progressBar(const BudgetState& s) {
     bar->setRange(0, 100);
     bar->setValue(std::min(100, s.percent));
     bar->setFormat(QStringLiteral("%1%").arg(s.percent));
-    bar->setAccessibleName(QCoreApplication::translate("BudgetTab", "%1 已用 %2%").arg(budgetName(s.name)).arg(s.percent));
+    bar->setAccessibleName(
+        QCoreApplication::translate("BudgetTab", "%1 已用 %2%").arg(budgetName(s.name)).arg(s.percent));
     if (s.over())
         bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #909090; text-align: center; color: white; }"
                                           "QProgressBar::chunk { background-color: #c00000; }"));
@@ -61,7 +62,8 @@ QTableWidget* table(const char* name, const QStringList& headers) {
 
 BudgetTab::BudgetTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     本月标签 = named(new QLabel, "本月标签");
-    预算表 = table("预算表", {tr("分类"), tr("每月预算"), tr("本月已用"), tr("进度"), tr("剩余"), tr("剩余天数")});
+    预算表 =
+        table("预算表", {tr("分类"), tr("每月预算"), tr("本月已用"), tr("进度"), tr("剩余"), tr("剩余天数")});
     预算表->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     预算分类组合框 = named(new QComboBox, "预算分类组合框");
     预算金额编辑框 = named(new QLineEdit, "预算金额编辑框");
@@ -136,8 +138,9 @@ void BudgetTab::fillStates() {
     MonthSpending spending;
     SumMonthSpending(m_p.ledger, today, spending);
     const QList<BudgetState> states = BudgetStates(m_p.ledger.setup(), spending, today);
-    本月标签->setText(states.isEmpty() ? tr("还没有预算。选一个支出分类（或“全部支出”），填上每月金额，点“设置预算”。")
-                                       : tr("本月：%1年%2月，按记录的日期统计支出。").arg(today.year()).arg(today.month()));
+    本月标签->setText(
+        states.isEmpty() ? tr("还没有预算。选一个支出分类（或“全部支出”），填上每月金额，点“设置预算”。")
+                         : tr("本月：%1年%2月，按记录的日期统计支出。").arg(today.year()).arg(today.month()));
     const int current = 预算表->currentRow();
     预算表->setRowCount(0);
     预算表->setRowCount(int(states.size()));
@@ -152,7 +155,8 @@ void BudgetTab::fillStates() {
             spent->setForeground(kOverColour);
         预算表->setItem(row, 2, spent);
         预算表->setCellWidget(row, 3, progressBar(s));
-        QTableWidgetItem* left = cell(s.over() ? tr("超出 %1").arg((s.spent - s.limit).toText()) : s.left.toText(), true);
+        QTableWidgetItem* left =
+            cell(s.over() ? tr("超出 %1").arg((s.spent - s.limit).toText()) : s.left.toText(), true);
         if (s.over())
             left->setForeground(kOverColour);
         预算表->setItem(row, 4, left);

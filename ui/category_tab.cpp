@@ -23,7 +23,6 @@
 
 namespace {
 
-
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kTextRole = Qt::UserRole + 1;
 
@@ -200,7 +199,8 @@ QWidget* CategoryTab::buildRulesPane() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(添加规则按钮);
     buttons->addWidget(删除规则按钮);
-    auto* note = new QLabel(tr("整条原因相同的规则优先，其次是最长的关键字；同样长时原因中的优先于备注中的，再其次是较早的规则。"));
+    auto* note = new QLabel(tr(
+        "整条原因相同的规则优先，其次是最长的关键字；同样长时原因中的优先于备注中的，再其次是较早的规则。"));
     note->setWordWrap(true);
 
     auto* box = new QGroupBox(tr("所选分类的规则"));

@@ -137,15 +137,18 @@ QString CategoryEditErrorText(CategoryEditError error) {
     case E::NotFound:
         return QCoreApplication::translate("CategoryWindow", "这个分类或规则已不存在。");
     case E::KindsDiffer:
-        return QCoreApplication::translate("CategoryWindow", "支出分类和收入分类之间不能移动、合并或套用规则。");
+        return QCoreApplication::translate("CategoryWindow",
+                                           "支出分类和收入分类之间不能移动、合并或套用规则。");
     case E::SameCategory:
         return QCoreApplication::translate("CategoryWindow", "不能移动或合并到它自己或它自己的小类。");
     case E::HasSubcategories:
-        return QCoreApplication::translate("CategoryWindow", "这个大类还有小类，不能变成小类：分类只有两层。请先移走或删除它的小类。");
+        return QCoreApplication::translate(
+            "CategoryWindow", "这个大类还有小类，不能变成小类：分类只有两层。请先移走或删除它的小类。");
     case E::EmptyText:
         return QCoreApplication::translate("CategoryWindow", "请填写规则的文字。");
     case E::BadAmount:
-        return QCoreApplication::translate("CategoryWindow", "预算金额须是大于零的数字，例如 1500 或 1500.50。");
+        return QCoreApplication::translate("CategoryWindow",
+                                           "预算金额须是大于零的数字，例如 1500 或 1500.50。");
     case E::NotExpense:
         return QCoreApplication::translate("CategoryWindow", "预算只能设在支出分类上。");
     }

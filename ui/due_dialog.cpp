@@ -24,7 +24,8 @@ enum Column { TemplateColumn, DateColumn, CategoryColumn, AmountColumn, ColumnCo
 
 QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date) {
     auto* item = new QTreeWidgetItem;
-    item->setText(TemplateColumn, QCoreApplication::translate("DueDialog", "%1（%2）").arg(t.reason, t.remark));
+    item->setText(TemplateColumn,
+                  QCoreApplication::translate("DueDialog", "%1（%2）").arg(t.reason, t.remark));
     item->setText(DateColumn, date.toString(QStringLiteral("yyyy-MM-dd")));
     item->setText(CategoryColumn, ShownWord(t.category));
     item->setText(AmountColumn, t.amount);
@@ -41,16 +42,15 @@ DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, 
     setObjectName(QStringLiteral("到期定期记账对话框"));
     setWindowTitle(tr("到期的定期记账"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        tr("以下 %n 笔定期记账已到期。勾选的将按原日期记入账本：", nullptr, int(due.size()))));
+    layout->addWidget(
+        new QLabel(tr("以下 %n 笔定期记账已到期。勾选的将按原日期记入账本：", nullptr, int(due.size()))));
 
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("到期列表"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({tr("定期记账"), tr("日期"), tr("收支类别"),
-                             tr("金额")});
+    m_list->setHeaderLabels({tr("定期记账"), tr("日期"), tr("收支类别"), tr("金额")});
     for (const DueOccurrence& o : due) {
         if (const RecurringTemplate* t = setup.recurringTemplate(o.templateId)) {
             m_list->addTopLevelItem(occurrenceItem(*t, o.date));

@@ -1,8 +1,8 @@
 #include "ui/recurring_window.h"
 
 #include "ledger/app_state.h"
-#include "ledger/ledger_texts.h"
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
 #include "ledger/recurring_booking.h"
 #include "platform/window_toolkit.h"
 #include "ui/control_helpers.h"
@@ -27,14 +27,15 @@ enum Column { StateColumn, CategoryColumn, ReasonColumn, AmountColumn, RemarkCol
 
 QString nextDateText(const RecurringTemplate& t) {
     const std::optional<QDate> next = NextDateOf(t);
-    return next ? next->toString(QStringLiteral("yyyy-MM-dd")) : QCoreApplication::translate("RecurringWindow", "已结束");
+    return next ? next->toString(QStringLiteral("yyyy-MM-dd"))
+                : QCoreApplication::translate("RecurringWindow", "已结束");
 }
 
 QTreeWidgetItem* templateItem(const RecurringTemplate& t) {
     auto* item = new QTreeWidgetItem;
     item->setData(StateColumn, Qt::UserRole, t.id);
     item->setText(StateColumn, t.paused ? QCoreApplication::translate("RecurringWindow", "已暂停")
-                                         : QCoreApplication::translate("RecurringWindow", "启用"));
+                                        : QCoreApplication::translate("RecurringWindow", "启用"));
     item->setText(CategoryColumn, ShownWord(t.category));
     item->setText(ReasonColumn, t.reason);
     item->setText(AmountColumn, t.amount);
@@ -79,20 +80,21 @@ RecurringWindow::RecurringWindow(Program& p, QWidget* parent) : QWidget(parent, 
     edit = [this](const RecurringTemplate& start, const QString& title) { return editInForm(this, start, title); };
 
     auto* layout = new QVBoxLayout(this);
-    m_unavailable = named(new QLabel(tr("这个账本仍是旧的文件格式（以只读方式打开，或未能更新），暂时无法使用定期记账。")),
-                          "格式说明");
+    m_unavailable = named(
+        new QLabel(tr("这个账本仍是旧的文件格式（以只读方式打开，或未能更新），暂时无法使用定期记账。")),
+        "格式说明");
     m_unavailable->setWordWrap(true);
     layout->addWidget(m_unavailable);
-    auto* about = new QLabel(tr("到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due 全部记入）。分类按原因由规则决定。"));
+    auto* about = new QLabel(tr("到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due "
+                                "全部记入）。分类按原因由规则决定。"));
     about->setWordWrap(true); // a longer language wraps rather than widening the window
     layout->addWidget(about);
     m_list = named(new QTreeWidget, "定期记账列表");
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({tr("状态"), tr("收支类别"), tr("原因"),
-                             tr("金额"), tr("备注"), tr("周期"),
-                             tr("下次日期")});
+    m_list->setHeaderLabels(
+        {tr("状态"), tr("收支类别"), tr("原因"), tr("金额"), tr("备注"), tr("周期"), tr("下次日期")});
     layout->addWidget(m_list);
 
     auto* buttons = new QHBoxLayout;
@@ -222,8 +224,7 @@ void RecurringWindow::deleteCurrent() {
     const RecurringTemplate* t = currentTemplate();
     if (!t)
         return;
-    const QString question =
-        tr("确定要删除定期记账“%1”吗？已记入账本的账目不会删除。").arg(t->reason);
+    const QString question = tr("确定要删除定期记账“%1”吗？已记入账本的账目不会删除。").arg(t->reason);
     if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
         return;
     SetupChange change;

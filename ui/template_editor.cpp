@@ -85,13 +85,13 @@ void TemplateEditor::buildTexts(QFormLayout* form) {
 
 void TemplateEditor::buildSchedule(QFormLayout* form) {
     m_kind = named(new QComboBox, "周期组合框");
-    m_kind->addItems({tr("每月"), tr("每周"), tr("每年"),
-                      tr("每隔几天")});
+    m_kind->addItems({tr("每月"), tr("每周"), tr("每年"), tr("每隔几天")});
     m_day = spinBox("日框", 1, 31);
     m_day->setToolTip(tr("月份较短时记在当月最后一天；2 月 29 日在平年记在 2 月 28 日"));
     m_month = spinBox("月框", 1, 12);
     m_weekday = named(new QComboBox, "星期组合框");
-    m_weekday->addItems({tr("星期一"), tr("星期二"), tr("星期三"), tr("星期四"), tr("星期五"), tr("星期六"), tr("星期日")});
+    m_weekday->addItems(
+        {tr("星期一"), tr("星期二"), tr("星期三"), tr("星期四"), tr("星期五"), tr("星期六"), tr("星期日")});
     m_everyDays = spinBox("天数框", 1, 3650);
     m_first = dateBox("首次日期框");
     m_end = named(new QComboBox, "结束组合框");
