@@ -58,6 +58,8 @@ DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, 
         }
     }
     m_list->header()->setSectionResizeMode(TemplateColumn, QHeaderView::Stretch);
+    // The first column takes the room left; a stretched last one would push the amounts out of view.
+    m_list->header()->setStretchLastSection(false);
     for (int c = DateColumn; c < ColumnCount; ++c) {
         m_list->resizeColumnToContents(c);
         m_list->setColumnWidth(c, m_list->columnWidth(c) + 16); // room between the columns
