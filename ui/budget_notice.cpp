@@ -7,6 +7,7 @@
 #include "ui/program.h"
 #include "ui/status_bar_parts.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -94,11 +95,11 @@ private:
 };
 
 QString crossingText(const BudgetCrossing& c) {
-    const QString name = c.name.isEmpty() ? QString::fromUtf8("全部支出") : c.name;
+    const QString name = c.name.isEmpty() ? QCoreApplication::translate("BudgetNotice", "全部支出") : c.name;
     if (c.threshold >= 100)
-        return QString::fromUtf8("预算超支：“%1”本月已用 %2，超出预算 %3")
+        return QCoreApplication::translate("BudgetNotice", "预算超支：“%1”本月已用 %2，超出预算 %3")
             .arg(name, c.spent.toText(), (c.spent - c.limit).toText());
-    return QString::fromUtf8("预算提醒：“%1”本月已用 %2，达到预算 %3 的 %4%")
+    return QCoreApplication::translate("BudgetNotice", "预算提醒：“%1”本月已用 %2，达到预算 %3 的 %4%")
         .arg(name, c.spent.toText(), c.limit.toText())
         .arg(c.threshold);
 }
@@ -109,7 +110,8 @@ QString BudgetNoticeText(const QList<BudgetCrossing>& crossings) {
     QStringList parts;
     for (const BudgetCrossing& c : crossings)
         parts.append(crossingText(c));
-    return parts.join(QString::fromUtf8("；"));
+    // The mark between two crossings told together.
+    return parts.join(QCoreApplication::translate("BudgetNotice", "；"));
 }
 
 void BudgetNoticeFollowsLedger(Program& p) {

@@ -7,6 +7,7 @@
 #include "ui/control_helpers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,14 +21,10 @@
 
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 const QColor kOverColour(0xc0, 0x00, 0x00);
 
 QString budgetName(const QString& path) {
-    return path.isEmpty() ? u8("全部支出") : path;
+    return path.isEmpty() ? QCoreApplication::translate("BudgetTab", "全部支出") : path;
 }
 
 QTableWidgetItem* cell(const QString& text, bool number = false) {
@@ -43,7 +40,8 @@ QProgressBar* progressBar(const BudgetState& s) {
     bar->setRange(0, 100);
     bar->setValue(std::min(100, s.percent));
     bar->setFormat(QStringLiteral("%1%").arg(s.percent));
-    bar->setAccessibleName(u8("%1 已用 %2%").arg(budgetName(s.name)).arg(s.percent));
+    bar->setAccessibleName(
+        QCoreApplication::translate("BudgetTab", "%1 已用 %2%").arg(budgetName(s.name)).arg(s.percent));
     if (s.over())
         bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #909090; text-align: center; color: white; }"
                                           "QProgressBar::chunk { background-color: #c00000; }"));
@@ -64,23 +62,24 @@ QTableWidget* table(const char* name, const QStringList& headers) {
 
 BudgetTab::BudgetTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     本月标签 = named(new QLabel, "本月标签");
-    预算表 = table("预算表", {u8("分类"), u8("每月预算"), u8("本月已用"), u8("进度"), u8("剩余"), u8("剩余天数")});
+    预算表 =
+        table("预算表", {tr("分类"), tr("每月预算"), tr("本月已用"), tr("进度"), tr("剩余"), tr("剩余天数")});
     预算表->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     预算分类组合框 = named(new QComboBox, "预算分类组合框");
     预算金额编辑框 = named(new QLineEdit, "预算金额编辑框");
     // A decimal number, as the amount box takes it; blank removes the budget.
     预算金额编辑框->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*(\\.\\d*)?")), 预算金额编辑框));
-    预算金额编辑框->setPlaceholderText(u8("每月金额，留空则删除"));
-    设置预算按钮 = named(new QPushButton(u8("设置预算(&E)")), "设置预算按钮");
-    删除预算按钮 = named(new QPushButton(u8("删除所选预算")), "删除预算按钮");
+    预算金额编辑框->setPlaceholderText(tr("每月金额，留空则删除"));
+    设置预算按钮 = named(new QPushButton(tr("设置预算(&E)")), "设置预算按钮");
+    删除预算按钮 = named(new QPushButton(tr("删除所选预算")), "删除预算按钮");
     设置预算按钮->setAutoDefault(false);
     删除预算按钮->setAutoDefault(false);
     往月表 = table("往月表", {});
 
-    auto* categoryLabel = new QLabel(u8("分类(&Y)："));
+    auto* categoryLabel = new QLabel(tr("分类(&Y)："));
     categoryLabel->setBuddy(预算分类组合框);
-    auto* amountLabel = new QLabel(u8("每月金额(&N)："));
+    auto* amountLabel = new QLabel(tr("每月金额(&N)："));
     amountLabel->setBuddy(预算金额编辑框);
     auto* edit = new QHBoxLayout;
     edit->addWidget(categoryLabel);
@@ -90,7 +89,7 @@ BudgetTab::BudgetTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     edit->addWidget(设置预算按钮);
     edit->addWidget(删除预算按钮);
 
-    auto* history = new QGroupBox(u8("往月结果（近 %1 个月，已用 / 预算）").arg(kHistoryMonths));
+    auto* history = new QGroupBox(tr("往月结果（近 %n 个月，已用 / 预算）", nullptr, kHistoryMonths));
     auto* historyLayout = new QVBoxLayout(history);
     historyLayout->addWidget(往月表);
 
@@ -124,7 +123,7 @@ void BudgetTab::fillCategoryChoices() {
     const LedgerSetup& setup = m_p.ledger.setup();
     const QSignalBlocker quiet(预算分类组合框);
     预算分类组合框->clear();
-    预算分类组合框->addItem(u8("全部支出"), qint64(0));
+    预算分类组合框->addItem(budgetName(QString()), qint64(0));
     for (const Category& top : setup.childrenOf(CategoryKind::Expense, 0)) {
         预算分类组合框->addItem(top.name, top.id);
         for (const Category& child : setup.childrenOf(CategoryKind::Expense, top.id))
@@ -139,8 +138,9 @@ void BudgetTab::fillStates() {
     MonthSpending spending;
     SumMonthSpending(m_p.ledger, today, spending);
     const QList<BudgetState> states = BudgetStates(m_p.ledger.setup(), spending, today);
-    本月标签->setText(states.isEmpty() ? u8("还没有预算。选一个支出分类（或“全部支出”），填上每月金额，点“设置预算”。")
-                                       : u8("本月：%1年%2月，按记录的日期统计支出。").arg(today.year()).arg(today.month()));
+    本月标签->setText(
+        states.isEmpty() ? tr("还没有预算。选一个支出分类（或“全部支出”），填上每月金额，点“设置预算”。")
+                         : tr("本月：%1年%2月，按记录的日期统计支出。").arg(today.year()).arg(today.month()));
     const int current = 预算表->currentRow();
     预算表->setRowCount(0);
     预算表->setRowCount(int(states.size()));
@@ -155,11 +155,12 @@ void BudgetTab::fillStates() {
             spent->setForeground(kOverColour);
         预算表->setItem(row, 2, spent);
         预算表->setCellWidget(row, 3, progressBar(s));
-        QTableWidgetItem* left = cell(s.over() ? u8("超出 %1").arg((s.spent - s.limit).toText()) : s.left.toText(), true);
+        QTableWidgetItem* left =
+            cell(s.over() ? tr("超出 %1").arg((s.spent - s.limit).toText()) : s.left.toText(), true);
         if (s.over())
             left->setForeground(kOverColour);
         预算表->setItem(row, 4, left);
-        预算表->setItem(row, 5, cell(u8("%1 天").arg(s.daysLeft), true));
+        预算表->setItem(row, 5, cell(tr("%n 天", nullptr, s.daysLeft), true));
     }
     预算表->resizeColumnsToContents();
     预算表->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
@@ -172,7 +173,7 @@ void BudgetTab::fillHistory() {
     const LedgerSetup& setup = m_p.ledger.setup();
     BudgetHistory history;
     SumBudgetHistory(m_p.ledger, m_p.toolkit.currentDateTime().date(), kHistoryMonths, history);
-    QStringList headers{u8("月份")};
+    QStringList headers{tr("月份")};
     for (const Budget& b : setup.budgets)
         headers.append(budgetName(setup.categoryPath(b.category)));
     往月表->clear();

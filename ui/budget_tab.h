@@ -14,6 +14,7 @@ class QTableWidget;
 // current calendar month) with a progress bar, the amount and the days left, red once over; the
 // budgets are set and removed here; the last months' results below.
 class BudgetTab final : public QWidget {
+    Q_OBJECT
 public:
     explicit BudgetTab(Program& p, QWidget* parent = nullptr);
 

@@ -1,12 +1,14 @@
 #include "ui/category_tab.h"
 
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
 #include "platform/window_toolkit.h"
 #include "ui/category_window.h"
 #include "ui/control_helpers.h"
 #include "ui/ui_texts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,23 +23,20 @@
 
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kTextRole = Qt::UserRole + 1;
 
 QString matchName(CategoryRule::Match match) {
-    return match == CategoryRule::Match::Exact ? u8("原因等于") : u8("原因或备注含");
+    return match == CategoryRule::Match::Exact ? QCoreApplication::translate("CategoryTab", "原因等于")
+                                               : QCoreApplication::translate("CategoryTab", "原因或备注含");
 }
 
 qint64 itemId(const QTreeWidgetItem* item) {
     return item ? item->data(0, kIdRole).toLongLong() : 0;
 }
 
-QPushButton* button(const char* text, const char* name) {
-    auto* b = named(new QPushButton(u8(text)), name);
+QPushButton* button(const QString& text, const char* name) {
+    auto* b = named(new QPushButton(text), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -124,12 +123,12 @@ void CategoryTree::dropEvent(QDropEvent* event) {
 CategoryTab::CategoryTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     auto* kindRow = new QHBoxLayout;
     收支类别组合框 = named(new QComboBox, "收支类别组合框");
-    收支类别组合框->addItems({QString::fromUtf8(kExpense), QString::fromUtf8(kIncome)});
-    auto* kindLabel = new QLabel(u8("收支类别(&K)："));
+    收支类别组合框->addItems({LedgerText(kExpense), LedgerText(kIncome)});
+    auto* kindLabel = new QLabel(tr("收支类别(&K)："));
     kindLabel->setBuddy(收支类别组合框);
     kindRow->addWidget(kindLabel);
     kindRow->addWidget(收支类别组合框);
-    kindRow->addWidget(new QLabel(u8("分类在原因之上：规则把原因归入分类，改动规则后旧记录也随之归类。")), 1);
+    kindRow->addWidget(new QLabel(tr("分类在原因之上：规则把原因归入分类，改动规则后旧记录也随之归类。")), 1);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(buildTreePane());
@@ -147,25 +146,25 @@ CategoryTab::CategoryTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) 
 
 QWidget* CategoryTab::buildTreePane() {
     分类树 = named(new CategoryTree, "分类树");
-    分类树->setHeaderLabels({u8("分类"), u8("规则")});
+    分类树->setHeaderLabels({tr("分类"), tr("规则")});
     分类树->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     分类树->header()->setStretchLastSection(false);
-    分类树->setAccessibleName(u8("分类树：可把未分类的原因拖到分类上"));
-    添加大类按钮 = button("添加大类(&A)…", "添加大类按钮");
-    添加小类按钮 = button("添加小类(&S)…", "添加小类按钮");
-    重命名按钮 = button("重命名(&R)…", "重命名按钮");
-    删除分类按钮 = button("删除(&D)…", "删除分类按钮");
+    分类树->setAccessibleName(tr("分类树：可把未分类的原因拖到分类上"));
+    添加大类按钮 = button(tr("添加大类(&A)…"), "添加大类按钮");
+    添加小类按钮 = button(tr("添加小类(&S)…"), "添加小类按钮");
+    重命名按钮 = button(tr("重命名(&R)…"), "重命名按钮");
+    删除分类按钮 = button(tr("删除(&D)…"), "删除分类按钮");
     目标分类组合框 = named(new QComboBox, "目标分类组合框");
-    目标分类组合框->setAccessibleName(u8("移动或合并的目标"));
-    移动按钮 = button("移到其下(&M)", "移动按钮");
-    合并按钮 = button("合并到它(&G)", "合并按钮");
+    目标分类组合框->setAccessibleName(tr("移动或合并的目标"));
+    移动按钮 = button(tr("移到其下(&M)"), "移动按钮");
+    合并按钮 = button(tr("合并到它(&G)"), "合并按钮");
 
     auto* edits = new QGridLayout;
     edits->addWidget(添加大类按钮, 0, 0);
     edits->addWidget(添加小类按钮, 0, 1);
     edits->addWidget(重命名按钮, 1, 0);
     edits->addWidget(删除分类按钮, 1, 1);
-    auto* targetLabel = new QLabel(u8("目标(&T)："));
+    auto* targetLabel = new QLabel(tr("目标(&T)："));
     targetLabel->setBuddy(目标分类组合框);
     auto* target = new QHBoxLayout;
     target->addWidget(targetLabel);
@@ -174,7 +173,7 @@ QWidget* CategoryTab::buildTreePane() {
     moves->addWidget(移动按钮);
     moves->addWidget(合并按钮);
 
-    auto* box = new QGroupBox(u8("分类"));
+    auto* box = new QGroupBox(tr("分类"));
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(分类树, 1);
     layout->addLayout(edits);
@@ -185,14 +184,14 @@ QWidget* CategoryTab::buildTreePane() {
 
 QWidget* CategoryTab::buildRulesPane() {
     规则表 = named(new QTreeWidget, "规则表");
-    规则表->setHeaderLabels({u8("方式"), u8("文字"), u8("分类")});
+    规则表->setHeaderLabels({tr("方式"), tr("文字"), tr("分类")});
     规则表->setRootIsDecorated(false);
     匹配方式组合框 = named(new QComboBox, "匹配方式组合框");
     匹配方式组合框->addItems({matchName(CategoryRule::Match::Exact), matchName(CategoryRule::Match::Keyword)});
     规则文字编辑框 = named(new QLineEdit, "规则文字编辑框");
-    规则文字编辑框->setPlaceholderText(u8("原因或关键字"));
-    添加规则按钮 = button("添加规则(&U)", "添加规则按钮");
-    删除规则按钮 = button("删除规则", "删除规则按钮");
+    规则文字编辑框->setPlaceholderText(tr("原因或关键字"));
+    添加规则按钮 = button(tr("添加规则(&U)"), "添加规则按钮");
+    删除规则按钮 = button(tr("删除规则"), "删除规则按钮");
 
     auto* add = new QHBoxLayout;
     add->addWidget(匹配方式组合框);
@@ -200,10 +199,11 @@ QWidget* CategoryTab::buildRulesPane() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(添加规则按钮);
     buttons->addWidget(删除规则按钮);
-    auto* note = new QLabel(u8("整条原因相同的规则优先，其次是最长的关键字；同样长时原因中的优先于备注中的，再其次是较早的规则。"));
+    auto* note = new QLabel(tr(
+        "整条原因相同的规则优先，其次是最长的关键字；同样长时原因中的优先于备注中的，再其次是较早的规则。"));
     note->setWordWrap(true);
 
-    auto* box = new QGroupBox(u8("所选分类的规则"));
+    auto* box = new QGroupBox(tr("所选分类的规则"));
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(规则表, 1);
     layout->addWidget(note);
@@ -214,20 +214,20 @@ QWidget* CategoryTab::buildRulesPane() {
 
 QWidget* CategoryTab::buildReasonsPane() {
     未分类原因表 = named(new ReasonList, "未分类原因表");
-    未分类原因表->setHeaderLabels({u8("原因"), u8("笔数"), u8("合计")});
-    未分类原因表->setAccessibleName(u8("未分类的原因，按合计从大到小"));
+    未分类原因表->setHeaderLabels({tr("原因"), tr("笔数"), tr("合计")});
+    未分类原因表->setAccessibleName(tr("未分类的原因，按合计从大到小"));
     归入分类组合框 = named(new QComboBox, "归入分类组合框");
-    归入按钮 = button("归入(&I)", "归入按钮");
-    auto* label = new QLabel(u8("归入(&O)："));
+    归入按钮 = button(tr("归入(&I)"), "归入按钮");
+    auto* label = new QLabel(tr("归入(&O)："));
     label->setBuddy(归入分类组合框);
     auto* assign = new QHBoxLayout;
     assign->addWidget(label);
     assign->addWidget(归入分类组合框, 1);
     assign->addWidget(归入按钮);
-    auto* note = new QLabel(u8("可多选（Ctrl 或 Shift），再选分类点“归入”，或直接拖到左边的分类上。"));
+    auto* note = new QLabel(tr("可多选（Ctrl 或 Shift），再选分类点“归入”，或直接拖到左边的分类上。"));
     note->setWordWrap(true);
 
-    auto* box = new QGroupBox(u8("未分类的原因"));
+    auto* box = new QGroupBox(tr("未分类的原因"));
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(未分类原因表, 1);
     layout->addWidget(note);
@@ -277,7 +277,7 @@ void CategoryTab::refresh() {
     fillTree();
     fillRules();
     fillReasons();
-    fillCategoryChoices(目标分类组合框, u8("（作为大类）"), true);
+    fillCategoryChoices(目标分类组合框, tr("（作为大类）"), true);
     fillCategoryChoices(归入分类组合框, QString(), false);
     updateButtons();
 }
@@ -392,13 +392,13 @@ bool CategoryTab::apply(const CategoryEdit& edit) {
 namespace {
 
 std::optional<QString> askName(Program& p, const QString& prompt) {
-    return p.toolkit.inputBox(prompt, QString::fromUtf8("分类与预算"), false);
+    return p.toolkit.inputBox(prompt, QCoreApplication::translate("CategoryTab", "分类与预算"), false);
 }
 
 } // namespace
 
 void CategoryTab::addTopCategory() {
-    const std::optional<QString> name = askName(m_p, u8("新大类的名称："));
+    const std::optional<QString> name = askName(m_p, tr("新大类的名称："));
     if (!name)
         return;
     const CategoryEdit edit = AddCategory(m_p.ledger.setup(), kind(), 0, *name, LedgerSetupIds(m_p));
@@ -410,7 +410,7 @@ void CategoryTab::addSubcategory() {
     const qint64 top = m_p.ledger.setup().topOf(currentCategory());
     if (top == 0)
         return;
-    const QString prompt = u8("在“%1”下添加小类，名称：").arg(m_p.ledger.setup().categoryPath(top));
+    const QString prompt = tr("在“%1”下添加小类，名称：").arg(m_p.ledger.setup().categoryPath(top));
     const std::optional<QString> name = askName(m_p, prompt);
     if (!name)
         return;
@@ -423,7 +423,7 @@ void CategoryTab::renameCategory() {
     const qint64 id = currentCategory();
     if (id == 0)
         return;
-    const QString prompt = u8("“%1”的新名称：").arg(m_p.ledger.setup().categoryPath(id));
+    const QString prompt = tr("“%1”的新名称：").arg(m_p.ledger.setup().categoryPath(id));
     if (const std::optional<QString> name = askName(m_p, prompt))
         apply(RenameCategory(m_p.ledger.setup(), id, *name));
 }
@@ -436,14 +436,14 @@ void CategoryTab::deleteCategory() {
         return;
     const CategoryEdit edit = DeleteCategory(setup, id);
     const int falling = ReasonsFallingToUncategorised(m_p.ledger, edit.change);
-    QString question = u8("确定删除分类“%1”吗？").arg(setup.categoryPath(id));
+    QString question = tr("确定删除分类“%1”吗？").arg(setup.categoryPath(id));
     if (const qsizetype children = edit.change.dropCategories.size() - 1; children > 0)
-        question += u8("它的 %1 个小类也一并删除。").arg(children);
-    question += u8("%1 条规则和 %2 个预算随之删除，%3 个原因将变为未分类。记录本身不会改变。")
+        question += tr("它的 %n 个小类也一并删除。", nullptr, int(children));
+    question += tr("%1 条规则和 %2 个预算随之删除，%3 个原因将变为未分类。记录本身不会改变。")
                     .arg(edit.change.dropRules.size())
                     .arg(edit.change.dropBudgets.size())
                     .arg(falling);
-    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, QString::fromUtf8(kConfirmTitle)) != kButtonOk)
+    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
         return;
     apply(edit);
 }
@@ -462,13 +462,13 @@ void CategoryTab::mergeCategory() {
     if (id == 0)
         return;
     if (into == 0) {
-        m_p.toolkit.messageBox(u8("请先在“目标”中选择要合并到的分类。"), kBoxPlain, QString());
+        m_p.toolkit.messageBox(tr("请先在“目标”中选择要合并到的分类。"), kBoxPlain, QString());
         return;
     }
     const LedgerSetup& setup = m_p.ledger.setup();
-    const QString question = u8("把“%1”合并到“%2”吗？它的规则（和它的小类）归到“%2”，“%1”随后删除。")
+    const QString question = tr("把“%1”合并到“%2”吗？它的规则（和它的小类）归到“%2”，“%1”随后删除。")
                                  .arg(setup.categoryPath(id), setup.categoryPath(into));
-    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, QString::fromUtf8(kConfirmTitle)) != kButtonOk)
+    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
         return;
     if (apply(MergeCategory(setup, id, into)))
         selectCategory(into);

@@ -40,6 +40,7 @@ protected:
 // The tab 分类: the tree of one kind, its edits, the rules of the chosen category and the reasons
 // no rule covers yet, each assignable by the combo box or by drag, many at once.
 class CategoryTab final : public QWidget {
+    Q_OBJECT
 public:
     explicit CategoryTab(Program& p, QWidget* parent = nullptr);
 

@@ -9,9 +9,8 @@
 #include "ui/ledger_messages.h"
 #include "ui/main_window.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
-
-#include <algorithm>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -19,38 +18,37 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-constexpr char kUnavailable[] =
+constexpr char kUnavailable[] = QT_TRANSLATE_NOOP(
+    "CategoryWindow",
     "这个账本的文件还是旧格式，放不下分类、规则和预算，所以这里暂时不能使用。打开账本时的格式升级没有完成"
     "（例如磁盘已满或账本文件只读）；记账、查找和统计照常可用。请腾出磁盘空间或让账本文件可写，然后重新启动程序，"
-    "升级完成后即可使用。";
+    "升级完成后即可使用。");
 
 } // namespace
 
 CategoryWindow::CategoryWindow(Program& p) : QDialog(&p.window), m_p(p) {
     setObjectName(QStringLiteral("分类与预算"));
-    setWindowTitle(u8("分类与预算"));
+    setWindowTitle(tr("分类与预算"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    不可用说明 = named(new QLabel(u8(kUnavailable)), "不可用说明");
+    不可用说明 = named(new QLabel(tr(kUnavailable)), "不可用说明");
     不可用说明->setWordWrap(true);
     不可用说明->setStyleSheet(QStringLiteral("color: #b00000; padding: 6px;"));
     分类预算选择夹 = named(new QTabWidget, "分类预算选择夹");
     分类页 = named(new CategoryTab(m_p), "分类页");
     预算页 = named(new BudgetTab(m_p), "预算页");
-    分类预算选择夹->addTab(分类页, u8("分类(&C)"));
-    分类预算选择夹->addTab(预算页, u8("预算(&B)"));
+    分类预算选择夹->addTab(分类页, tr("分类(&C)"));
+    分类预算选择夹->addTab(预算页, tr("预算(&B)"));
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* close = buttons->addButton(u8("关闭"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("关闭"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("关闭按钮"));
     close->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -131,25 +129,28 @@ QString CategoryEditErrorText(CategoryEditError error) {
     case E::None:
         return QString();
     case E::EmptyName:
-        return u8("请填写分类名称。");
+        return QCoreApplication::translate("CategoryWindow", "请填写分类名称。");
     case E::BadName:
-        return u8("分类名称不能含有“/”，也不能叫“未分类”。");
+        return QCoreApplication::translate("CategoryWindow", "分类名称不能含有“/”，也不能叫“未分类”。");
     case E::NameTaken:
-        return u8("同一层已有这个名称的分类，请换一个名称。");
+        return QCoreApplication::translate("CategoryWindow", "同一层已有这个名称的分类，请换一个名称。");
     case E::NotFound:
-        return u8("这个分类或规则已不存在。");
+        return QCoreApplication::translate("CategoryWindow", "这个分类或规则已不存在。");
     case E::KindsDiffer:
-        return u8("支出分类和收入分类之间不能移动、合并或套用规则。");
+        return QCoreApplication::translate("CategoryWindow",
+                                           "支出分类和收入分类之间不能移动、合并或套用规则。");
     case E::SameCategory:
-        return u8("不能移动或合并到它自己或它自己的小类。");
+        return QCoreApplication::translate("CategoryWindow", "不能移动或合并到它自己或它自己的小类。");
     case E::HasSubcategories:
-        return u8("这个大类还有小类，不能变成小类：分类只有两层。请先移走或删除它的小类。");
+        return QCoreApplication::translate(
+            "CategoryWindow", "这个大类还有小类，不能变成小类：分类只有两层。请先移走或删除它的小类。");
     case E::EmptyText:
-        return u8("请填写规则的文字。");
+        return QCoreApplication::translate("CategoryWindow", "请填写规则的文字。");
     case E::BadAmount:
-        return u8("预算金额须是大于零的数字，例如 1500 或 1500.50。");
+        return QCoreApplication::translate("CategoryWindow",
+                                           "预算金额须是大于零的数字，例如 1500 或 1500.50。");
     case E::NotExpense:
-        return u8("预算只能设在支出分类上。");
+        return QCoreApplication::translate("CategoryWindow", "预算只能设在支出分类上。");
     }
     return QString();
 }

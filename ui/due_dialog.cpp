@@ -2,12 +2,14 @@
 
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/ledger_messages.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,9 +24,10 @@ enum Column { TemplateColumn, DateColumn, CategoryColumn, AmountColumn, ColumnCo
 
 QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date) {
     auto* item = new QTreeWidgetItem;
-    item->setText(TemplateColumn, t.reason + QString::fromUtf8("（") + t.remark + QString::fromUtf8("）"));
+    item->setText(TemplateColumn,
+                  QCoreApplication::translate("DueDialog", "%1（%2）").arg(t.reason, t.remark));
     item->setText(DateColumn, date.toString(QStringLiteral("yyyy-MM-dd")));
-    item->setText(CategoryColumn, t.category);
+    item->setText(CategoryColumn, ShownWord(t.category));
     item->setText(AmountColumn, t.amount);
     item->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
@@ -37,18 +40,17 @@ QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date) {
 DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("到期定期记账对话框"));
-    setWindowTitle(QString::fromUtf8("到期的定期记账"));
+    setWindowTitle(tr("到期的定期记账"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QString::fromUtf8("以下 %1 笔定期记账已到期。勾选的将按原日期记入账本：").arg(due.size())));
+    layout->addWidget(
+        new QLabel(tr("以下 %n 笔定期记账已到期。勾选的将按原日期记入账本：", nullptr, int(due.size()))));
 
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("到期列表"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({QString::fromUtf8("定期记账"), QString::fromUtf8("日期"), QString::fromUtf8("收支类别"),
-                             QString::fromUtf8("金额")});
+    m_list->setHeaderLabels({tr("定期记账"), tr("日期"), tr("收支类别"), tr("金额")});
     for (const DueOccurrence& o : due) {
         if (const RecurringTemplate* t = setup.recurringTemplate(o.templateId)) {
             m_list->addTopLevelItem(occurrenceItem(*t, o.date));
@@ -56,6 +58,8 @@ DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, 
         }
     }
     m_list->header()->setSectionResizeMode(TemplateColumn, QHeaderView::Stretch);
+    // The first column takes the room left; a stretched last one would push the amounts out of view.
+    m_list->header()->setStretchLastSection(false);
     for (int c = DateColumn; c < ColumnCount; ++c) {
         m_list->resizeColumnToContents(c);
         m_list->setColumnWidth(c, m_list->columnWidth(c) + 16); // room between the columns
@@ -65,14 +69,14 @@ DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, 
     layout->addWidget(m_list);
 
     auto* buttons = new QHBoxLayout;
-    auto* note = new QLabel(QString::fromUtf8("未勾选的将跳过，不再提醒"));
+    auto* note = new QLabel(tr("未勾选的将跳过，不再提醒"));
     note->setObjectName(QStringLiteral("跳过说明"));
     buttons->addWidget(note);
     buttons->addStretch();
-    m_book = new QPushButton(QString::fromUtf8("记入"));
+    m_book = new QPushButton(tr("记入"));
     m_book->setObjectName(QStringLiteral("记入按钮"));
     m_book->setDefault(true);
-    m_later = new QPushButton(QString::fromUtf8("稍后"));
+    m_later = new QPushButton(tr("稍后"));
     m_later->setObjectName(QStringLiteral("稍后按钮"));
     buttons->addWidget(m_book);
     buttons->addWidget(m_later);

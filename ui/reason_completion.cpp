@@ -2,6 +2,7 @@
 
 #include "ledger/bill_categories.h"
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 
@@ -21,7 +22,7 @@ ReasonCompletion::ReasonCompletion(QLineEdit* box, Ledger& ledger, std::function
     // swallow the click that closes it.
     m_list = new QTableWidget(0, 2, box->window());
     m_list->setObjectName(QStringLiteral("原因提示列表"));
-    m_list->setAccessibleName(QString::fromUtf8("用过的原因"));
+    m_list->setAccessibleName(tr("用过的原因"));
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->viewport()->setFocusPolicy(Qt::NoFocus);
     m_list->horizontalHeader()->hide();
@@ -126,7 +127,7 @@ QString ReasonCompletion::categoryText(const QString& reason, const Uses& uses) 
     if (!kind)
         return QString();
     const QString path = m_ledger.setup().categoryPath(m_ledger.categories().categoryOf(*kind, reason, QString()));
-    return path.isEmpty() ? QString::fromUtf8(kUncategorisedName) : path;
+    return path.isEmpty() ? ShownWord(QString::fromUtf8(kUncategorisedName)) : path;
 }
 
 void ReasonCompletion::offer(const QString& text) {

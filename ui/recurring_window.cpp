@@ -2,6 +2,7 @@
 
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
 #include "ledger/recurring_booking.h"
 #include "platform/window_toolkit.h"
 #include "ui/control_helpers.h"
@@ -11,6 +12,7 @@
 #include "ui/template_editor.h"
 #include "ui/ui_texts.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,14 +27,16 @@ enum Column { StateColumn, CategoryColumn, ReasonColumn, AmountColumn, RemarkCol
 
 QString nextDateText(const RecurringTemplate& t) {
     const std::optional<QDate> next = NextDateOf(t);
-    return next ? next->toString(QStringLiteral("yyyy-MM-dd")) : QString::fromUtf8("已结束");
+    return next ? next->toString(QStringLiteral("yyyy-MM-dd"))
+                : QCoreApplication::translate("RecurringWindow", "已结束");
 }
 
 QTreeWidgetItem* templateItem(const RecurringTemplate& t) {
     auto* item = new QTreeWidgetItem;
     item->setData(StateColumn, Qt::UserRole, t.id);
-    item->setText(StateColumn, QString::fromUtf8(t.paused ? "已暂停" : "启用"));
-    item->setText(CategoryColumn, t.category);
+    item->setText(StateColumn, t.paused ? QCoreApplication::translate("RecurringWindow", "已暂停")
+                                        : QCoreApplication::translate("RecurringWindow", "启用"));
+    item->setText(CategoryColumn, ShownWord(t.category));
     item->setText(ReasonColumn, t.reason);
     item->setText(AmountColumn, t.amount);
     item->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -45,8 +49,8 @@ QTreeWidgetItem* templateItem(const RecurringTemplate& t) {
     return item;
 }
 
-QPushButton* button(const char* text, const char* name) {
-    auto* b = named(new QPushButton(QString::fromUtf8(text)), name);
+QPushButton* button(const QString& text, const char* name) {
+    auto* b = named(new QPushButton(text), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -71,38 +75,39 @@ RecurringTemplate blankTemplate(QDate today) {
 
 RecurringWindow::RecurringWindow(Program& p, QWidget* parent) : QWidget(parent, Qt::Window), m_p(p) {
     setObjectName(QStringLiteral("定期记账窗口"));
-    setWindowTitle(QString::fromUtf8("定期记账"));
+    setWindowTitle(tr("定期记账"));
     setAttribute(Qt::WA_DeleteOnClose);
     edit = [this](const RecurringTemplate& start, const QString& title) { return editInForm(this, start, title); };
 
     auto* layout = new QVBoxLayout(this);
-    m_unavailable = named(new QLabel(QString::fromUtf8(
-                              "这个账本仍是旧的文件格式（以只读方式打开，或未能更新），暂时无法使用定期记账。")),
-                          "格式说明");
+    m_unavailable = named(
+        new QLabel(tr("这个账本仍是旧的文件格式（以只读方式打开，或未能更新），暂时无法使用定期记账。")),
+        "格式说明");
     m_unavailable->setWordWrap(true);
     layout->addWidget(m_unavailable);
-    layout->addWidget(new QLabel(QString::fromUtf8(
-        "到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due 全部记入）。分类按原因由规则决定。")));
+    auto* about = new QLabel(tr("到期的定期记账在程序启动时列出，由您选择记入或跳过（命令行 --book-due "
+                                "全部记入）。分类按原因由规则决定。"));
+    about->setWordWrap(true); // a longer language wraps rather than widening the window
+    layout->addWidget(about);
     m_list = named(new QTreeWidget, "定期记账列表");
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({QString::fromUtf8("状态"), QString::fromUtf8("收支类别"), QString::fromUtf8("原因"),
-                             QString::fromUtf8("金额"), QString::fromUtf8("备注"), QString::fromUtf8("周期"),
-                             QString::fromUtf8("下次日期")});
+    m_list->setHeaderLabels(
+        {tr("状态"), tr("收支类别"), tr("原因"), tr("金额"), tr("备注"), tr("周期"), tr("下次日期")});
     layout->addWidget(m_list);
 
     auto* buttons = new QHBoxLayout;
-    m_add = button("新建…", "新建按钮");
-    m_edit = button("修改…", "修改按钮");
-    m_pause = button("暂停", "暂停按钮");
-    m_delete = button("删除", "删除按钮");
-    m_fromRow = button("从选中记录创建", "从选中记录创建按钮");
-    m_fromRow->setToolTip(QString::fromUtf8("以账目列表中当前选中的一条记录为模板"));
+    m_add = button(tr("新建…"), "新建按钮");
+    m_edit = button(tr("修改…"), "修改按钮");
+    m_pause = button(tr("暂停"), "暂停按钮");
+    m_delete = button(tr("删除"), "删除按钮");
+    m_fromRow = button(tr("从选中记录创建"), "从选中记录创建按钮");
+    m_fromRow->setToolTip(tr("以账目列表中当前选中的一条记录为模板"));
     for (QPushButton* b : {m_add, m_edit, m_pause, m_delete, m_fromRow})
         buttons->addWidget(b);
     buttons->addStretch();
-    QPushButton* close = button("关闭", "关闭按钮");
+    QPushButton* close = button(tr("关闭"), "关闭按钮");
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
@@ -163,7 +168,7 @@ void RecurringWindow::followCurrent() {
     const bool available = m_p.ledger.isOpen() && m_p.ledger.setupAvailable();
     for (QPushButton* b : {m_edit, m_pause, m_delete})
         b->setEnabled(available && t);
-    m_pause->setText(QString::fromUtf8(t && t->paused ? "继续" : "暂停"));
+    m_pause->setText(t && t->paused ? tr("继续") : tr("暂停"));
     m_fromRow->setEnabled(available && m_p.window.list().currentRow() != -1);
 }
 
@@ -178,7 +183,7 @@ bool RecurringWindow::write(const SetupChange& change) {
 }
 
 void RecurringWindow::addTemplate() {
-    addFrom(blankTemplate(m_p.toolkit.currentDateTime().date()), QString::fromUtf8("新建定期记账"));
+    addFrom(blankTemplate(m_p.toolkit.currentDateTime().date()), tr("新建定期记账"));
 }
 
 void RecurringWindow::addFrom(const RecurringTemplate& start, const QString& title) {
@@ -196,7 +201,7 @@ void RecurringWindow::editCurrent() {
     if (!t)
         return;
     const RecurringTemplate before = *t;
-    const std::optional<RecurringTemplate> changed = edit(before, QString::fromUtf8("修改定期记账"));
+    const std::optional<RecurringTemplate> changed = edit(before, tr("修改定期记账"));
     if (!changed || *changed == before)
         return;
     SetupChange change;
@@ -219,9 +224,8 @@ void RecurringWindow::deleteCurrent() {
     const RecurringTemplate* t = currentTemplate();
     if (!t)
         return;
-    const QString question =
-        QString::fromUtf8("确定要删除定期记账“%1”吗？已记入账本的账目不会删除。").arg(t->reason);
-    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, QString::fromUtf8(kConfirmTitle)) != kButtonOk)
+    const QString question = tr("确定要删除定期记账“%1”吗？已记入账本的账目不会删除。").arg(t->reason);
+    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
         return;
     SetupChange change;
     change.dropTemplates << t->id;
@@ -244,7 +248,7 @@ void RecurringWindow::createFromListRow() {
     start.reason = entry->reason;
     start.amount = entry->amount;
     start.remark = entry->remark;
-    addFrom(start, QString::fromUtf8("从选中记录创建定期记账"));
+    addFrom(start, tr("从选中记录创建定期记账"));
 }
 
 void ShowRecurringWindow(Program& p) {

@@ -32,6 +32,15 @@ QSpinBox* spinBox(const char* name, int low, int high) {
     return box;
 }
 
+// The category box holds 收入 then 支出.
+int categoryIndex(const QString& stored) {
+    return stored == QString::fromUtf8(kIncome) ? 0 : stored == QString::fromUtf8(kExpense) ? 1 : -1;
+}
+
+QString storedCategory(int index) {
+    return index == 0 ? QString::fromUtf8(kIncome) : index == 1 ? QString::fromUtf8(kExpense) : QString();
+}
+
 } // namespace
 
 TemplateEditor::TemplateEditor(const RecurringTemplate& start, const QString& title, QWidget* parent)
@@ -47,10 +56,10 @@ TemplateEditor::TemplateEditor(const RecurringTemplate& start, const QString& ti
     m_note->setStyleSheet(QStringLiteral("color: #c00000"));
     layout->addWidget(m_note);
     auto* buttons = new QDialogButtonBox;
-    QPushButton* save = buttons->addButton(QString::fromUtf8("保存"), QDialogButtonBox::AcceptRole);
+    QPushButton* save = buttons->addButton(tr("保存"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("保存按钮"));
     save->setDefault(true);
-    buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("取消按钮"));
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("取消按钮"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TemplateEditor::trySave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -60,45 +69,45 @@ TemplateEditor::TemplateEditor(const RecurringTemplate& start, const QString& ti
 
 void TemplateEditor::buildTexts(QFormLayout* form) {
     m_category = named(new QComboBox, "类别组合框");
-    m_category->addItems({QString::fromUtf8(kIncome), QString::fromUtf8(kExpense)});
+    // Shown in the interface's language, stored as the file holds it: by index, never by the text.
+    m_category->addItems({LedgerText(kIncome), LedgerText(kExpense)});
     m_reason = named(new QLineEdit, "原因框");
     m_amount = named(new QLineEdit, "金额框");
     // The amount box's own rule: a decimal number, whatever the locale.
     m_amount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), m_amount));
     m_remark = named(new QLineEdit, "备注框");
-    form->addRow(QString::fromUtf8("收支类别："), m_category);
-    form->addRow(QString::fromUtf8("原因："), m_reason);
-    form->addRow(QString::fromUtf8("金额："), m_amount);
-    form->addRow(QString::fromUtf8("备注："), m_remark);
+    form->addRow(tr("收支类别："), m_category);
+    form->addRow(tr("原因："), m_reason);
+    form->addRow(tr("金额："), m_amount);
+    form->addRow(tr("备注："), m_remark);
 }
 
 void TemplateEditor::buildSchedule(QFormLayout* form) {
     m_kind = named(new QComboBox, "周期组合框");
-    m_kind->addItems({QString::fromUtf8("每月"), QString::fromUtf8("每周"), QString::fromUtf8("每年"),
-                      QString::fromUtf8("每隔几天")});
+    m_kind->addItems({tr("每月"), tr("每周"), tr("每年"), tr("每隔几天")});
     m_day = spinBox("日框", 1, 31);
-    m_day->setToolTip(QString::fromUtf8("月份较短时记在当月最后一天；2 月 29 日在平年记在 2 月 28 日"));
+    m_day->setToolTip(tr("月份较短时记在当月最后一天；2 月 29 日在平年记在 2 月 28 日"));
     m_month = spinBox("月框", 1, 12);
     m_weekday = named(new QComboBox, "星期组合框");
-    for (const char* day : {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"})
-        m_weekday->addItem(QString::fromUtf8(day));
+    m_weekday->addItems(
+        {tr("星期一"), tr("星期二"), tr("星期三"), tr("星期四"), tr("星期五"), tr("星期六"), tr("星期日")});
     m_everyDays = spinBox("天数框", 1, 3650);
     m_first = dateBox("首次日期框");
     m_end = named(new QComboBox, "结束组合框");
-    m_end->addItems({QString::fromUtf8("不结束"), QString::fromUtf8("到某一天为止"), QString::fromUtf8("共几次")});
+    m_end->addItems({tr("不结束"), tr("到某一天为止"), tr("共几次")});
     m_lastDay = dateBox("结束日期框");
     m_times = spinBox("次数框", 1, 100000);
 
-    form->addRow(QString::fromUtf8("周期："), m_kind);
-    form->addRow(QString::fromUtf8("月："), m_month);
-    form->addRow(QString::fromUtf8("日："), m_day);
-    form->addRow(QString::fromUtf8("星期："), m_weekday);
-    form->addRow(QString::fromUtf8("间隔天数："), m_everyDays);
-    form->addRow(QString::fromUtf8("首次日期："), m_first);
-    form->addRow(QString::fromUtf8("结束："), m_end);
-    form->addRow(QString::fromUtf8("结束日期："), m_lastDay);
-    form->addRow(QString::fromUtf8("次数（含已跳过的）："), m_times);
+    form->addRow(tr("周期："), m_kind);
+    form->addRow(tr("月："), m_month);
+    form->addRow(tr("日："), m_day);
+    form->addRow(tr("星期："), m_weekday);
+    form->addRow(tr("间隔天数："), m_everyDays);
+    form->addRow(tr("首次日期："), m_first);
+    form->addRow(tr("结束："), m_end);
+    form->addRow(tr("结束日期："), m_lastDay);
+    form->addRow(tr("次数（含已跳过的）："), m_times);
     m_kindRows[int(Schedule::Kind::Monthly)] = {m_day};
     m_kindRows[int(Schedule::Kind::Weekly)] = {m_weekday};
     m_kindRows[int(Schedule::Kind::Yearly)] = {m_month, m_day};
@@ -108,7 +117,7 @@ void TemplateEditor::buildSchedule(QFormLayout* form) {
 }
 
 void TemplateEditor::load(const RecurringTemplate& t) {
-    m_category->setCurrentIndex(m_category->findText(t.category)); // -1: not chosen yet
+    m_category->setCurrentIndex(categoryIndex(t.category)); // -1: not chosen yet
     m_reason->setText(t.reason);
     m_amount->setText(t.amount);
     m_remark->setText(t.remark);
@@ -137,7 +146,7 @@ void TemplateEditor::showKind() {
 
 RecurringTemplate TemplateEditor::recurringTemplate() const {
     RecurringTemplate t = m_start;
-    t.category = m_category->currentText();
+    t.category = storedCategory(m_category->currentIndex());
     t.reason = m_reason->text();
     t.amount = m_amount->text();
     t.remark = m_remark->text();
@@ -162,21 +171,21 @@ void TemplateEditor::trySave() {
     const RecurringTemplate t = recurringTemplate();
     switch (CheckTemplate(t)) {
     case TemplateProblem::NoCategory:
-        return pointOut(m_category, QString::fromUtf8("请选择收支类别。"));
+        return pointOut(m_category, tr("请选择收支类别。"));
     case TemplateProblem::NoReason:
-        return pointOut(m_reason, QString::fromUtf8("请填写原因。"));
+        return pointOut(m_reason, tr("请填写原因。"));
     case TemplateProblem::NoAmount:
-        return pointOut(m_amount, QString::fromUtf8("请填写金额。"));
+        return pointOut(m_amount, tr("请填写金额。"));
     case TemplateProblem::AmountNotNumber:
-        return pointOut(m_amount, QString::fromUtf8("金额须是数字，例如 30 或 -12.50。"));
+        return pointOut(m_amount, tr("金额须是数字，例如 30 或 -12.50。"));
     case TemplateProblem::NoRemark:
-        return pointOut(m_remark, QString::fromUtf8("请填写备注。"));
+        return pointOut(m_remark, tr("请填写备注。"));
     case TemplateProblem::BadSchedule:
-        return pointOut(m_day, QString::fromUtf8("这个月没有这一天，请改选日期。"));
+        return pointOut(m_day, tr("这个月没有这一天，请改选日期。"));
     case TemplateProblem::None:
         break;
     }
     if (!IsStorableEntry(OccurrenceEntry(t, t.schedule.first)))
-        return pointOut(m_reason, QString::fromUtf8("输入的内容中含有无法保存的字符，请删除后再试。"));
+        return pointOut(m_reason, tr("输入的内容中含有无法保存的字符，请删除后再试。"));
     accept();
 }
