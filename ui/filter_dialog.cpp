@@ -118,8 +118,7 @@ QHBoxLayout* FilterDialog::buildAmountRow() {
 
 QDialogButtonBox* FilterDialog::buildButtons() {
     auto* buttons = new QDialogButtonBox;
-    清除筛选按钮 = named(buttons->addButton(tr("清除筛选(&R)"), QDialogButtonBox::ResetRole),
-                         "清除筛选按钮");
+    清除筛选按钮 = named(buttons->addButton(tr("清除筛选(&R)"), QDialogButtonBox::ResetRole), "清除筛选按钮");
     关闭按钮 = named(buttons->addButton(tr("关闭"), QDialogButtonBox::RejectRole), "关闭按钮");
     // Enter in a field must not close the window: nothing here is a default button.
     for (QPushButton* b : {清除筛选按钮, 关闭按钮}) {
@@ -173,8 +172,7 @@ void FilterDialog::fillCategories() {
     分类组合框->setCurrentIndex(std::max(0, 分类组合框->findData(chosen)));
     const bool available = m_p.ledger.setupAvailable();
     分类组合框->setEnabled(available);
-    分类组合框->setToolTip(available ? QString()
-                                    : tr("这个账本还是旧格式，升级完成前不能按分类筛选。"));
+    分类组合框->setToolTip(available ? QString() : tr("这个账本还是旧格式，升级完成前不能按分类筛选。"));
 }
 
 void FilterDialog::followSetup(const LedgerChange& change) {

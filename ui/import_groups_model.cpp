@@ -12,10 +12,6 @@ namespace {
 // Group items have an internal id of 0; a row's id is its group's position plus one.
 constexpr quintptr kGroupItem = 0;
 
-QString shown(const char* text) {
-    return QCoreApplication::translate("ImportGroupsModel", text);
-}
-
 // Why a row goes where it goes: the import's own reasons in the interface's language; a bill's
 // status or anything else the file says, as it says it.
 QString shownReason(const QString& reason) {
@@ -108,20 +104,22 @@ QVariant ImportGroupsModel::groupData(const Group& group, int column, int role) 
     if (column != 0)
         return {};
     if (role == Qt::DisplayRole)
-        return shown("%1 %2 条").arg(ImportGroupName(group.group), QString::number(group.rows.size()));
+        return QCoreApplication::translate("ImportGroupsModel", "%1 %2 条")
+            .arg(ImportGroupName(group.group), QString::number(group.rows.size()));
     if (role == Qt::CheckStateRole && isOptional(group.group))
         return ticked(group.group) ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::ToolTipRole && isOptional(group.group))
-        return shown("勾选后，这一组的行也会导入");
+        return QCoreApplication::translate("ImportGroupsModel", "勾选后，这一组的行也会导入");
     return {};
 }
 
 QVariant ImportGroupsModel::rowData(const PlannedRow& row, int column) const {
     if (column == 0)
-        return shown("第 %1 行").arg(row.line);
+        return QCoreApplication::translate("ImportGroupsModel", "第 %1 行").arg(row.line);
     if (column == 1) {
         const LedgerEntry& e = row.entry;
-        return ShownCell(QStringList{e.date, ShownWord(e.category), e.reason, e.amount, e.remark}.join(u' ').trimmed());
+        return ShownCell(
+            QStringList{e.date, ShownWord(e.category), e.reason, e.amount, e.remark}.join(u' ').trimmed());
     }
     if (column == kCategoryColumn)
         return ShownWord(PlannedCategoryText(*m_plan, m_categories, row.entry));
@@ -165,7 +163,10 @@ QVariant ImportGroupsModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     static const char* const titles[kColumnCount] = {
-        QT_TRANSLATE_NOOP("ImportGroupsModel", "分组 / 行号"), QT_TRANSLATE_NOOP("ImportGroupsModel", "内容（按保存后的样子）"),
+        QT_TRANSLATE_NOOP("ImportGroupsModel", "分组 / 行号"),
+        QT_TRANSLATE_NOOP("ImportGroupsModel", "内容（按保存后的样子）"),
         QT_TRANSLATE_NOOP("ImportGroupsModel", "原因"), QT_TRANSLATE_NOOP("ImportGroupsModel", "分类")};
-    return section >= 0 && section < kColumnCount ? shown(titles[section]) : QVariant();
+    return section >= 0 && section < kColumnCount
+               ? QCoreApplication::translate("ImportGroupsModel", titles[section])
+               : QVariant();
 }

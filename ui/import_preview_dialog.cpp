@@ -21,12 +21,9 @@
 
 namespace {
 
-QString shown(const char* text) {
-    return QCoreApplication::translate("ImportPreviewDialog", text);
-}
-
 QString separatorName(QChar separator) {
-    return separator == u'\t' ? shown("制表符") : shown("逗号");
+    return separator == u'\t' ? QCoreApplication::translate("ImportPreviewDialog", "制表符")
+                              : QCoreApplication::translate("ImportPreviewDialog", "逗号");
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -42,17 +39,21 @@ QLabel* sourceLabel(const ImportSource& source, QWidget* parent) {
     QStringList names;
     for (const QString& name : source.header)
         names.append(ShownCell(name));
-    return plainLabel(shown("文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
-                          .arg(QDir::toNativeSeparators(source.path), source.encoding,
-                               separatorName(source.separator), QString::number(source.headerLine),
-                               ShownCell(names.join(shown("，")))),
-                      parent);
+    return plainLabel(
+        QCoreApplication::translate("ImportPreviewDialog",
+                                    "文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
+            .arg(QDir::toNativeSeparators(source.path), source.encoding, separatorName(source.separator),
+                 QString::number(source.headerLine),
+                 ShownCell(names.join(QCoreApplication::translate("ImportPreviewDialog", "，")))),
+        parent);
 }
 
 QString partText(const QString& name, int count, const MoneySum& amount) {
     if (count < 0) // a bank's 合计 gives sums only
-        return shown("%1 %2元").arg(ShownWord(name), amount.toText());
-    return shown("%1 %2笔 %3元").arg(ShownWord(name), QString::number(count), amount.toText());
+        return QCoreApplication::translate("ImportPreviewDialog", "%1 %2元")
+            .arg(ShownWord(name), amount.toText());
+    return QCoreApplication::translate("ImportPreviewDialog", "%1 %2笔 %3元")
+        .arg(ShownWord(name), QString::number(count), amount.toText());
 }
 
 QString linesText(const QList<int>& lines) {
@@ -72,21 +73,27 @@ QString billCheckText(const ImportPlan& plan, bool& differs) {
     QStringList said;
     QStringList read;
     if (plan.summary.count >= 0)
-        said.append(shown("共 %1 笔记录").arg(plan.summary.count));
-    read.append(shown("共 %1 笔").arg(plan.rowsRead));
+        said.append(
+            QCoreApplication::translate("ImportPreviewDialog", "共 %1 笔记录").arg(plan.summary.count));
+    read.append(QCoreApplication::translate("ImportPreviewDialog", "共 %1 笔").arg(plan.rowsRead));
     for (qsizetype i = 0; i < plan.summary.parts.size(); ++i) {
         const BillSummary::Part& part = plan.summary.parts[i];
         said.append(partText(part.name, part.count, part.amount));
         if (i < plan.readParts.size() && plan.readParts[i].count >= 0)
             read.append(partText(part.name, plan.readParts[i].count, plan.readParts[i].amount));
     }
-    QString text = shown("账单自述：%1\n本次读到：%2").arg(said.join(shown("；")), read.join(shown("；")));
+    QString text = QCoreApplication::translate("ImportPreviewDialog", "账单自述：%1\n本次读到：%2")
+                       .arg(said.join(QCoreApplication::translate("ImportPreviewDialog", "；")),
+                            read.join(QCoreApplication::translate("ImportPreviewDialog", "；")));
     if (plan.summary.count >= 0 && plan.summary.count != plan.rowsRead) {
         differs = true;
         text += u'\n';
         text += plan.oddLines.isEmpty()
-                    ? shown("读到的笔数与账单所说的不符，请核对账单文件。")
-                    : shown("读到的笔数与账单所说的不符：请查看第 %1 行（列数与标题行不同或无法读取）。")
+                    ? QCoreApplication::translate("ImportPreviewDialog",
+                                                  "读到的笔数与账单所说的不符，请核对账单文件。")
+                    : QCoreApplication::translate(
+                          "ImportPreviewDialog",
+                          "读到的笔数与账单所说的不符：请查看第 %1 行（列数与标题行不同或无法读取）。")
                           .arg(linesText(plan.oddLines));
     }
     return text;
@@ -113,8 +120,7 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     layout->addWidget(buildKindRow());
     layout->addWidget(buildMappingGroup());
 
-    layout->addWidget(
-        new QLabel(tr("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
+    layout->addWidget(new QLabel(tr("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
     layout->addWidget(buildPreviewTable(), 2);
     auto* groupsTitle = new QLabel(tr("每一行的去向（展开查看行号和原因；勾选的组也会导入）："), this);
     layout->addWidget(groupsTitle);
@@ -174,7 +180,8 @@ QGroupBox* ImportPreviewDialog::buildMappingGroup() {
         box->setObjectName(QString::fromUtf8("映射组合框") + QString::number(c + 1));
         box->addItem(tr("（无）"), -1);
         for (qsizetype h = 0; h < m_source.header.size(); ++h)
-            box->addItem(tr("第 %1 列：%2").arg(QString::number(h + 1), ShownCell(m_source.header[h])), int(h));
+            box->addItem(tr("第 %1 列：%2").arg(QString::number(h + 1), ShownCell(m_source.header[h])),
+                         int(h));
         box->setCurrentIndex(m_options.mapping[c] + 1);
         const QString name = ShownFieldName(LedgerFieldName(field));
         box->setAccessibleName(name);
@@ -278,7 +285,8 @@ void ImportPreviewDialog::showTotals() {
             const auto column = static_cast<LedgerColumn>(c);
             // The kind is the program's word (收入/支出), the other texts are the file's.
             const QString text = ShownCell(e.text(column));
-            m_preview->setItem(r, c + 1, new QTableWidgetItem(column == LedgerColumn::Category ? ShownWord(text) : text));
+            m_preview->setItem(
+                r, c + 1, new QTableWidgetItem(column == LedgerColumn::Category ? ShownWord(text) : text));
         }
         m_preview->setItem(r, kLedgerColumnCount + 1,
                            new QTableWidgetItem(ShownWord(PlannedCategoryText(m_plan, categories, e))));

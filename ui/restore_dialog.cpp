@@ -9,25 +9,23 @@
 
 namespace {
 
-QString shown(const char* text) {
-    return QCoreApplication::translate("RestoreDialog", text);
-}
-
 // One backup: when it was taken, how many entries it holds (if that can be seen without its
 // password), and whether it has one.
 void addCopyRow(QTreeWidget* list, const BackupCopy& copy) {
     QString count;
     if (!copy.readable)
-        count = shown("已损坏");
+        count = QCoreApplication::translate("RestoreDialog", "已损坏");
     else if (copy.entryCount >= 0)
         count = QString::number(copy.entryCount);
     else
-        count = shown("输入密码后可见");
+        count = QCoreApplication::translate("RestoreDialog", "输入密码后可见");
     // The ledger a restore replaced is told apart: restoring it is how a restore is undone.
     auto* item = new QTreeWidgetItem(
         list, {copy.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), count,
-               copy.isProtected ? shown("有密码") : shown("无密码"),
-               copy.beforeRestore ? shown("恢复前的账本") : shown("自动备份")});
+               copy.isProtected ? QCoreApplication::translate("RestoreDialog", "有密码")
+                                : QCoreApplication::translate("RestoreDialog", "无密码"),
+               copy.beforeRestore ? QCoreApplication::translate("RestoreDialog", "恢复前的账本")
+                                  : QCoreApplication::translate("RestoreDialog", "自动备份")});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(0, copy.path);
 }
@@ -39,10 +37,10 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     setObjectName(QStringLiteral("恢复对话框"));
     setWindowTitle(tr("从备份恢复"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        copies.isEmpty() ? tr("还没有自动备份。可以选择其他账本文件来恢复。")
-                         : tr("选择一份备份，用它替换当前账本（替换前会先备份当前账本）："),
-        this);
+    auto* intro =
+        new QLabel(copies.isEmpty() ? tr("还没有自动备份。可以选择其他账本文件来恢复。")
+                                    : tr("选择一份备份，用它替换当前账本（替换前会先备份当前账本）："),
+                   this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -50,8 +48,7 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     m_list->setObjectName(QStringLiteral("备份列表"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels(
-        {tr("备份时间"), tr("账目条数"), tr("密码"), tr("说明")});
+    m_list->setHeaderLabels({tr("备份时间"), tr("账目条数"), tr("密码"), tr("说明")});
     m_list->setAccessibleName(tr("备份列表"));
     for (const BackupCopy& copy : copies)
         addCopyRow(m_list, copy);

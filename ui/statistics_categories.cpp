@@ -31,10 +31,6 @@ QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QString shown(const char* text) {
-    return QCoreApplication::translate("CategoryStatisticsPage", text);
-}
-
 QString shareText(const MoneySum& amount, const MoneySum& whole) {
     const double total = whole.toDouble();
     return total == 0 ? u8("—") : QStringLiteral("%1%").arg(amount.toDouble() / total * 100, 0, 'f', 1);
@@ -75,11 +71,14 @@ void addRows(QTreeWidgetItem* parent, QList<QTreeWidgetItem*>& tops, const QList
     for (const CategoryRow& row : rows) {
         const bool reason = row.level == CategoryRow::Level::Reason;
         // A reason is the user's text; a category may be the program's own 未分类.
-        const QString label = !reason ? ShownWord(row.label) : row.label.isEmpty() ? shown("（无原因）") : row.label;
+        const QString label = !reason ? ShownWord(row.label)
+                              : row.label.isEmpty()
+                                  ? QCoreApplication::translate("CategoryStatisticsPage", "（无原因）")
+                                  : row.label;
         QTreeWidgetItem* item =
             makeItem({label, row.amount.toText(), shareText(row.amount, whole), QString::number(row.count)}, &row);
         if (reason)
-            item->setToolTip(0, shown("原因"));
+            item->setToolTip(0, QCoreApplication::translate("CategoryStatisticsPage", "原因"));
         addRows(item, tops, row.children, whole);
         if (parent)
             parent->addChild(item);
@@ -120,7 +119,8 @@ CategoryStatisticsPage::CategoryStatisticsPage() {
     splitter->addWidget(按分类统计表);
     splitter->setSizes({3000, 2000});
     splitter->setChildrenCollapsible(false);
-    分类不可用提示 = named(new QLabel(tr("这个账本还是旧格式，升级完成前不能按分类统计。")), "分类不可用提示");
+    分类不可用提示 =
+        named(new QLabel(tr("这个账本还是旧格式，升级完成前不能按分类统计。")), "分类不可用提示");
     分类不可用提示->setWordWrap(true);
     分类不可用提示->hide();
     auto* layout = new QVBoxLayout(this);
@@ -202,7 +202,8 @@ void CategoryStatisticsPage::fillTree(const QList<CategoryRow>& tops) {
     qint64 count = 0;
     for (const CategoryRow& row : tops)
         count += row.count;
-    items.append(makeItem({tr("合计"), m_total.toText(), shareText(m_total, m_total), QString::number(count)}, nullptr));
+    items.append(makeItem({tr("合计"), m_total.toText(), shareText(m_total, m_total), QString::number(count)},
+                          nullptr));
     按分类统计表->addTopLevelItems(items);
     for (QTreeWidgetItemIterator it(按分类统计表); *it; ++it) {
         const QString key = rowKey(*it);

@@ -18,10 +18,6 @@ namespace {
 // More reasons than this share one slice, 其他.
 constexpr int kDonutSlices = 8;
 
-QString chartText(const char* text) {
-    return QCoreApplication::translate("StatisticsCharts", text);
-}
-
 // A value range that holds every value and zero, so no bar or point is drawn outside the chart
 // however much one of them dominates.
 void fitAxis(QValueAxis* axis, const QList<double>& values) {
@@ -79,7 +75,7 @@ QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::p
     income->setColor(QColor(0x3a, 0x8f, 0x4a));
     expense->setColor(QColor(0xc8, 0x3c, 0x32));
     auto* balance = new QLineSeries;
-    balance->setName(chartText("结余"));
+    balance->setName(QCoreApplication::translate("StatisticsCharts", "结余"));
     balance->setColor(QColor(0x2b, 0x57, 0xa6));
     balance->setPointsVisible(true); // a single period's balance is a point, not nothing
     QStringList labels;
@@ -137,14 +133,16 @@ QChart* ReasonsChart(const QFont& font, const QString& title, const QList<Reason
         if (value <= 0)
             continue;
         if (shown < kDonutSlices) {
-            donut->append(row.reason.isEmpty() ? chartText("（无原因）") : row.reason, value);
+            donut->append(row.reason.isEmpty() ? QCoreApplication::translate("StatisticsCharts", "（无原因）")
+                                               : row.reason,
+                          value);
             ++shown;
         } else {
             rest += value;
         }
     }
     if (rest > 0)
-        donut->append(chartText("其他"), rest);
+        donut->append(QCoreApplication::translate("StatisticsCharts", "其他"), rest);
     // Neighbouring slices in clearly different colours.
     static const QColor kSliceColours[] = {QColor(0xc8, 0x3c, 0x32), QColor(0x2b, 0x57, 0xa6), QColor(0x3a, 0x8f, 0x4a),
                                            QColor(0xe0, 0x9a, 0x1b), QColor(0x7b, 0x4f, 0xa8), QColor(0x1b, 0x9e, 0xa8),

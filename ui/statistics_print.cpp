@@ -20,20 +20,19 @@
 
 namespace {
 
-QString shown(const char* text) {
-    return QCoreApplication::translate("StatisticsPrint", text);
-}
-
 QString periodNote(StatisticsWindow& w) {
     const DateRange& range = w.range();
     const auto day = [](const std::optional<QDate>& d) {
         return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString::fromUtf8("…");
     };
-    QString note = shown("期间：%1").arg(w.期间组合框->currentText());
+    QString note =
+        QCoreApplication::translate("StatisticsPrint", "期间：%1").arg(w.期间组合框->currentText());
     if (!range.isOpen())
-        note += shown("（%1 至 %2）").arg(day(range.from), day(range.to));
+        note += QCoreApplication::translate("StatisticsPrint", "（%1 至 %2）")
+                    .arg(day(range.from), day(range.to));
     if (w.只统计筛选结果复选框->isChecked())
-        note += shown("；只统计筛选结果：%1").arg(DescribeFilter(w.program().state.listFilter));
+        note += QCoreApplication::translate("StatisticsPrint", "；只统计筛选结果：%1")
+                    .arg(DescribeFilter(w.program().state.listFilter));
     return note;
 }
 
@@ -56,9 +55,9 @@ QImage ChartExportPicture(StatisticsWindow& w) {
     const qreal scale = std::max<qreal>(2, 2 * chartView->devicePixelRatioF());
     const QImage chart = ChartPicture(chartView, scale);
     const StatTotals& total = w.statistics().total();
-    const QString heading =
-        shown("收支统计（%1）  %2").arg(w.视图选择夹->tabText(view).remove(u'&'), periodNote(w));
-    const QString totals = shown("收入 %1    支出 %2    结余 %3")
+    const QString heading = QCoreApplication::translate("StatisticsPrint", "收支统计（%1）  %2")
+                                .arg(w.视图选择夹->tabText(view).remove(u'&'), periodNote(w));
+    const QString totals = QCoreApplication::translate("StatisticsPrint", "收入 %1    支出 %2    结余 %3")
                                .arg(total.income.toText(), total.expense.toText(), total.balance().toText());
     QFont font = w.font();
     font.setPixelSize(int(15 * scale));
@@ -87,16 +86,17 @@ PrintSheet StatisticsSheet(StatisticsWindow& w) {
     const auto view = StatisticsWindow::View(w.视图选择夹->currentIndex());
     Program& p = w.program();
     PrintSheet sheet;
-    sheet.title =
-        shown("[Velmora]Orvandel 收支统计（%1）").arg(w.视图选择夹->tabText(view).remove(u'&'));
+    sheet.title = QCoreApplication::translate("StatisticsPrint", "[Velmora]Orvandel 收支统计（%1）")
+                      .arg(w.视图选择夹->tabText(view).remove(u'&'));
     sheet.notes << PrintedLedgerNote(p.state);
     sheet.notes << periodNote(w);
     const QComboBox* kind = view == StatisticsWindow::ByReason     ? w.原因类别组合框
                             : view == StatisticsWindow::ByCategory ? w.categoryPage()->分类类别组合框
                                                                    : nullptr;
     if (kind)
-        sheet.notes << shown("类别：%1").arg(kind->currentText());
-    sheet.notes << shown("打印日期：%1").arg(p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        sheet.notes << QCoreApplication::translate("StatisticsPrint", "类别：%1").arg(kind->currentText());
+    sheet.notes << QCoreApplication::translate("StatisticsPrint", "打印日期：%1")
+                       .arg(p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     auto rows = std::make_shared<QList<QStringList>>(w.shownTable());
     sheet.headers = rows->takeFirst();
     QList<int> redColumns;
@@ -119,9 +119,10 @@ void PrintStatistics(StatisticsWindow& w) {
 }
 
 void ExportStatisticsPdf(StatisticsWindow& w) {
-    const QString name =
-        shown("收支统计-%1.pdf").arg(w.视图选择夹->tabText(w.视图选择夹->currentIndex()));
-    const QString chosen = w.askSavePath(shown("导出 PDF"), name, shown("PDF 文件 (*.pdf)"));
+    const QString name = QCoreApplication::translate("StatisticsPrint", "收支统计-%1.pdf")
+                             .arg(w.视图选择夹->tabText(w.视图选择夹->currentIndex()));
+    const QString chosen = w.askSavePath(QCoreApplication::translate("StatisticsPrint", "导出 PDF"), name,
+                                         QCoreApplication::translate("StatisticsPrint", "PDF 文件 (*.pdf)"));
     if (chosen.isEmpty())
         return;
     const QString path = PdfFileName(chosen);

@@ -153,7 +153,8 @@ QHBoxLayout* StatisticsWindow::buildPeriodRow() {
 // One tab per view, each a chart with its table.
 void StatisticsWindow::buildViews() {
     视图选择夹 = named(new QTabWidget, "视图选择夹");
-    const QStringList periodHeaders{tr("月份"), LedgerText(kIncome), LedgerText(kExpense), tr("结余"), tr("笔数")};
+    const QStringList periodHeaders{tr("月份"), LedgerText(kIncome), LedgerText(kExpense), tr("结余"),
+                                    tr("笔数")};
     QStringList yearHeaders = periodHeaders;
     yearHeaders[0] = tr("年份");
     m_tables[ByMonth] = makeTable(periodHeaders, kTableNames[ByMonth]);
@@ -444,7 +445,8 @@ void StatisticsWindow::fillPeriods(View view) {
     for (auto it = buckets.crbegin(); it != buckets.crend(); ++it) {
         const QString label = months ? MonthLabel(it->first) : QString::number(it->first);
         setRow(table, row++, totalsRow(label, it->second), false);
-        chronological.prepend({months && it->first == thisMonth ? tr("%1（本月至今）").arg(label) : label, it->second});
+        chronological.prepend(
+            {months && it->first == thisMonth ? tr("%1（本月至今）").arg(label) : label, it->second});
     }
     if (unreadable.count > 0)
         setRow(table, row++, totalsRow(LedgerText(kUnreadableDateLabel), unreadable), false);
@@ -454,7 +456,8 @@ void StatisticsWindow::fillPeriods(View view) {
     QString title = months ? tr("每月收入与支出") : tr("每年收入与支出");
     if (chronological.size() > kMaxChartBars) {
         chronological = chronological.mid(chronological.size() - kMaxChartBars);
-        title = (months ? tr("每月收入与支出（最近 %1 个月）") : tr("每年收入与支出（最近 %1 年）")).arg(kMaxChartBars);
+        title = (months ? tr("每月收入与支出（最近 %1 个月）") : tr("每年收入与支出（最近 %1 年）"))
+                    .arg(kMaxChartBars);
     }
     ReplaceChart(m_charts[view], PeriodsChart(font(), title, chronological));
 }
