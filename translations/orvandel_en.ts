@@ -16,67 +16,67 @@
     <name>LedgerTexts</name>
     <message>
         <source>不计收支</source>
-        <translation type="unfinished"></translation>
+        <translation>Not counted</translation>
     </message>
     <message>
         <source>未分类</source>
-        <translation type="unfinished"></translation>
+        <translation>Uncategorized</translation>
     </message>
     <message>
         <source>发生时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>收支类别</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>原因</source>
-        <translation type="unfinished"></translation>
+        <translation>Reason</translation>
     </message>
     <message>
         <source>金额</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount</translation>
     </message>
     <message>
         <source>备注</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>收入</source>
-        <translation type="unfinished"></translation>
+        <translation>Income</translation>
     </message>
     <message>
         <source>支出</source>
-        <translation type="unfinished"></translation>
+        <translation>Expense</translation>
     </message>
     <message>
         <source>空行</source>
-        <translation type="unfinished"></translation>
+        <translation>Empty line</translation>
     </message>
     <message>
         <source>没有可识别的日期</source>
-        <translation type="unfinished"></translation>
+        <translation>No date that can be read</translation>
     </message>
     <message>
         <source>金额不是数字</source>
-        <translation type="unfinished"></translation>
+        <translation>The amount is not a number</translation>
     </message>
     <message>
         <source>金额位数过多</source>
-        <translation type="unfinished"></translation>
+        <translation>The amount has too many digits</translation>
     </message>
     <message>
         <source>与已有账目重复</source>
-        <translation type="unfinished"></translation>
+        <translation>Same as an entry already in the ledger</translation>
     </message>
     <message>
         <source>含有无法保存的字符</source>
-        <translation type="unfinished"></translation>
+        <translation>Holds characters that cannot be saved</translation>
     </message>
     <message>
         <source>日期无法识别</source>
-        <translation type="unfinished"></translation>
+        <translation>Date cannot be read</translation>
     </message>
 </context>
 <context>
@@ -834,6 +834,505 @@ Read now: %2</translation>
     <message>
         <source>无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。</source>
         <translation>Cannot write the file “%1”. Please check that the folder exists, that you may write to it and that the disk has enough space.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1：%2请用 --help 查看用法。</source>
+        <translation>%1: %2 Use --help to see the usage.</translation>
+    </message>
+    <message>
+        <source>选项“%1”不带参数。</source>
+        <translation>The option “%1” takes no value.</translation>
+    </message>
+    <message>
+        <source>选项“%1”需要给出一个文件夹，且只能给出一次。</source>
+        <translation>The option “%1” needs one folder and can be given only once.</translation>
+    </message>
+    <message>
+        <source>选项“%1”需要给出一个文件名，且只能给出一次。</source>
+        <translation>The option “%1” needs one file name and can be given only once.</translation>
+    </message>
+    <message>
+        <source>选项“%1”需要给出 debit（储蓄卡）或 credit（信用卡），且只能给出一次。</source>
+        <translation>The option “%1” needs debit (debit card) or credit (credit card) and can be given only once.</translation>
+    </message>
+    <message>
+        <source>不认识的选项“%1”。</source>
+        <translation>Unknown option “%1”.</translation>
+    </message>
+    <message>
+        <source>多余的参数“%1”。</source>
+        <translation>Unexpected argument “%1”.</translation>
+    </message>
+    <message>
+        <source>--import 和 --export 不能同时使用。</source>
+        <translation>--import and --export cannot be used together.</translation>
+    </message>
+    <message>
+        <source>--book-due 不能与 --import 或 --export 同时使用。</source>
+        <translation>--book-due cannot be used together with --import or --export.</translation>
+    </message>
+    <message>
+        <source>--yes 只用于 --import。</source>
+        <translation>--yes is only for --import.</translation>
+    </message>
+    <message>
+        <source>--with-likely-duplicates 只用于 --import。</source>
+        <translation>--with-likely-duplicates is only for --import.</translation>
+    </message>
+    <message>
+        <source>--with-neutral 只用于 --import。</source>
+        <translation>--with-neutral is only for --import.</translation>
+    </message>
+    <message>
+        <source>--statement 只用于 --import。</source>
+        <translation>--statement is only for --import.</translation>
+    </message>
+    <message>
+        <source>--password-stdin 只用于 --import、--export 或 --book-due。</source>
+        <translation>--password-stdin is only for --import, --export or --book-due.</translation>
+    </message>
+    <message>
+        <source>用法：orvandel [选项]
+
+[Velmora]Orvandel %1，个人收支记账程序。不带选项时打开账本窗口。
+
+选项：
+  --data-dir 文件夹    账本使用这个文件夹下的 date/savedat.edb（文件夹不存在时会建立）
+%4  --help               显示本说明后退出
+  --version            显示版本号后退出
+
+账本文件的位置：
+  程序所在的文件夹可以写入时（便携使用，例如 U 盘上的文件夹），账本是程序旁边的
+  date/savedat.edb。安装后的程序，或程序所在的文件夹不能写入时，账本在用户数据文件夹里：
+    %2
+  用 --data-dir 指定文件夹时，账本在那个文件夹下的 date/savedat.edb。
+  复制这个文件即可备份账本；卸载程序不会删除它。
+
+本次使用的账本：%3
+</source>
+        <translation>Usage: orvandel [options]
+
+[Velmora]Orvandel %1, a personal income and expense ledger. Without options it opens the ledger window.
+
+Options:
+  --data-dir FOLDER    use date/savedat.edb in this folder as the ledger (the folder is created if missing)
+%4  --help               show this help and exit
+  --version            show the version number and exit
+
+Where the ledger file is:
+  When the program&apos;s folder can be written to (portable use, for example a folder on a USB stick),
+  the ledger is date/savedat.edb beside the program. For an installed program, or when the program&apos;s
+  folder cannot be written to, the ledger is in the user&apos;s data folder:
+    %2
+  With --data-dir the ledger is date/savedat.edb in that folder.
+  Copy this file to back up the ledger; uninstalling the program does not delete it.
+
+Ledger used by this run: %3
+</translation>
+    </message>
+</context>
+<context>
+    <name>CsvFormat</name>
+    <message>
+        <source>UTF-8（带 BOM）</source>
+        <translation>UTF-8 (with BOM)</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号不配对（CSV 格式有误）。</source>
+        <translation>Line %1 has an unmatched quote (the CSV format is wrong).</translation>
+    </message>
+    <message>
+        <source>文件中的引号不配对（CSV 格式有误）。</source>
+        <translation>The file has an unmatched quote (the CSV format is wrong).</translation>
+    </message>
+    <message>
+        <source>第 %1 行有一格长于 %2 个字符，不像是账单。</source>
+        <translation>Line %1 has a cell longer than %2 characters; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件中有一格长于 %1 个字符，不像是账单。</source>
+        <translation>The file has a cell longer than %1 characters; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>第 %1 行多于 %2 列，不像是账单。</source>
+        <translation>Line %1 has more than %2 columns; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件中多于 %1 列，不像是账单。</source>
+        <translation>The file has more than %1 columns; this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件多于 %1 行（到第 %2 行为止），不像是账单。</source>
+        <translation>The file has more than %1 lines (read up to line %2); this does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>文件多于 %1 格（到第 %2 行为止），不像是账单。</source>
+        <translation>The file has more than %1 cells (read up to line %2); this does not look like a bill.</translation>
+    </message>
+</context>
+<context>
+    <name>DataCommands</name>
+    <message>
+        <source>标准输入中的密码含有空字符（NUL），无法使用。请提供不含空字符的密码。</source>
+        <translation>The password on standard input contains a null character (NUL) and cannot be used. Please give a password without null characters.</translation>
+    </message>
+    <message>
+        <source>账本设有密码：请加上 --password-stdin，并从标准输入提供密码。</source>
+        <translation>The ledger has a password: add --password-stdin and give the password on standard input.</translation>
+    </message>
+    <message>
+        <source>账本“%1”正被打开的程序窗口使用：请先关闭窗口，再运行命令行。</source>
+        <translation>The ledger “%1” is in use by an open program window: close the window first, then run the command again.</translation>
+    </message>
+    <message>
+        <source>导出文件名须以 .csv 或 .xlsx 结尾。</source>
+        <translation>The export file name must end in .csv or .xlsx.</translation>
+    </message>
+    <message>
+        <source>已导出 %1 条账目到“%2”。</source>
+        <translation>Entries exported to “%2”: %1.</translation>
+    </message>
+    <message>
+        <source>文件编码：%1；标题行：第 %2 行</source>
+        <translation>File encoding: %1; header: line %2</translation>
+    </message>
+    <message>
+        <source>文件编码：%1；标题行：第 %2 行；识别为%3</source>
+        <translation>File encoding: %1; header: line %2; recognized as %3</translation>
+    </message>
+    <message>
+        <source>导入 第 %1 行：%2 %3 %4 %5 %6（分类：%7）</source>
+        <translation>Import line %1: %2 %3 %4 %5 %6 (category: %7)</translation>
+    </message>
+    <message>
+        <source>导入 第 %1 行：%2 %3 %4 %5 %6</source>
+        <translation>Import line %1: %2 %3 %4 %5 %6</translation>
+    </message>
+    <message>
+        <source>跳过 第 %1 行：%2</source>
+        <translation>Skip line %1: %2</translation>
+    </message>
+    <message>
+        <source>注意：账单自称共 %1 笔记录，读到 %2 笔。</source>
+        <translation>Note: the bill says it holds %1 records, %2 were read.</translation>
+    </message>
+    <message>
+        <source>--statement 只用于银行对账单，而“%1”不像银行对账单。</source>
+        <translation>--statement is only for bank statements, and “%1” does not look like a bank statement.</translation>
+    </message>
+    <message>
+        <source>--statement 只用于银行对账单，而“%1”是%2。</source>
+        <translation>--statement is only for bank statements, and “%1” is a %2.</translation>
+    </message>
+    <message>
+        <source>将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。</source>
+        <translation>Would import: %1, skip: %2 (the ledger is unchanged; add --yes to import).</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条，跳过 %2 条。</source>
+        <translation>Imported: %1, skipped: %2.</translation>
+    </message>
+    <message>
+        <source>账本“%1”的格式较旧，未能更新，无法读取定期记账。</source>
+        <translation>The ledger “%1” has an older format that could not be updated, so its recurring entries cannot be read.</translation>
+    </message>
+    <message>
+        <source>记入：%1 %2 %3 %4 %5</source>
+        <translation>Booked: %1 %2 %3 %4 %5</translation>
+    </message>
+    <message>
+        <source>已记入 %1 条到期的定期记账。</source>
+        <translation>Due recurring entries booked: %1.</translation>
+    </message>
+    <message>
+        <source>没有要执行的命令。用 --help 查看用法。</source>
+        <translation>There is no command to run. Use --help to see the usage.</translation>
+    </message>
+    <message>
+        <source>  --export 文件        把全部账目导出到文件（.csv 或 .xlsx），不打开窗口
+  --import 文件        列出将从文件（CSV）导入和跳过的行，不改动账本
+  --import 文件 --yes  从文件导入账目（先自动备份账本）
+  --with-likely-duplicates
+                       导入时也导入“可能重复”的行（与已有账目收支类别、金额相同，
+                       日期相差不超过 3 天）；只用于 --import
+  --with-neutral       导入时也导入“不计收支”的行（自己账户之间的转入转出）；
+                       只用于 --import
+  --statement debit|credit
+                       把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）
+                       读取，不论程序识别成哪一种；只用于 --import
+  --book-due           记入到期的定期记账（截至今天，全部记入），每条一行输出；
+                       不带这个选项时命令行从不记入定期记账
+  --password-stdin     账本有密码时，从标准输入读取密码（第一行）
+</source>
+        <translation>  --export FILE        export all entries to the file (.csv or .xlsx) without opening a window
+  --import FILE        list the lines that would be imported from the file (CSV) and those skipped,
+                       without changing the ledger
+  --import FILE --yes  import entries from the file (the ledger is backed up first)
+  --with-likely-duplicates
+                       also import the likely duplicate lines (same type and amount as an existing
+                       entry, dates at most 3 days apart); only for --import
+  --with-neutral       also import the not counted lines (transfers between your own accounts);
+                       only for --import
+  --statement debit|credit
+                       read a bank statement as a debit card (debit: income is positive) or a credit
+                       card (credit: spending is positive) statement, whatever the program recognized;
+                       only for --import
+  --book-due           book the due recurring entries (up to today, all of them), one line each;
+                       without this option the command line never books recurring entries
+  --password-stdin     when the ledger has a password, read it from standard input (the first line)
+</translation>
+    </message>
+</context>
+<context>
+    <name>ImportKinds</name>
+    <message>
+        <source>支付宝账单</source>
+        <translation>Alipay bill</translation>
+    </message>
+    <message>
+        <source>微信支付账单</source>
+        <translation>WeChat Pay bill</translation>
+    </message>
+    <message>
+        <source>支付宝账单（网页版）</source>
+        <translation>Alipay bill (web version)</translation>
+    </message>
+    <message>
+        <source>储蓄卡对账单</source>
+        <translation>debit card statement</translation>
+    </message>
+    <message>
+        <source>信用卡对账单</source>
+        <translation>credit card statement</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPlan</name>
+    <message>
+        <source>原购买不在本文件，记为负的支出</source>
+        <translation>the purchase is not in this file; stored as a negative expense</translation>
+    </message>
+    <message>
+        <source>已从第 %1 行的购买中扣除</source>
+        <translation>taken off the purchase on line %1</translation>
+    </message>
+    <message>
+        <source>已全额退款</source>
+        <translation>refunded in full</translation>
+    </message>
+    <message>
+        <source>原 %1，已减去第 %2 行的退款</source>
+        <translation>was %1, the refund on line %2 taken off</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between line numbers</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>可能与已有账目重复：%1</source>
+        <translation>Likely duplicate of an existing entry: %1</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>将导入</source>
+        <translation>To import</translation>
+    </message>
+    <message>
+        <source>已关闭/失败</source>
+        <translation>Closed/failed</translation>
+    </message>
+    <message>
+        <source>退款已抵扣</source>
+        <translation>Refund taken off</translation>
+    </message>
+    <message>
+        <source>退款（原购买不在本文件）</source>
+        <translation>Refund (purchase not in this file)</translation>
+    </message>
+    <message>
+        <source>不计收支</source>
+        <translation>Not counted</translation>
+    </message>
+    <message>
+        <source>重复</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>可能重复</source>
+        <translation>Likely duplicate</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>Unreadable</translation>
+    </message>
+</context>
+<context>
+    <name>ImportReader</name>
+    <message>
+        <source>文件大于 200 MB，不像是账单文件。</source>
+        <translation>The file is larger than 200 MB; this does not look like a bill file.</translation>
+    </message>
+    <message>
+        <source>这是一个压缩包（.zip），不是账单本身。支付宝和微信发来的账单压缩包有密码：请先用 App 里显示的解压密码把它解压，再导入里面的 CSV 或 .xlsx 文件。</source>
+        <translation>This is a compressed archive (.zip), not the bill itself. The bill archives Alipay and WeChat send have a password: first extract it with the password shown in the app, then import the CSV or .xlsx file inside.</translation>
+    </message>
+    <message>
+        <source>它像是 Excel 工作簿（.xlsx），但文件不完整或已损坏。请重新下载，或用表格程序打开后另存为 .xlsx 或 CSV 再导入。</source>
+        <translation>It looks like an Excel workbook (.xlsx), but the file is incomplete or damaged. Please download it again, or open it in a spreadsheet program, save it as .xlsx or CSV and import that.</translation>
+    </message>
+    <message>
+        <source>这个工作簿解压后大于 %1 MB，不像是账单文件。</source>
+        <translation>This workbook is larger than %1 MB when extracted; this does not look like a bill file.</translation>
+    </message>
+    <message>
+        <source>这个工作簿里的文字多于 %1 条，不像是账单文件。</source>
+        <translation>This workbook holds more than %1 texts; this does not look like a bill file.</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿（.xlsx）</source>
+        <translation>Excel workbook (.xlsx)</translation>
+    </message>
+    <message>
+        <source>工作簿的第一个工作表是空的。</source>
+        <translation>The first sheet of the workbook is empty.</translation>
+    </message>
+    <message>
+        <source>它不是文本文件（CSV），或者编码无法识别。</source>
+        <translation>It is not a text file (CSV), or its encoding cannot be recognized.</translation>
+    </message>
+    <message>
+        <source>文件是空的。</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>文件不存在。</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>它不是一个普通文件。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法读取文件（%1）。</source>
+        <translation>The file cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>这是旧版 Excel 文件（.xls）或加了密码的工作簿，无法直接读取。请用表格程序打开它，另存为不加密码的 .xlsx 或 CSV 文件后再导入。</source>
+        <translation>This is an old Excel file (.xls) or a workbook with a password, which cannot be read directly. Please open it in a spreadsheet program, save it as an .xlsx or CSV file without a password and import that.</translation>
+    </message>
+    <message>
+        <source>内存不足，无法读取这个文件。</source>
+        <translation>There is not enough memory to read this file.</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerExport</name>
+    <message>
+        <source>无法写入文件“%1”（%2）。没有生成任何文件。</source>
+        <translation>Cannot write the file “%1” (%2). No file was made.</translation>
+    </message>
+    <message>
+        <source>无法替换原文件</source>
+        <translation>cannot replace the existing file</translation>
+    </message>
+    <message>
+        <source>无法创建临时文件</source>
+        <translation>cannot create a temporary file</translation>
+    </message>
+    <message>
+        <source>同名的文件夹已存在</source>
+        <translation>a folder with that name exists</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerFilter</name>
+    <message>
+        <source>收入：%1</source>
+        <translation>Income: %1</translation>
+    </message>
+    <message>
+        <source>支出：%1</source>
+        <translation>Expense: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerImport</name>
+    <message>
+        <source>无法导入“%1”：%2账本没有改动。</source>
+        <translation>Cannot import “%1”: %2 The ledger has not changed.</translation>
+    </message>
+    <message>
+        <source>找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）和金额列（如“金额”“金额(元)”）。</source>
+        <translation>No header line found. A line of column names is needed, with at least a date column (such as “Date”) and an amount column (such as “Amount”).</translation>
+    </message>
+</context>
+<context>
+    <name>RecurringBooking</name>
+    <message>
+        <source>每周一</source>
+        <translation>Every Monday</translation>
+    </message>
+    <message>
+        <source>每周二</source>
+        <translation>Every Tuesday</translation>
+    </message>
+    <message>
+        <source>每周三</source>
+        <translation>Every Wednesday</translation>
+    </message>
+    <message>
+        <source>每周四</source>
+        <translation>Every Thursday</translation>
+    </message>
+    <message>
+        <source>每周五</source>
+        <translation>Every Friday</translation>
+    </message>
+    <message>
+        <source>每周六</source>
+        <translation>Every Saturday</translation>
+    </message>
+    <message>
+        <source>每周日</source>
+        <translation>Every Sunday</translation>
+    </message>
+    <message>
+        <source>每月 %1 日</source>
+        <translation>Monthly on day %1</translation>
+    </message>
+    <message>
+        <source>每年 %1 月 %2 日</source>
+        <translation>Yearly on %1/%2 (month/day)</translation>
+    </message>
+    <message>
+        <source>每 %1 天</source>
+        <translation>Every %1 days</translation>
+    </message>
+    <message>
+        <source>%1，到 %2 为止</source>
+        <translation>%1, until %2</translation>
+    </message>
+    <message>
+        <source>%1，共 %2 次</source>
+        <translation>%1, %2 times</translation>
+    </message>
+</context>
+<context>
+    <name>StatementImport</name>
+    <message>
+        <source>合计</source>
+        <translation>Total</translation>
     </message>
 </context>
 </TS>

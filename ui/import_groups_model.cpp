@@ -12,12 +12,6 @@ namespace {
 // Group items have an internal id of 0; a row's id is its group's position plus one.
 constexpr quintptr kGroupItem = 0;
 
-// Why a row goes where it goes: the import's own reasons in the interface's language; a bill's
-// status or anything else the file says, as it says it.
-QString shownReason(const QString& reason) {
-    return QCoreApplication::translate("LedgerTexts", reason.toUtf8().constData());
-}
-
 } // namespace
 
 QString ShownCell(const QString& text) {
@@ -122,8 +116,8 @@ QVariant ImportGroupsModel::rowData(const PlannedRow& row, int column) const {
             QStringList{e.date, ShownWord(e.category), e.reason, e.amount, e.remark}.join(u' ').trimmed());
     }
     if (column == kCategoryColumn)
-        return ShownWord(PlannedCategoryText(*m_plan, m_categories, row.entry));
-    return shownReason(ShownCell(row.reason));
+        return PlannedCategoryText(*m_plan, m_categories, row.entry);
+    return ShownCell(row.reason);
 }
 
 QVariant ImportGroupsModel::data(const QModelIndex& index, int role) const {

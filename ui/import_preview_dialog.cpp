@@ -289,7 +289,7 @@ void ImportPreviewDialog::showTotals() {
                 r, c + 1, new QTableWidgetItem(column == LedgerColumn::Category ? ShownWord(text) : text));
         }
         m_preview->setItem(r, kLedgerColumnCount + 1,
-                           new QTableWidgetItem(ShownWord(PlannedCategoryText(m_plan, categories, e))));
+                           new QTableWidgetItem(PlannedCategoryText(m_plan, categories, e)));
     }
     m_preview->resizeColumnsToContents();
 
