@@ -269,9 +269,10 @@ void EnglishStatisticsTest::statisticsWindowEveryView() {
     CategoryStatisticsPage* page = w->categoryPage();
     page->按分类统计表->expandAll();
     QCOMPARE(headerTexts(page->按分类统计表->model()), (QStringList{"Category", "Amount", "Share", "Entries"}));
-    QVERIFY(std::any_of(page->rows().cbegin(), page->rows().cend(),
+    const QList<QStringList> categoryRows = page->rows();
+    QVERIFY(std::any_of(categoryRows.cbegin(), categoryRows.cend(),
                         [](const QStringList& row) { return row.first() == QStringLiteral("Uncategorized"); }));
-    QCOMPARE(page->rows().last().first(), QStringLiteral("Total"));
+    QCOMPARE(categoryRows.last().first(), QStringLiteral("Total"));
     QCOMPARE(page->按分类统计图->chart()->title(), QStringLiteral("Expense by category"));
     EXPECT_ENGLISH(chineseIn(w, page->按分类统计图, allowed));
     page->openCategory(DefaultCategoryId(program->ledger, "expense.food"));
@@ -366,7 +367,8 @@ void EnglishStatisticsTest::importPreviewOfAPlainTable() {
     QString error;
     QVERIFY2(ReadImportBytes(plainCsv(), QStringLiteral("/home/someone/ledger.csv"), source, error),
              qPrintable(error));
-    ImportPreviewDialog dialog(source, {});
+    const QList<LedgerEntry> none; // the dialog keeps a reference to the ledger's entries
+    ImportPreviewDialog dialog(source, none);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Import Preview"));
     EXPECT_ENGLISH(englishwalk::ChineseTextsIn(&dialog, fileTexts(source)));
     // The five field names the program creates show in English; the file's own names stay its own.
@@ -395,6 +397,7 @@ void EnglishStatisticsTest::importPreviewOfABill() {
     // The rent typed by hand comes again in the bill.
     const QList<LedgerEntry> existing{{"2026-12-01", "支出", "房租", "2500", ""}};
     ImportPreviewDialog dialog(source, existing);
+    const QStringList allowed = fileTexts(source) << QStringLiteral("房租");
     QVERIFY(dialog.kindLabel()->text().startsWith(QStringLiteral("Recognized as: ")));
     dialog.groupList()->expandAll();
     // The bill's own summary parts are the program's words too; the check says they differ.
@@ -403,10 +406,10 @@ void EnglishStatisticsTest::importPreviewOfABill() {
     QVERIFY(dialog.billCheckLabel()->text().contains(QStringLiteral("The number of entries read differs")));
     QVERIFY(dialog.summaryLabel()->text().startsWith(QStringLiteral("To import: ")));
     QCOMPARE(dialog.plan().accepted.first().category, QString::fromUtf8("收入"));
-    EXPECT_ENGLISH(englishwalk::ChineseTextsIn(&dialog, fileTexts(source)));
+    EXPECT_ENGLISH(englishwalk::ChineseTextsIn(&dialog, allowed));
     // Ticking an optional group keeps the texts English.
     dialog.setGroupTicked(ImportGroup::Neutral, true);
-    EXPECT_ENGLISH(englishwalk::ChineseTextsIn(&dialog, fileTexts(source)));
+    EXPECT_ENGLISH(englishwalk::ChineseTextsIn(&dialog, allowed));
     saveShot(dialog, "english-import-preview.png");
 }
 
