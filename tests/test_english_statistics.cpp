@@ -191,6 +191,7 @@ private Q_SLOTS:
     void filterDialogChoosesByPosition();
     void importPreviewOfAPlainTable();
     void importPreviewOfABill();
+    void billCheckInChineseAsBefore();
     void restoreDialogBothWays();
 
 private:
@@ -401,7 +402,7 @@ void EnglishStatisticsTest::importPreviewOfABill() {
     QVERIFY(dialog.kindLabel()->text().startsWith(QStringLiteral("Recognized as: ")));
     dialog.groupList()->expandAll();
     // The bill's own summary parts are the program's words too; the check says they differ.
-    QVERIFY2(dialog.billCheckLabel()->text().startsWith(QStringLiteral("The bill says: 7 entries in all; Income: 1")),
+    QVERIFY2(dialog.billCheckLabel()->text().startsWith(QStringLiteral("The bill says: 7 entries in all; Income: 1 entry, 9000.00")),
              qPrintable(dialog.billCheckLabel()->text()));
     QVERIFY(dialog.billCheckLabel()->text().contains(QStringLiteral("The number of entries read differs")));
     QVERIFY(dialog.summaryLabel()->text().startsWith(QStringLiteral("To import: ")));
@@ -411,6 +412,20 @@ void EnglishStatisticsTest::importPreviewOfABill() {
     dialog.setGroupTicked(ImportGroup::Neutral, true);
     EXPECT_ENGLISH(englishwalk::ChineseTextsIn(&dialog, allowed));
     saveShot(dialog, "english-import-preview.png");
+}
+
+// The counts in the bill check are plural-aware in English; the Chinese reads exactly as it did.
+void EnglishStatisticsTest::billCheckInChineseAsBefore() {
+    ImportSource source;
+    QString error;
+    QVERIFY2(ReadImportBytes(alipayBill(), QStringLiteral("a.csv"), source, error), qPrintable(error));
+    const QList<LedgerEntry> none;
+    QVERIFY(InstallUiLanguage(UiLanguage::Chinese));
+    const QString chinese = ImportPreviewDialog(source, none).billCheckLabel()->text();
+    QVERIFY(InstallUiLanguage(UiLanguage::English));
+    QCOMPARE(chinese, QString::fromUtf8("账单自述：共 7 笔记录；收入 1笔 9000.00元；支出 3笔 2645.00元；不计收支 2笔 550.00元\n"
+                                        "本次读到：共 6 笔；收入 1笔 9000.00元；支出 3笔 2645.00元；不计收支 2笔 550.00元\n"
+                                        "读到的笔数与账单所说的不符，请核对账单文件。"));
 }
 
 void EnglishStatisticsTest::restoreDialogBothWays() {

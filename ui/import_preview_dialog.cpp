@@ -52,8 +52,8 @@ QString partText(const QString& name, int count, const MoneySum& amount) {
     if (count < 0) // a bank's 合计 gives sums only
         return QCoreApplication::translate("ImportPreviewDialog", "%1 %2元")
             .arg(ShownWord(name), amount.toText());
-    return QCoreApplication::translate("ImportPreviewDialog", "%1 %2笔 %3元")
-        .arg(ShownWord(name), QString::number(count), amount.toText());
+    return QCoreApplication::translate("ImportPreviewDialog", "%1 %n笔 %2元", nullptr, count)
+        .arg(ShownWord(name), amount.toText());
 }
 
 QString linesText(const QList<int>& lines) {
@@ -74,7 +74,7 @@ QString billCheckText(const ImportPlan& plan, bool& differs) {
     QStringList read;
     if (plan.summary.count >= 0)
         said.append(
-            QCoreApplication::translate("ImportPreviewDialog", "共 %1 笔记录").arg(plan.summary.count));
+            QCoreApplication::translate("ImportPreviewDialog", "共 %n 笔记录", nullptr, plan.summary.count));
     read.append(QCoreApplication::translate("ImportPreviewDialog", "共 %1 笔").arg(plan.rowsRead));
     for (qsizetype i = 0; i < plan.summary.parts.size(); ++i) {
         const BillSummary::Part& part = plan.summary.parts[i];

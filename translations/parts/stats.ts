@@ -261,16 +261,8 @@ Encoding: %2   Separator: %3   Header: line %4
         <translation>%1 %2</translation>
     </message>
     <message>
-        <source>%1 %2笔 %3元</source>
-        <translation>%1: %2 entries, %3</translation>
-    </message>
-    <message>
         <source>、</source>
         <translation>, </translation>
-    </message>
-    <message>
-        <source>共 %1 笔记录</source>
-        <translation>%1 entries in all</translation>
     </message>
     <message>
         <source>共 %1 笔</source>
@@ -369,6 +361,20 @@ Read now: %2</translation>
     <message>
         <source>请为“发生时间”和“金额”各选一列。</source>
         <translation>Please choose a column for “Date” and one for “Amount”.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n笔 %2元</source>
+        <translation>
+            <numerusform>%1: %n entry, %2</numerusform>
+            <numerusform>%1: %n entries, %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 笔记录</source>
+        <translation>
+            <numerusform>%n entry in all</numerusform>
+            <numerusform>%n entries in all</numerusform>
+        </translation>
     </message>
 </context>
 <context>
