@@ -361,6 +361,7 @@ void EnglishStatisticsTest::filterDialogChoosesByPosition() {
     dialog->分类组合框->setCurrentIndex(food);
     dialog->applyNow();
     QCOMPARE(program->window.list().rowCount(), 2); // the two 午饭
+    saveShot(*dialog, "english-filter.png");
 }
 
 void EnglishStatisticsTest::importPreviewOfAPlainTable() {
@@ -440,6 +441,7 @@ void EnglishStatisticsTest::restoreDialogBothWays() {
     QCOMPARE(headerTexts(dialog.list()->model()), (QStringList{"Backup time", "Entries", "Password", "Description"}));
     QCOMPARE(dialog.list()->topLevelItem(1)->text(1), QStringLiteral("Visible with the password"));
     QCOMPARE(dialog.list()->topLevelItem(2)->text(1), QStringLiteral("Damaged"));
+    saveShot(dialog, "english-restore.png");
     // Choosing still hands back the file, whatever the words.
     dialog.list()->setCurrentItem(dialog.list()->topLevelItem(1));
     dialog.restoreButton()->click();
