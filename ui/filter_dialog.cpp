@@ -4,6 +4,7 @@
 
 #include "ledger/app_state.h"
 #include "ledger/category_statistics.h"
+#include "ledger/ledger_texts.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_list.h"
 #include "ui/list_filter.h"
@@ -35,7 +36,7 @@ QLineEdit* amountEdit(const char* name) {
     auto* edit = named(new QLineEdit, name);
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), edit));
-    edit->setPlaceholderText(QString::fromUtf8("不限"));
+    edit->setPlaceholderText(QCoreApplication::translate("FilterDialog", "不限"));
     return edit;
 }
 
@@ -51,26 +52,26 @@ FilterDialog::FilterDialog(Program& p)
     : QDialog(&p.window), m_p(p), m_debounce(new QTimer(this)),
       m_matching(p.ledger, [this](QList<int>&& numbers, bool current) { matchingFinished(std::move(numbers), current); }) {
     setObjectName(QStringLiteral("查找与筛选"));
-    setWindowTitle(QString::fromUtf8("查找与筛选"));
+    setWindowTitle(tr("查找与筛选"));
     setModal(false);
 
     关键字编辑框 = named(new QLineEdit, "关键字编辑框");
-    关键字编辑框->setPlaceholderText(QString::fromUtf8("原因、备注、日期或金额"));
+    关键字编辑框->setPlaceholderText(tr("原因、备注、日期或金额"));
     关键字编辑框->setClearButtonEnabled(true);
     类别组合框 = named(new QComboBox, "类别组合框");
-    类别组合框->addItems({QString::fromUtf8("全部"), QString::fromUtf8("收入"), QString::fromUtf8("支出"),
-                          QString::fromUtf8("其他")});
+    // Chosen by position (CategoryChoice), never by the text shown.
+    类别组合框->addItems({tr("全部"), LedgerText(kIncome), LedgerText(kExpense), tr("其他")});
     分类组合框 = named(new QComboBox, "分类组合框");
     fillCategories();
 
     QHBoxLayout* dates = buildDateRow(p.toolkit.currentDateTime().date());
     QHBoxLayout* amounts = buildAmountRow();
     auto* form = new QFormLayout;
-    form->addRow(QString::fromUtf8("关键字(&K)："), 关键字编辑框);
-    form->addRow(QString::fromUtf8("类别(&C)："), 类别组合框);
-    form->addRow(QString::fromUtf8("分类(&A)："), 分类组合框);
-    form->addRow(QString::fromUtf8("日期："), dates);
-    form->addRow(QString::fromUtf8("金额："), amounts);
+    form->addRow(tr("关键字(&K)："), 关键字编辑框);
+    form->addRow(tr("类别(&C)："), 类别组合框);
+    form->addRow(tr("分类(&A)："), 分类组合框);
+    form->addRow(tr("日期："), dates);
+    form->addRow(tr("金额："), amounts);
     QDialogButtonBox* buttons = buildButtons();
 
     auto* layout = new QVBoxLayout(this);
@@ -84,12 +85,12 @@ FilterDialog::FilterDialog(Program& p)
 
 // Each end of the range is used only while its box is ticked.
 QHBoxLayout* FilterDialog::buildDateRow(const QDate& today) {
-    起始日期复选框 = named(new QCheckBox(QString::fromUtf8("从(&F)")), "起始日期复选框");
+    起始日期复选框 = named(new QCheckBox(tr("从(&F)")), "起始日期复选框");
     起始日期框 = rangeDateBox("起始日期框", QDate(today.year(), today.month(), 1));
-    截止日期复选框 = named(new QCheckBox(QString::fromUtf8("到(&T)")), "截止日期复选框");
+    截止日期复选框 = named(new QCheckBox(tr("到(&T)")), "截止日期复选框");
     截止日期框 = rangeDateBox("截止日期框", today);
-    起始日期框->setAccessibleName(QString::fromUtf8("起始日期"));
-    截止日期框->setAccessibleName(QString::fromUtf8("截止日期"));
+    起始日期框->setAccessibleName(tr("起始日期"));
+    截止日期框->setAccessibleName(tr("截止日期"));
     auto* dates = new QHBoxLayout;
     dates->addWidget(起始日期复选框);
     dates->addWidget(起始日期框);
@@ -101,12 +102,12 @@ QHBoxLayout* FilterDialog::buildDateRow(const QDate& today) {
 QHBoxLayout* FilterDialog::buildAmountRow() {
     最小金额编辑框 = amountEdit("最小金额编辑框");
     最大金额编辑框 = amountEdit("最大金额编辑框");
-    最小金额编辑框->setAccessibleName(QString::fromUtf8("最小金额"));
-    最大金额编辑框->setAccessibleName(QString::fromUtf8("最大金额"));
+    最小金额编辑框->setAccessibleName(tr("最小金额"));
+    最大金额编辑框->setAccessibleName(tr("最大金额"));
     auto* amounts = new QHBoxLayout;
-    auto* fromLabel = new QLabel(QString::fromUtf8("从(&L)"));
+    auto* fromLabel = new QLabel(tr("从(&L)"));
     fromLabel->setBuddy(最小金额编辑框);
-    auto* toLabel = new QLabel(QString::fromUtf8("到(&U)"));
+    auto* toLabel = new QLabel(tr("到(&U)"));
     toLabel->setBuddy(最大金额编辑框);
     amounts->addWidget(fromLabel);
     amounts->addWidget(最小金额编辑框);
@@ -117,9 +118,8 @@ QHBoxLayout* FilterDialog::buildAmountRow() {
 
 QDialogButtonBox* FilterDialog::buildButtons() {
     auto* buttons = new QDialogButtonBox;
-    清除筛选按钮 = named(buttons->addButton(QString::fromUtf8("清除筛选(&R)"), QDialogButtonBox::ResetRole),
-                         "清除筛选按钮");
-    关闭按钮 = named(buttons->addButton(QString::fromUtf8("关闭"), QDialogButtonBox::RejectRole), "关闭按钮");
+    清除筛选按钮 = named(buttons->addButton(tr("清除筛选(&R)"), QDialogButtonBox::ResetRole), "清除筛选按钮");
+    关闭按钮 = named(buttons->addButton(tr("关闭"), QDialogButtonBox::RejectRole), "关闭按钮");
     // Enter in a field must not close the window: nothing here is a default button.
     for (QPushButton* b : {清除筛选按钮, 关闭按钮}) {
         b->setAutoDefault(false);
@@ -157,23 +157,22 @@ void FilterDialog::fillCategories() {
     const QVariant chosen = 分类组合框->currentData();
     const QSignalBlocker quiet(分类组合框);
     分类组合框->clear();
-    分类组合框->addItem(QString::fromUtf8("全部"));
-    分类组合框->addItem(QString::fromUtf8("未分类"), qint64(0));
+    分类组合框->addItem(tr("全部"));
+    分类组合框->addItem(ShownWord(QString::fromUtf8("未分类")), qint64(0));
     const LedgerSetup& setup = m_p.ledger.setup();
     for (const CategoryKind kind : {CategoryKind::Expense, CategoryKind::Income}) {
-        const QString prefix = QString::fromUtf8(kind == CategoryKind::Income ? "收入：" : "支出：");
+        const QString prefixed = kind == CategoryKind::Income ? tr("收入：%1") : tr("支出：%1");
         for (const Category& top : setup.childrenOf(kind, 0)) {
-            分类组合框->addItem(prefix + top.name, top.id);
+            分类组合框->addItem(prefixed.arg(top.name), top.id);
             // A 大类 takes its 小类 along; each 小类 is a choice of its own too.
             for (const Category& sub : setup.childrenOf(kind, top.id))
-                分类组合框->addItem(prefix + top.name + u'/' + sub.name, sub.id);
+                分类组合框->addItem(prefixed.arg(top.name + u'/' + sub.name), sub.id);
         }
     }
     分类组合框->setCurrentIndex(std::max(0, 分类组合框->findData(chosen)));
     const bool available = m_p.ledger.setupAvailable();
     分类组合框->setEnabled(available);
-    分类组合框->setToolTip(available ? QString()
-                                    : QString::fromUtf8("这个账本还是旧格式，升级完成前不能按分类筛选。"));
+    分类组合框->setToolTip(available ? QString() : tr("这个账本还是旧格式，升级完成前不能按分类筛选。"));
 }
 
 void FilterDialog::followSetup(const LedgerChange& change) {

@@ -1,6 +1,9 @@
 #include "ui/import_groups_model.h"
 
 #include "ledger/bill_categories.h"
+#include "ledger/ledger_texts.h"
+
+#include <QCoreApplication>
 
 #include <QStringList>
 
@@ -95,20 +98,22 @@ QVariant ImportGroupsModel::groupData(const Group& group, int column, int role) 
     if (column != 0)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8("%1 %2 条").arg(ImportGroupName(group.group)).arg(group.rows.size());
+        return QCoreApplication::translate("ImportGroupsModel", "%1 %2 条")
+            .arg(ImportGroupName(group.group), QString::number(group.rows.size()));
     if (role == Qt::CheckStateRole && isOptional(group.group))
         return ticked(group.group) ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::ToolTipRole && isOptional(group.group))
-        return QString::fromUtf8("勾选后，这一组的行也会导入");
+        return QCoreApplication::translate("ImportGroupsModel", "勾选后，这一组的行也会导入");
     return {};
 }
 
 QVariant ImportGroupsModel::rowData(const PlannedRow& row, int column) const {
     if (column == 0)
-        return QString::fromUtf8("第 %1 行").arg(row.line);
+        return QCoreApplication::translate("ImportGroupsModel", "第 %1 行").arg(row.line);
     if (column == 1) {
         const LedgerEntry& e = row.entry;
-        return ShownCell(QStringList{e.date, e.category, e.reason, e.amount, e.remark}.join(u' ').trimmed());
+        return ShownCell(
+            QStringList{e.date, ShownWord(e.category), e.reason, e.amount, e.remark}.join(u' ').trimmed());
     }
     if (column == kCategoryColumn)
         return PlannedCategoryText(*m_plan, m_categories, row.entry);
@@ -151,6 +156,11 @@ Qt::ItemFlags ImportGroupsModel::flags(const QModelIndex& index) const {
 QVariant ImportGroupsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[kColumnCount] = {"分组 / 行号", "内容（按保存后的样子）", "原因", "分类"};
-    return section >= 0 && section < kColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
+    static const char* const titles[kColumnCount] = {
+        QT_TRANSLATE_NOOP("ImportGroupsModel", "分组 / 行号"),
+        QT_TRANSLATE_NOOP("ImportGroupsModel", "内容（按保存后的样子）"),
+        QT_TRANSLATE_NOOP("ImportGroupsModel", "原因"), QT_TRANSLATE_NOOP("ImportGroupsModel", "分类")};
+    return section >= 0 && section < kColumnCount
+               ? QCoreApplication::translate("ImportGroupsModel", titles[section])
+               : QVariant();
 }

@@ -1,6 +1,7 @@
 #include "ui/import_preview_dialog.h"
 
 #include "ledger/bill_categories.h"
+#include "ledger/ledger_texts.h"
 #include "ui/import_groups_model.h"
 #include "ui/statement_card_switch.h"
 
@@ -21,7 +22,8 @@
 namespace {
 
 QString separatorName(QChar separator) {
-    return separator == u'\t' ? QString::fromUtf8("制表符") : QString::fromUtf8("逗号");
+    return separator == u'\t' ? QCoreApplication::translate("ImportPreviewDialog", "制表符")
+                              : QCoreApplication::translate("ImportPreviewDialog", "逗号");
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -37,17 +39,21 @@ QLabel* sourceLabel(const ImportSource& source, QWidget* parent) {
     QStringList names;
     for (const QString& name : source.header)
         names.append(ShownCell(name));
-    return plainLabel(QString::fromUtf8("文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
-                          .arg(QDir::toNativeSeparators(source.path), source.encoding,
-                               separatorName(source.separator), QString::number(source.headerLine),
-                               ShownCell(names.join(QString::fromUtf8("，")))),
-                      parent);
+    return plainLabel(
+        QCoreApplication::translate("ImportPreviewDialog",
+                                    "文件：%1\n编码：%2　分隔符：%3　标题行：第 %4 行\n%5")
+            .arg(QDir::toNativeSeparators(source.path), source.encoding, separatorName(source.separator),
+                 QString::number(source.headerLine),
+                 ShownCell(names.join(QCoreApplication::translate("ImportPreviewDialog", "，")))),
+        parent);
 }
 
 QString partText(const QString& name, int count, const MoneySum& amount) {
     if (count < 0) // a bank's 合计 gives sums only
-        return QString::fromUtf8("%1 %2元").arg(name, amount.toText());
-    return QString::fromUtf8("%1 %2笔 %3元").arg(name).arg(count).arg(amount.toText());
+        return QCoreApplication::translate("ImportPreviewDialog", "%1 %2元")
+            .arg(ShownWord(name), amount.toText());
+    return QCoreApplication::translate("ImportPreviewDialog", "%1 %n笔 %2元", nullptr, count)
+        .arg(ShownWord(name), amount.toText());
 }
 
 QString linesText(const QList<int>& lines) {
@@ -56,7 +62,7 @@ QString linesText(const QList<int>& lines) {
         shown.append(QString::number(lines[i]));
     if (lines.size() > 20)
         shown.append(QString::fromUtf8("……"));
-    return shown.join(QString::fromUtf8("、"));
+    return shown.join(QCoreApplication::translate("ImportPreviewDialog", "、"));
 }
 
 // The bill's own summary beside what was read. Empty when the bill has none.
@@ -67,22 +73,28 @@ QString billCheckText(const ImportPlan& plan, bool& differs) {
     QStringList said;
     QStringList read;
     if (plan.summary.count >= 0)
-        said.append(QString::fromUtf8("共 %1 笔记录").arg(plan.summary.count));
-    read.append(QString::fromUtf8("共 %1 笔").arg(plan.rowsRead));
+        said.append(
+            QCoreApplication::translate("ImportPreviewDialog", "共 %n 笔记录", nullptr, plan.summary.count));
+    read.append(QCoreApplication::translate("ImportPreviewDialog", "共 %1 笔").arg(plan.rowsRead));
     for (qsizetype i = 0; i < plan.summary.parts.size(); ++i) {
         const BillSummary::Part& part = plan.summary.parts[i];
         said.append(partText(part.name, part.count, part.amount));
         if (i < plan.readParts.size() && plan.readParts[i].count >= 0)
             read.append(partText(part.name, plan.readParts[i].count, plan.readParts[i].amount));
     }
-    QString text = QString::fromUtf8("账单自述：%1\n本次读到：%2")
-                       .arg(said.join(QString::fromUtf8("；")), read.join(QString::fromUtf8("；")));
+    QString text = QCoreApplication::translate("ImportPreviewDialog", "账单自述：%1\n本次读到：%2")
+                       .arg(said.join(QCoreApplication::translate("ImportPreviewDialog", "；")),
+                            read.join(QCoreApplication::translate("ImportPreviewDialog", "；")));
     if (plan.summary.count >= 0 && plan.summary.count != plan.rowsRead) {
         differs = true;
-        text += QString::fromUtf8("\n读到的笔数与账单所说的不符");
+        text += u'\n';
         text += plan.oddLines.isEmpty()
-                    ? QString::fromUtf8("，请核对账单文件。")
-                    : QString::fromUtf8("：请查看第 %1 行（列数与标题行不同或无法读取）。").arg(linesText(plan.oddLines));
+                    ? QCoreApplication::translate("ImportPreviewDialog",
+                                                  "读到的笔数与账单所说的不符，请核对账单文件。")
+                    : QCoreApplication::translate(
+                          "ImportPreviewDialog",
+                          "读到的笔数与账单所说的不符：请查看第 %1 行（列数与标题行不同或无法读取）。")
+                          .arg(linesText(plan.oddLines));
     }
     return text;
 }
@@ -102,16 +114,15 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     m_options.choices = m_plan.choices;
     m_options.setup = m_plan.setup;
     setObjectName(QStringLiteral("导入预览对话框"));
-    setWindowTitle(QString::fromUtf8("导入预览"));
+    setWindowTitle(tr("导入预览"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sourceLabel(source, this));
     layout->addWidget(buildKindRow());
     layout->addWidget(buildMappingGroup());
 
-    layout->addWidget(
-        new QLabel(QString::fromUtf8("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
+    layout->addWidget(new QLabel(tr("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
     layout->addWidget(buildPreviewTable(), 2);
-    auto* groupsTitle = new QLabel(QString::fromUtf8("每一行的去向（展开查看行号和原因；勾选的组也会导入）："), this);
+    auto* groupsTitle = new QLabel(tr("每一行的去向（展开查看行号和原因；勾选的组也会导入）："), this);
     layout->addWidget(groupsTitle);
     layout->addWidget(buildGroupList(), 2);
     groupsTitle->setBuddy(m_groups);
@@ -138,9 +149,9 @@ QWidget* ImportPreviewDialog::buildKindRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     m_kind = new QLabel(row);
     m_kind->setObjectName(QStringLiteral("账单种类"));
-    m_plainTable = new QCheckBox(QString::fromUtf8("按普通表格导入(&P)"), row);
+    m_plainTable = new QCheckBox(tr("按普通表格导入(&P)"), row);
     m_plainTable->setObjectName(QStringLiteral("按普通表格导入"));
-    m_plainTable->setToolTip(QString::fromUtf8("不用账单规则，按下面选定的列逐行导入（文件被误认为账单时使用）"));
+    m_plainTable->setToolTip(tr("不用账单规则，按下面选定的列逐行导入（文件被误认为账单时使用）"));
     m_plainTable->setChecked(m_options.plainTable);
     m_card = MakeStatementCardSwitch(row, m_plan.kind, [this](ImportKind card) {
         m_options.kind = card;
@@ -151,7 +162,7 @@ QWidget* ImportPreviewDialog::buildKindRow() {
     layout->addWidget(m_plainTable);
     layout->addStretch(1);
     row->setVisible(m_recognised != ImportKind::Plain);
-    m_kind->setText(QString::fromUtf8("识别为：%1").arg(ImportKindName(m_recognised)));
+    m_kind->setText(tr("识别为：%1").arg(ImportKindName(m_recognised)));
     connect(m_plainTable, &QCheckBox::toggled, this, [this](bool plain) {
         m_options.plainTable = plain;
         replan();
@@ -161,19 +172,20 @@ QWidget* ImportPreviewDialog::buildKindRow() {
 
 // One combo box per ledger field, listing the file's columns; a change plans the import again.
 QGroupBox* ImportPreviewDialog::buildMappingGroup() {
-    m_mappingGroup = new QGroupBox(QString::fromUtf8("各项取自文件的哪一列"), this);
+    m_mappingGroup = new QGroupBox(tr("各项取自文件的哪一列"), this);
     auto* form = new QFormLayout(m_mappingGroup);
     for (int c = 0; c < kLedgerColumnCount; ++c) {
         const auto field = static_cast<LedgerColumn>(c);
         auto* box = new QComboBox(m_mappingGroup);
         box->setObjectName(QString::fromUtf8("映射组合框") + QString::number(c + 1));
-        box->addItem(QString::fromUtf8("（无）"), -1);
+        box->addItem(tr("（无）"), -1);
         for (qsizetype h = 0; h < m_source.header.size(); ++h)
-            box->addItem(QString::fromUtf8("第 %1 列：%2").arg(h + 1).arg(ShownCell(m_source.header[h])), int(h));
+            box->addItem(tr("第 %1 列：%2").arg(QString::number(h + 1), ShownCell(m_source.header[h])),
+                         int(h));
         box->setCurrentIndex(m_options.mapping[c] + 1);
-        const QString name = LedgerFieldName(field);
+        const QString name = ShownFieldName(LedgerFieldName(field));
         box->setAccessibleName(name);
-        auto* label = new QLabel(name + QString::fromUtf8("："), m_mappingGroup);
+        auto* label = new QLabel(tr("%1：").arg(name), m_mappingGroup);
         label->setBuddy(box);
         form->addRow(label, box);
         m_boxes[c] = box;
@@ -188,15 +200,15 @@ QGroupBox* ImportPreviewDialog::buildMappingGroup() {
 QTableWidget* ImportPreviewDialog::buildPreviewTable() {
     m_preview = new QTableWidget(0, kLedgerColumnCount + 2, this);
     m_preview->setObjectName(QStringLiteral("导入预览表"));
-    QStringList headers{QString::fromUtf8("行号")};
+    QStringList headers{tr("行号")};
     for (int c = 0; c < kLedgerColumnCount; ++c)
-        headers.append(LedgerFieldName(static_cast<LedgerColumn>(c)));
-    headers.append(QString::fromUtf8("分类"));
+        headers.append(ShownFieldName(LedgerFieldName(static_cast<LedgerColumn>(c))));
+    headers.append(tr("分类"));
     m_preview->setHorizontalHeaderLabels(headers);
     m_preview->verticalHeader()->hide();
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->horizontalHeader()->setStretchLastSection(true);
-    m_preview->setAccessibleName(QString::fromUtf8("将要导入的行"));
+    m_preview->setAccessibleName(tr("将要导入的行"));
     return m_preview;
 }
 
@@ -207,15 +219,15 @@ QTreeView* ImportPreviewDialog::buildGroupList() {
     m_groups->setObjectName(QStringLiteral("分组列表"));
     m_groups->setUniformRowHeights(true);
     m_groups->setModel(m_groupModel);
-    m_groups->setAccessibleName(QString::fromUtf8("每一行的去向"));
+    m_groups->setAccessibleName(tr("每一行的去向"));
     return m_groups;
 }
 
 QDialogButtonBox* ImportPreviewDialog::buildButtons() {
     auto* buttons = new QDialogButtonBox(this);
-    m_import = buttons->addButton(QString::fromUtf8("导入"), QDialogButtonBox::AcceptRole);
+    m_import = buttons->addButton(tr("导入"), QDialogButtonBox::AcceptRole);
     m_import->setObjectName(QStringLiteral("导入按钮"));
-    buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     return buttons;
@@ -269,14 +281,19 @@ void ImportPreviewDialog::showTotals() {
     for (int r = 0; r < shown; ++r) {
         const LedgerEntry& e = m_plan.accepted[r];
         m_preview->setItem(r, 0, new QTableWidgetItem(QString::number(m_plan.acceptedLines[r])));
-        for (int c = 0; c < kLedgerColumnCount; ++c)
-            m_preview->setItem(r, c + 1, new QTableWidgetItem(ShownCell(e.text(static_cast<LedgerColumn>(c)))));
+        for (int c = 0; c < kLedgerColumnCount; ++c) {
+            const auto column = static_cast<LedgerColumn>(c);
+            // The kind is the program's word (收入/支出), the other texts are the file's.
+            const QString text = ShownCell(e.text(column));
+            m_preview->setItem(
+                r, c + 1, new QTableWidgetItem(column == LedgerColumn::Category ? ShownWord(text) : text));
+        }
         m_preview->setItem(r, kLedgerColumnCount + 1,
                            new QTableWidgetItem(PlannedCategoryText(m_plan, categories, e)));
     }
     m_preview->resizeColumnsToContents();
 
-    m_totals->setText(QString::fromUtf8("这次导入将使收入增加 %1 元，支出增加 %2 元。")
+    m_totals->setText(tr("这次导入将使收入增加 %1 元，支出增加 %2 元。")
                           .arg(m_plan.income.toText(), m_plan.expense.toText()));
     bool differs = false;
     const QString check = billCheckText(m_plan, differs);
@@ -284,15 +301,16 @@ void ImportPreviewDialog::showTotals() {
     m_billCheck->setVisible(!check.isEmpty());
     m_billCheck->setStyleSheet(differs ? QStringLiteral("color: #c00000;") : QString());
 
+    // Every row of the 重复 group is skipped as a duplicate; its group says so in any language.
     qsizetype duplicates = 0;
-    for (const SkippedRow& s : m_plan.skipped)
-        duplicates += s.reason == QString::fromUtf8(kSkipDuplicate);
-    QString summary = QString::fromUtf8("将导入 %1 条，跳过 %2 条（其中与已有账目重复 %3 条）。")
+    for (const PlannedRow& row : m_plan.rows)
+        duplicates += row.group == ImportGroup::Duplicate;
+    QString summary = tr("将导入 %1 条，跳过 %2 条（其中与已有账目重复 %3 条）。")
                           .arg(m_plan.accepted.size())
                           .arg(m_plan.skipped.size())
                           .arg(duplicates);
     if (m_plan.kind == ImportKind::Plain && !IsUsableMapping(m_options.mapping))
-        summary = QString::fromUtf8("请为“发生时间”和“金额”各选一列。");
+        summary = tr("请为“发生时间”和“金额”各选一列。");
     m_summary->setText(summary);
     m_import->setEnabled(!m_plan.accepted.isEmpty());
 }

@@ -14,16 +14,18 @@ namespace {
 void addCopyRow(QTreeWidget* list, const BackupCopy& copy) {
     QString count;
     if (!copy.readable)
-        count = QString::fromUtf8("已损坏");
+        count = QCoreApplication::translate("RestoreDialog", "已损坏");
     else if (copy.entryCount >= 0)
         count = QString::number(copy.entryCount);
     else
-        count = QString::fromUtf8("输入密码后可见");
+        count = QCoreApplication::translate("RestoreDialog", "输入密码后可见");
     // The ledger a restore replaced is told apart: restoring it is how a restore is undone.
     auto* item = new QTreeWidgetItem(
         list, {copy.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), count,
-               copy.isProtected ? QString::fromUtf8("有密码") : QString::fromUtf8("无密码"),
-               copy.beforeRestore ? QString::fromUtf8("恢复前的账本") : QString::fromUtf8("自动备份")});
+               copy.isProtected ? QCoreApplication::translate("RestoreDialog", "有密码")
+                                : QCoreApplication::translate("RestoreDialog", "无密码"),
+               copy.beforeRestore ? QCoreApplication::translate("RestoreDialog", "恢复前的账本")
+                                  : QCoreApplication::translate("RestoreDialog", "自动备份")});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(0, copy.path);
 }
@@ -33,12 +35,12 @@ void addCopyRow(QTreeWidget* list, const BackupCopy& copy) {
 RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     : QDialog(parent), m_copies(copies) {
     setObjectName(QStringLiteral("恢复对话框"));
-    setWindowTitle(QString::fromUtf8("从备份恢复"));
+    setWindowTitle(tr("从备份恢复"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        copies.isEmpty() ? QString::fromUtf8("还没有自动备份。可以选择其他账本文件来恢复。")
-                         : QString::fromUtf8("选择一份备份，用它替换当前账本（替换前会先备份当前账本）："),
-        this);
+    auto* intro =
+        new QLabel(copies.isEmpty() ? tr("还没有自动备份。可以选择其他账本文件来恢复。")
+                                    : tr("选择一份备份，用它替换当前账本（替换前会先备份当前账本）："),
+                   this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -46,10 +48,8 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     m_list->setObjectName(QStringLiteral("备份列表"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels(
-        {QString::fromUtf8("备份时间"), QString::fromUtf8("账目条数"), QString::fromUtf8("密码"),
-         QString::fromUtf8("说明")});
-    m_list->setAccessibleName(QString::fromUtf8("备份列表"));
+    m_list->setHeaderLabels({tr("备份时间"), tr("账目条数"), tr("密码"), tr("说明")});
+    m_list->setAccessibleName(tr("备份列表"));
     for (const BackupCopy& copy : copies)
         addCopyRow(m_list, copy);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -59,12 +59,12 @@ RestoreDialog::RestoreDialog(const QList<BackupCopy>& copies, QWidget* parent)
     layout->addWidget(m_list);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_restore = buttons->addButton(QString::fromUtf8("恢复"), QDialogButtonBox::AcceptRole);
+    m_restore = buttons->addButton(tr("恢复"), QDialogButtonBox::AcceptRole);
     m_restore->setObjectName(QStringLiteral("恢复按钮"));
     m_restore->setEnabled(!copies.isEmpty());
-    m_other = buttons->addButton(QString::fromUtf8("选择其他账本文件…"), QDialogButtonBox::ActionRole);
+    m_other = buttons->addButton(tr("选择其他账本文件…"), QDialogButtonBox::ActionRole);
     m_other->setObjectName(QStringLiteral("其他账本按钮"));
-    buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     connect(m_restore, &QPushButton::clicked, this, [this] { acceptCurrent(); });
     connect(m_other, &QPushButton::clicked, this, [this] {
         const QString path = pickOtherFile ? pickOtherFile() : QString();

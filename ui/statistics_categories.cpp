@@ -1,6 +1,8 @@
 #include "ui/statistics_categories.h"
 
 #include "ui/control_helpers.h"
+
+#include "ledger/ledger_texts.h"
 #include "ui/statistics_charts.h"
 
 #include <QChart>
@@ -36,7 +38,7 @@ QString shareText(const MoneySum& amount, const MoneySum& whole) {
 
 // "餐饮" or "餐饮/三餐" or 未分类, for titles.
 QString categoryName(const LedgerSetup& setup, qint64 category) {
-    return category == 0 ? u8("未分类") : setup.categoryPath(category);
+    return category == 0 ? ShownWord(u8("未分类")) : setup.categoryPath(category);
 }
 
 // What identifies a row across refills: its level, its category and its label.
@@ -67,11 +69,16 @@ QTreeWidgetItem* makeItem(const QStringList& texts, const CategoryRow* row) {
 void addRows(QTreeWidgetItem* parent, QList<QTreeWidgetItem*>& tops, const QList<CategoryRow>& rows,
              const MoneySum& whole) {
     for (const CategoryRow& row : rows) {
-        const QString label = row.level == CategoryRow::Level::Reason && row.label.isEmpty() ? u8("（无原因）") : row.label;
+        const bool reason = row.level == CategoryRow::Level::Reason;
+        // A reason is the user's text; a category may be the program's own 未分类.
+        const QString label = !reason ? ShownWord(row.label)
+                              : row.label.isEmpty()
+                                  ? QCoreApplication::translate("CategoryStatisticsPage", "（无原因）")
+                                  : row.label;
         QTreeWidgetItem* item =
             makeItem({label, row.amount.toText(), shareText(row.amount, whole), QString::number(row.count)}, &row);
-        if (row.level == CategoryRow::Level::Reason)
-            item->setToolTip(0, u8("原因"));
+        if (reason)
+            item->setToolTip(0, QCoreApplication::translate("CategoryStatisticsPage", "原因"));
         addRows(item, tops, row.children, whole);
         if (parent)
             parent->addChild(item);
@@ -84,15 +91,15 @@ void addRows(QTreeWidgetItem* parent, QList<QTreeWidgetItem*>& tops, const QList
 
 CategoryStatisticsPage::CategoryStatisticsPage() {
     分类类别组合框 = named(new QComboBox, "分类类别组合框");
-    分类类别组合框->addItems({u8("支出"), u8("收入")});
+    分类类别组合框->addItems({LedgerText(kExpense), LedgerText(kIncome)});
     分类图表组合框 = named(new QComboBox, "分类图表组合框");
-    分类图表组合框->addItems({u8("占比（环形图）"), u8("按月（柱状图）")});
-    全部大类按钮 = named(new QPushButton(u8("全部大类(&B)")), "全部大类按钮");
+    分类图表组合框->addItems({tr("占比（环形图）"), tr("按月（柱状图）")});
+    全部大类按钮 = named(new QPushButton(tr("全部大类(&B)")), "全部大类按钮");
     全部大类按钮->setAutoDefault(false);
-    全部大类按钮->setToolTip(u8("环形图回到全部大类"));
-    auto* kindLabel = new QLabel(u8("类别(&G)："));
+    全部大类按钮->setToolTip(tr("环形图回到全部大类"));
+    auto* kindLabel = new QLabel(tr("类别(&G)："));
     kindLabel->setBuddy(分类类别组合框);
-    auto* chartLabel = new QLabel(u8("图表(&H)："));
+    auto* chartLabel = new QLabel(tr("图表(&H)："));
     chartLabel->setBuddy(分类图表组合框);
     auto* row = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{kindLabel, 分类类别组合框, chartLabel, 分类图表组合框, 全部大类按钮})
@@ -104,15 +111,16 @@ CategoryStatisticsPage::CategoryStatisticsPage() {
     按分类统计图->setRenderHint(QPainter::Antialiasing);
     按分类统计图->setMinimumSize(360, 220);
     按分类统计图->setFocusPolicy(Qt::NoFocus);
-    按分类统计图->setAccessibleName(u8("按分类统计图"));
-    按分类统计图->setAccessibleDescription(u8("图中的数字见旁边的按分类统计表"));
+    按分类统计图->setAccessibleName(tr("按分类统计图"));
+    按分类统计图->setAccessibleDescription(tr("图中的数字见旁边的按分类统计表"));
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(按分类统计图);
     splitter->addWidget(按分类统计表);
     splitter->setSizes({3000, 2000});
     splitter->setChildrenCollapsible(false);
-    分类不可用提示 = named(new QLabel(u8("这个账本还是旧格式，升级完成前不能按分类统计。")), "分类不可用提示");
+    分类不可用提示 =
+        named(new QLabel(tr("这个账本还是旧格式，升级完成前不能按分类统计。")), "分类不可用提示");
     分类不可用提示->setWordWrap(true);
     分类不可用提示->hide();
     auto* layout = new QVBoxLayout(this);
@@ -135,7 +143,7 @@ CategoryStatisticsPage::CategoryStatisticsPage() {
 
 void CategoryStatisticsPage::buildTable() {
     按分类统计表 = named(new QTreeWidget, "按分类统计表");
-    按分类统计表->setAccessibleName(u8("按分类统计表"));
+    按分类统计表->setAccessibleName(tr("按分类统计表"));
     按分类统计表->setHeaderLabels(headers());
     按分类统计表->setUniformRowHeights(true);
     按分类统计表->setAlternatingRowColors(true);
@@ -151,7 +159,7 @@ void CategoryStatisticsPage::buildTable() {
 }
 
 QStringList CategoryStatisticsPage::headers() const {
-    return {u8("分类"), u8("金额"), u8("占比"), u8("笔数")};
+    return {tr("分类"), tr("金额"), tr("占比"), tr("笔数")};
 }
 
 bool CategoryStatisticsPage::income() const {
@@ -194,7 +202,8 @@ void CategoryStatisticsPage::fillTree(const QList<CategoryRow>& tops) {
     qint64 count = 0;
     for (const CategoryRow& row : tops)
         count += row.count;
-    items.append(makeItem({u8("合计"), m_total.toText(), shareText(m_total, m_total), QString::number(count)}, nullptr));
+    items.append(makeItem({tr("合计"), m_total.toText(), shareText(m_total, m_total), QString::number(count)},
+                          nullptr));
     按分类统计表->addTopLevelItems(items);
     for (QTreeWidgetItemIterator it(按分类统计表); *it; ++it) {
         const QString key = rowKey(*it);
@@ -237,7 +246,6 @@ void CategoryStatisticsPage::drawChart() {
 }
 
 void CategoryStatisticsPage::drawDonut() {
-    const QString kind = u8(income() ? "收入" : "支出");
     const CategoryRow* opened = nullptr;
     for (const CategoryRow& row : m_tops)
         if (m_opened && row.category == *m_opened)
@@ -246,11 +254,13 @@ void CategoryStatisticsPage::drawDonut() {
     QList<ReasonRow> slices;
     QList<const CategoryRow*> sliceRows;
     for (const CategoryRow& row : rows) {
-        slices.append({row.label, row.amount, row.count});
+        slices.append({ShownWord(row.label), row.amount, row.count});
         if (row.amount.toDouble() > 0)
             sliceRows.append(&row);
     }
-    const QString title = opened ? QString(opened->label + u8("：") + kind + u8("构成")) : QString(kind + u8("按分类"));
+    QString title = income() ? tr("收入按分类") : tr("支出按分类");
+    if (opened)
+        title = (income() ? tr("%1：收入构成") : tr("%1：支出构成")).arg(ShownWord(opened->label));
     QChart* chart = ReasonsChart(font(), title, slices, opened ? opened->amount : m_total);
     ReplaceChart(按分类统计图, chart);
     if (opened || chart->series().isEmpty())
@@ -300,10 +310,12 @@ void CategoryStatisticsPage::drawMonths() {
             bars.append({MonthLabel(key), found == months.end() ? MoneySum() : found->second});
         }
     }
-    QString title = (chosen ? categoryName(*m_setup, *chosen) : u8("全部")) + u8(income() ? "：每月收入" : "：每月支出");
+    const QString name = chosen ? categoryName(*m_setup, *chosen) : tr("全部");
+    QString title = (income() ? tr("%1：每月收入") : tr("%1：每月支出")).arg(name);
     if (bars.size() > kMaxMonthBars) {
         bars = bars.mid(bars.size() - kMaxMonthBars);
-        title += u8("（最近 %1 个月）").arg(kMaxMonthBars);
+        title = (income() ? tr("%1：每月收入（最近 %2 个月）") : tr("%1：每月支出（最近 %2 个月）"))
+                    .arg(name, QString::number(kMaxMonthBars));
     }
     ReplaceChart(按分类统计图, MonthsBarChart(font(), title, bars, income()));
 }

@@ -1,5 +1,7 @@
 #include "ui/statistics_charts.h"
 
+#include "ledger/ledger_texts.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -15,10 +17,6 @@ namespace {
 
 // More reasons than this share one slice, 其他.
 constexpr int kDonutSlices = 8;
-
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // A value range that holds every value and zero, so no bar or point is drawn outside the chart
 // however much one of them dominates.
@@ -72,12 +70,12 @@ void addAxes(QChart* chart, const QFont& font, const QStringList& labels, const 
 
 QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::pair<QString, StatTotals>>& periods) {
     QChart* chart = newChart(font, title);
-    auto* income = new QBarSet(u8("收入"));
-    auto* expense = new QBarSet(u8("支出"));
+    auto* income = new QBarSet(LedgerText(kIncome));
+    auto* expense = new QBarSet(LedgerText(kExpense));
     income->setColor(QColor(0x3a, 0x8f, 0x4a));
     expense->setColor(QColor(0xc8, 0x3c, 0x32));
     auto* balance = new QLineSeries;
-    balance->setName(u8("结余"));
+    balance->setName(QCoreApplication::translate("StatisticsCharts", "结余"));
     balance->setColor(QColor(0x2b, 0x57, 0xa6));
     balance->setPointsVisible(true); // a single period's balance is a point, not nothing
     QStringList labels;
@@ -105,7 +103,7 @@ QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::p
 QChart* MonthsBarChart(const QFont& font, const QString& title, const QList<std::pair<QString, MoneySum>>& months,
                        bool income) {
     QChart* chart = newChart(font, title);
-    auto* set = new QBarSet(u8(income ? "收入" : "支出"));
+    auto* set = new QBarSet(LedgerText(income ? kIncome : kExpense));
     set->setColor(income ? QColor(0x3a, 0x8f, 0x4a) : QColor(0xc8, 0x3c, 0x32));
     QStringList labels;
     QList<double> values;
@@ -135,14 +133,16 @@ QChart* ReasonsChart(const QFont& font, const QString& title, const QList<Reason
         if (value <= 0)
             continue;
         if (shown < kDonutSlices) {
-            donut->append(row.reason.isEmpty() ? u8("（无原因）") : row.reason, value);
+            donut->append(row.reason.isEmpty() ? QCoreApplication::translate("StatisticsCharts", "（无原因）")
+                                               : row.reason,
+                          value);
             ++shown;
         } else {
             rest += value;
         }
     }
     if (rest > 0)
-        donut->append(u8("其他"), rest);
+        donut->append(QCoreApplication::translate("StatisticsCharts", "其他"), rest);
     // Neighbouring slices in clearly different colours.
     static const QColor kSliceColours[] = {QColor(0xc8, 0x3c, 0x32), QColor(0x2b, 0x57, 0xa6), QColor(0x3a, 0x8f, 0x4a),
                                            QColor(0xe0, 0x9a, 0x1b), QColor(0x7b, 0x4f, 0xa8), QColor(0x1b, 0x9e, 0xa8),

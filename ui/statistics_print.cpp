@@ -1,6 +1,7 @@
 #include "ui/statistics_print.h"
 
 #include "ledger/app_state.h"
+#include "ledger/ledger_texts.h"
 #include "platform/window_toolkit.h"
 #include "ui/ledger_print.h"
 #include "ui/statistics_categories.h"
@@ -24,11 +25,14 @@ QString periodNote(StatisticsWindow& w) {
     const auto day = [](const std::optional<QDate>& d) {
         return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString::fromUtf8("…");
     };
-    QString note = QString::fromUtf8("期间：") + w.期间组合框->currentText();
+    QString note =
+        QCoreApplication::translate("StatisticsPrint", "期间：%1").arg(w.期间组合框->currentText());
     if (!range.isOpen())
-        note += QString::fromUtf8("（%1 至 %2）").arg(day(range.from), day(range.to));
+        note += QCoreApplication::translate("StatisticsPrint", "（%1 至 %2）")
+                    .arg(day(range.from), day(range.to));
     if (w.只统计筛选结果复选框->isChecked())
-        note += QString::fromUtf8("；只统计筛选结果：") + DescribeFilter(w.program().state.listFilter);
+        note += QCoreApplication::translate("StatisticsPrint", "；只统计筛选结果：%1")
+                    .arg(DescribeFilter(w.program().state.listFilter));
     return note;
 }
 
@@ -51,9 +55,9 @@ QImage ChartExportPicture(StatisticsWindow& w) {
     const qreal scale = std::max<qreal>(2, 2 * chartView->devicePixelRatioF());
     const QImage chart = ChartPicture(chartView, scale);
     const StatTotals& total = w.statistics().total();
-    const QString heading =
-        QString::fromUtf8("收支统计（%1）  %2").arg(w.视图选择夹->tabText(view).remove(u'&'), periodNote(w));
-    const QString totals = QString::fromUtf8("收入 %1    支出 %2    结余 %3")
+    const QString heading = QCoreApplication::translate("StatisticsPrint", "收支统计（%1）  %2")
+                                .arg(w.视图选择夹->tabText(view).remove(u'&'), periodNote(w));
+    const QString totals = QCoreApplication::translate("StatisticsPrint", "收入 %1    支出 %2    结余 %3")
                                .arg(total.income.toText(), total.expense.toText(), total.balance().toText());
     QFont font = w.font();
     font.setPixelSize(int(15 * scale));
@@ -82,24 +86,25 @@ PrintSheet StatisticsSheet(StatisticsWindow& w) {
     const auto view = StatisticsWindow::View(w.视图选择夹->currentIndex());
     Program& p = w.program();
     PrintSheet sheet;
-    sheet.title =
-        QString::fromUtf8("[Velmora]Orvandel 收支统计（%1）").arg(w.视图选择夹->tabText(view).remove(u'&'));
+    sheet.title = QCoreApplication::translate("StatisticsPrint", "[Velmora]Orvandel 收支统计（%1）")
+                      .arg(w.视图选择夹->tabText(view).remove(u'&'));
     sheet.notes << PrintedLedgerNote(p.state);
     sheet.notes << periodNote(w);
     const QComboBox* kind = view == StatisticsWindow::ByReason     ? w.原因类别组合框
                             : view == StatisticsWindow::ByCategory ? w.categoryPage()->分类类别组合框
                                                                    : nullptr;
     if (kind)
-        sheet.notes << QString::fromUtf8("类别：") + kind->currentText();
-    sheet.notes << QString::fromUtf8("打印日期：") +
-                       p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        sheet.notes << QCoreApplication::translate("StatisticsPrint", "类别：%1").arg(kind->currentText());
+    sheet.notes << QCoreApplication::translate("StatisticsPrint", "打印日期：%1")
+                       .arg(p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     auto rows = std::make_shared<QList<QStringList>>(w.shownTable());
     sheet.headers = rows->takeFirst();
     QList<int> redColumns;
-    const bool expenseAmounts = kind && kind->currentText() == QString::fromUtf8("支出");
+    // Both kind boxes offer 支出 first; the texts differ by language, the order does not.
+    const bool expenseAmounts = kind && kind->currentIndex() == 0;
     for (int c = 0; c < sheet.headers.size(); ++c) {
         sheet.rightAligned << (c > 0);
-        if (sheet.headers[c] == QString::fromUtf8("支出") || (expenseAmounts && c == 1))
+        if (sheet.headers[c] == LedgerText(kExpense) || (expenseAmounts && c == 1))
             redColumns << c;
     }
     sheet.rows = int(rows->size());
@@ -114,10 +119,10 @@ void PrintStatistics(StatisticsWindow& w) {
 }
 
 void ExportStatisticsPdf(StatisticsWindow& w) {
-    const QString name =
-        QString::fromUtf8("收支统计-%1.pdf").arg(w.视图选择夹->tabText(w.视图选择夹->currentIndex()));
-    const QString chosen =
-        w.askSavePath(QString::fromUtf8("导出 PDF"), name, QString::fromUtf8("PDF 文件 (*.pdf)"));
+    const QString name = QCoreApplication::translate("StatisticsPrint", "收支统计-%1.pdf")
+                             .arg(w.视图选择夹->tabText(w.视图选择夹->currentIndex()));
+    const QString chosen = w.askSavePath(QCoreApplication::translate("StatisticsPrint", "导出 PDF"), name,
+                                         QCoreApplication::translate("StatisticsPrint", "PDF 文件 (*.pdf)"));
     if (chosen.isEmpty())
         return;
     const QString path = PdfFileName(chosen);

@@ -4,6 +4,7 @@
 
 #include "ledger/app_state.h"
 #include "ledger/csv_format.h"
+#include "ledger/ledger_texts.h"
 #include "platform/window_toolkit.h"
 #include "ui/main_window.h"
 #include "ui/statistics_categories.h"
@@ -35,16 +36,30 @@ namespace {
 // More bars than this would crowd the axis; the chart shows the latest ones and says so.
 constexpr int kMaxChartBars = 24;
 
-const char* const kViewNames[StatisticsWindow::kViews] = {"按月", "按年", "按原因", "按分类"};
+const char* const kViewNames[StatisticsWindow::kViews] = {
+    QT_TRANSLATE_NOOP("StatisticsWindow", "按月"), QT_TRANSLATE_NOOP("StatisticsWindow", "按年"),
+    QT_TRANSLATE_NOOP("StatisticsWindow", "按原因"), QT_TRANSLATE_NOOP("StatisticsWindow", "按分类")};
+// The tables' and charts' names, for finding them and for screen readers.
+const char* const kTableNames[3] = {QT_TRANSLATE_NOOP("StatisticsWindow", "按月统计表"),
+                                    QT_TRANSLATE_NOOP("StatisticsWindow", "按年统计表"),
+                                    QT_TRANSLATE_NOOP("StatisticsWindow", "按原因统计表")};
+const char* const kChartNames[3] = {QT_TRANSLATE_NOOP("StatisticsWindow", "按月统计图"),
+                                    QT_TRANSLATE_NOOP("StatisticsWindow", "按年统计图"),
+                                    QT_TRANSLATE_NOOP("StatisticsWindow", "按原因统计图")};
 
 QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QTableWidget* makeTable(const QStringList& headers, const QString& name) {
+QString shown(const char* text) {
+    return QCoreApplication::translate("StatisticsWindow", text);
+}
+
+// The object name stays the same in every language; the accessible name is the one people hear.
+QTableWidget* makeTable(const QStringList& headers, const char* name) {
     auto* table = new QTableWidget(0, int(headers.size()));
-    table->setObjectName(name);
-    table->setAccessibleName(name);
+    table->setObjectName(u8(name));
+    table->setAccessibleName(shown(name));
     table->setHorizontalHeaderLabels(headers);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -103,7 +118,7 @@ StatisticsWindow::StatisticsWindow(Program& p)
 
 void StatisticsWindow::setUpFrame() {
     setObjectName(QStringLiteral("收支统计"));
-    setWindowTitle(u8("收支统计"));
+    setWindowTitle(tr("收支统计"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -113,21 +128,21 @@ void StatisticsWindow::setUpFrame() {
 // The period combo, the custom range and the filter check box, in one row.
 QHBoxLayout* StatisticsWindow::buildPeriodRow() {
     期间组合框 = named(new QComboBox, "期间组合框");
-    期间组合框->addItems({u8("本月"), u8("上月"), u8("本年"), u8("上年"), u8("全部"), u8("自定义")});
+    期间组合框->addItems({tr("本月"), tr("上月"), tr("本年"), tr("上年"), tr("全部"), tr("自定义")});
     const QDate today = m_p.toolkit.currentDateTime().date();
     起始日期框 = rangeDateBox("起始日期框", QDate(today.year(), today.month(), 1));
     截止日期框 = rangeDateBox("截止日期框", today);
-    起始日期框->setAccessibleName(u8("自定义起始日期"));
-    截止日期框->setAccessibleName(u8("自定义截止日期"));
-    只统计筛选结果复选框 = named(new QCheckBox(u8("只统计筛选结果(&S)")), "只统计筛选结果复选框");
+    起始日期框->setAccessibleName(tr("自定义起始日期"));
+    截止日期框->setAccessibleName(tr("自定义截止日期"));
+    只统计筛选结果复选框 = named(new QCheckBox(tr("只统计筛选结果(&S)")), "只统计筛选结果复选框");
 
-    auto* periodLabel = new QLabel(u8("期间(&P)："));
+    auto* periodLabel = new QLabel(tr("期间(&P)："));
     periodLabel->setBuddy(期间组合框);
     auto* top = new QHBoxLayout;
     top->addWidget(periodLabel);
     top->addWidget(期间组合框);
     top->addWidget(起始日期框);
-    top->addWidget(new QLabel(u8("至")));
+    top->addWidget(new QLabel(tr("至")));
     top->addWidget(截止日期框);
     top->addSpacing(16);
     top->addWidget(只统计筛选结果复选框);
@@ -138,29 +153,30 @@ QHBoxLayout* StatisticsWindow::buildPeriodRow() {
 // One tab per view, each a chart with its table.
 void StatisticsWindow::buildViews() {
     视图选择夹 = named(new QTabWidget, "视图选择夹");
-    const QStringList periodHeaders{u8("月份"), u8("收入"), u8("支出"), u8("结余"), u8("笔数")};
+    const QStringList periodHeaders{tr("月份"), LedgerText(kIncome), LedgerText(kExpense), tr("结余"),
+                                    tr("笔数")};
     QStringList yearHeaders = periodHeaders;
-    yearHeaders[0] = u8("年份");
-    m_tables[ByMonth] = makeTable(periodHeaders, u8("按月统计表"));
-    m_tables[ByYear] = makeTable(yearHeaders, u8("按年统计表"));
-    m_tables[ByReason] = makeTable({u8("原因"), u8("金额"), u8("占比"), u8("笔数")}, u8("按原因统计表"));
+    yearHeaders[0] = tr("年份");
+    m_tables[ByMonth] = makeTable(periodHeaders, kTableNames[ByMonth]);
+    m_tables[ByYear] = makeTable(yearHeaders, kTableNames[ByYear]);
+    m_tables[ByReason] = makeTable({tr("原因"), tr("金额"), tr("占比"), tr("笔数")}, kTableNames[ByReason]);
     for (int v = 0; v < 3; ++v) {
         m_charts[v] = makeChartView(v);
-        视图选择夹->addTab(viewPage(v), u8(kViewNames[v]));
+        视图选择夹->addTab(viewPage(v), shown(kViewNames[v]));
     }
     m_categoryPage = new CategoryStatisticsPage;
-    视图选择夹->addTab(m_categoryPage, u8(kViewNames[ByCategory]));
+    视图选择夹->addTab(m_categoryPage, shown(kViewNames[ByCategory]));
 }
 
 QChartView* StatisticsWindow::makeChartView(int v) const {
     auto* view = new QChartView;
-    view->setObjectName(u8(kViewNames[v]) + u8("统计图"));
+    view->setObjectName(u8(kChartNames[v]));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 220);
     view->setFocusPolicy(Qt::NoFocus);
     // The table below holds the same figures: it is the chart's text.
-    view->setAccessibleName(u8(kViewNames[v]) + u8("统计图"));
-    view->setAccessibleDescription(u8("图中的数字见下方的") + m_tables[v]->accessibleName());
+    view->setAccessibleName(shown(kChartNames[v]));
+    view->setAccessibleDescription(tr("图中的数字见下方的%1").arg(m_tables[v]->accessibleName()));
     return view;
 }
 
@@ -170,8 +186,8 @@ QWidget* StatisticsWindow::viewPage(int v) {
     auto* layout = new QVBoxLayout(page);
     if (v == ByReason) {
         原因类别组合框 = named(new QComboBox, "原因类别组合框");
-        原因类别组合框->addItems({u8("支出"), u8("收入")});
-        auto* label = new QLabel(u8("类别(&G)："));
+        原因类别组合框->addItems({LedgerText(kExpense), LedgerText(kIncome)});
+        auto* label = new QLabel(tr("类别(&G)："));
         label->setBuddy(原因类别组合框);
         auto* row = new QHBoxLayout;
         row->addWidget(label);
@@ -192,11 +208,11 @@ QWidget* StatisticsWindow::viewPage(int v) {
 }
 
 QHBoxLayout* StatisticsWindow::buildButtonRow() {
-    导出图片按钮 = named(new QPushButton(u8("导出图片(&I)…")), "导出图片按钮");
-    导出表格按钮 = named(new QPushButton(u8("导出表格(&E)…")), "导出表格按钮");
-    打印按钮 = named(new QPushButton(u8("打印…")), "打印按钮");
-    导出PDF按钮 = named(new QPushButton(u8("导出 PDF…")), "导出PDF按钮");
-    关闭按钮 = named(new QPushButton(u8("关闭")), "关闭按钮");
+    导出图片按钮 = named(new QPushButton(tr("导出图片(&I)…")), "导出图片按钮");
+    导出表格按钮 = named(new QPushButton(tr("导出表格(&E)…")), "导出表格按钮");
+    打印按钮 = named(new QPushButton(tr("打印…")), "打印按钮");
+    导出PDF按钮 = named(new QPushButton(tr("导出 PDF…")), "导出PDF按钮");
+    关闭按钮 = named(new QPushButton(tr("关闭")), "关闭按钮");
     for (QPushButton* b : {导出图片按钮, 导出表格按钮, 打印按钮, 导出PDF按钮, 关闭按钮})
         b->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
@@ -216,7 +232,7 @@ void StatisticsWindow::addViewShortcuts() {
             [switchView] { switchView(1); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this), &QShortcut::activated,
             this, [switchView] { switchView(-1); });
-    打印按钮->setToolTip(u8("打印所显示的统计 (Ctrl+P)"));
+    打印按钮->setToolTip(tr("打印所显示的统计 (Ctrl+P)"));
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, 打印按钮,
             &QPushButton::click);
 }
@@ -429,17 +445,19 @@ void StatisticsWindow::fillPeriods(View view) {
     for (auto it = buckets.crbegin(); it != buckets.crend(); ++it) {
         const QString label = months ? MonthLabel(it->first) : QString::number(it->first);
         setRow(table, row++, totalsRow(label, it->second), false);
-        chronological.prepend({months && it->first == thisMonth ? label + u8("（本月至今）") : label, it->second});
+        chronological.prepend(
+            {months && it->first == thisMonth ? tr("%1（本月至今）").arg(label) : label, it->second});
     }
     if (unreadable.count > 0)
-        setRow(table, row++, totalsRow(u8(kUnreadableDateLabel), unreadable), false);
-    setRow(table, row, totalsRow(u8("合计"), m_stats.total()), true);
+        setRow(table, row++, totalsRow(LedgerText(kUnreadableDateLabel), unreadable), false);
+    setRow(table, row, totalsRow(tr("合计"), m_stats.total()), true);
     table->setUpdatesEnabled(true);
 
-    QString title = u8(months ? "每月收入与支出" : "每年收入与支出");
+    QString title = months ? tr("每月收入与支出") : tr("每年收入与支出");
     if (chronological.size() > kMaxChartBars) {
         chronological = chronological.mid(chronological.size() - kMaxChartBars);
-        title += u8(months ? "（最近 %1 个月）" : "（最近 %1 年）").arg(kMaxChartBars);
+        title = (months ? tr("每月收入与支出（最近 %1 个月）") : tr("每年收入与支出（最近 %1 年）"))
+                    .arg(kMaxChartBars);
     }
     ReplaceChart(m_charts[view], PeriodsChart(font(), title, chronological));
 }
@@ -462,10 +480,10 @@ void StatisticsWindow::fillReasons() {
         setRow(table, r++, {row.reason, row.amount.toText(), share(row.amount), QString::number(row.count)}, false);
         count += row.count;
     }
-    setRow(table, r, {u8("合计"), total.toText(), share(total), QString::number(count)}, true);
+    setRow(table, r, {tr("合计"), total.toText(), share(total), QString::number(count)}, true);
     table->setUpdatesEnabled(true);
 
-    const QString title = u8(income ? "收入按原因" : "支出按原因");
+    const QString title = income ? tr("收入按原因") : tr("支出按原因");
     ReplaceChart(m_charts[ByReason], ReasonsChart(font(), title, rows, total));
 }
 
@@ -494,21 +512,21 @@ bool StatisticsWindow::exportTableCsv(const QString& path) {
 }
 
 void StatisticsWindow::exportChart() {
-    const QString name = 视图选择夹->tabText(视图选择夹->currentIndex()) + u8("统计图.png");
-    const QString path = askSavePath(u8("导出图片"), name, u8("PNG 图片 (*.png)"));
+    const QString name = tr("%1统计图.png").arg(视图选择夹->tabText(视图选择夹->currentIndex()));
+    const QString path = askSavePath(tr("导出图片"), name, tr("PNG 图片 (*.png)"));
     if (!path.isEmpty() && !exportChartPng(path))
         reportWriteFailure(path);
 }
 
 void StatisticsWindow::exportTable() {
-    const QString name = 视图选择夹->tabText(视图选择夹->currentIndex()) + u8("统计表.csv");
-    const QString path = askSavePath(u8("导出表格"), name, u8("CSV 表格 (*.csv)"));
+    const QString name = tr("%1统计表.csv").arg(视图选择夹->tabText(视图选择夹->currentIndex()));
+    const QString path = askSavePath(tr("导出表格"), name, tr("CSV 表格 (*.csv)"));
     if (!path.isEmpty() && !exportTableCsv(path))
         reportWriteFailure(path);
 }
 
 void StatisticsWindow::reportWriteFailure(const QString& path) {
-    m_p.toolkit.messageBox(u8("无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
+    m_p.toolkit.messageBox(tr("无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
                                .arg(QDir::toNativeSeparators(path)),
                            kBoxPlain, QString());
 }
