@@ -5,121 +5,121 @@
     <name>AppTexts</name>
     <message>
         <source>请问您是否真的确定退出[Velmora]Orvandel？</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to quit [Velmora]Orvandel?</translation>
     </message>
     <message>
         <source>请问您是否真的确定退出[Velmora]Orvandel</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to quit [Velmora]Orvandel</translation>
     </message>
 </context>
 <context>
     <name>LedgerTexts</name>
     <message>
         <source>不计收支</source>
-        <translation type="unfinished"></translation>
+        <translation>Not counted</translation>
     </message>
     <message>
         <source>未分类</source>
-        <translation type="unfinished"></translation>
+        <translation>Uncategorized</translation>
     </message>
     <message>
         <source>发生时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>收支类别</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>原因</source>
-        <translation type="unfinished"></translation>
+        <translation>Reason</translation>
     </message>
     <message>
         <source>金额</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount</translation>
     </message>
     <message>
         <source>备注</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>收入</source>
-        <translation type="unfinished"></translation>
+        <translation>Income</translation>
     </message>
     <message>
         <source>支出</source>
-        <translation type="unfinished"></translation>
+        <translation>Expense</translation>
     </message>
     <message>
         <source>空行</source>
-        <translation type="unfinished"></translation>
+        <translation>empty line</translation>
     </message>
     <message>
         <source>没有可识别的日期</source>
-        <translation type="unfinished"></translation>
+        <translation>no date that can be read</translation>
     </message>
     <message>
         <source>金额不是数字</source>
-        <translation type="unfinished"></translation>
+        <translation>the amount is not a number</translation>
     </message>
     <message>
         <source>金额位数过多</source>
-        <translation type="unfinished"></translation>
+        <translation>the amount has too many digits</translation>
     </message>
     <message>
         <source>与已有账目重复</source>
-        <translation type="unfinished"></translation>
+        <translation>duplicate of an existing entry</translation>
     </message>
     <message>
         <source>含有无法保存的字符</source>
-        <translation type="unfinished"></translation>
+        <translation>holds characters that cannot be saved</translation>
     </message>
     <message>
         <source>日期无法识别</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable date</translation>
     </message>
 </context>
 <context>
     <name>UiTexts</name>
     <message>
         <source>[Velmora]提醒您：</source>
-        <translation type="unfinished"></translation>
+        <translation>[Velmora] Reminder:</translation>
     </message>
     <message>
         <source>请问您是否真的确定删除此项目并无法恢复本数据吗？</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to delete this? The data cannot be recovered.</translation>
     </message>
     <message>
         <source>账本设有密码，但导出的文件不加密，任何拿到文件的人都能看到其中的账目。确定要导出吗？</source>
-        <translation type="unfinished"></translation>
+        <translation>The ledger has a password, but the exported file is not encrypted: anyone who gets the file can read its entries. Export anyway?</translation>
     </message>
     <message>
         <source>旧密码不正确。</source>
-        <translation type="unfinished"></translation>
+        <translation>The old password is wrong.</translation>
     </message>
     <message>
         <source>无法设置新密码。</source>
-        <translation type="unfinished"></translation>
+        <translation>The new password cannot be set.</translation>
     </message>
     <message>
         <source>新密码不正确。</source>
-        <translation type="unfinished"></translation>
+        <translation>The new password is not valid.</translation>
     </message>
     <message>
         <source>成功设置。</source>
-        <translation type="unfinished"></translation>
+        <translation>Set successfully.</translation>
     </message>
     <message>
         <source>密码错误。</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong password.</translation>
     </message>
     <message>
         <source>输入的内容中含有无法保存的字符，请删除后再试。本次操作没有保存。</source>
-        <translation type="unfinished"></translation>
+        <translation>What you typed holds characters that cannot be saved; please remove them and try again. This change was not saved.</translation>
     </message>
     <message>
         <source>点击这里查看 [Velmora]Orvandel 使用帮助与常见问题</source>
-        <translation type="unfinished"></translation>
+        <translation>Click here for [Velmora]Orvandel help and frequently asked questions</translation>
     </message>
 </context>
 <context>

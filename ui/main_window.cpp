@@ -133,7 +133,10 @@ void MainWindow::placeEntryFields(TabPage* page) {
     w.日期框1->setCalendarPopup(true);
     TypeDigitsOverwrite(w.日期框1);
 
-    w.标签2 = named(page->place(new QLabel(tr("原 因：")), 40, 78, 40, 16), "标签2");
+    // "Reason:" is wider than the two Chinese characters: in English the label begins where the
+    // others do and keeps its right edge beside the field.
+    const bool english = CurrentUiLanguage() == UiLanguage::English;
+    w.标签2 = named(page->place(new QLabel(tr("原 因：")), english ? 23 : 40, 78, english ? 57 : 40, 16), "标签2");
     w.原因编辑框 = named(page->place(new QLineEdit, 104, 75, 112, 22), "原因编辑框");
 
     w.标签1 = named(page->place(new QLabel(tr("收支类别：")), 23, 115, 64, 16), "标签1");
