@@ -7,6 +7,7 @@
 #include "ui/help_links.h"
 #include "ui/help_windows.h"
 #include "ui/ledger_list.h"
+#include "ui/ledger_list_routines.h"
 #include "ui/status_bar_parts.h"
 #include "ui/ui_language.h"
 
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -150,6 +152,15 @@ void TestEnglishMain::textsFitTheirPlaces() {
         const auto* l = control<QLabel>(w, name);
         QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), qPrintable(l->text()));
     }
+    // The list's type column is as wide as the English word it shows, not as the stored one.
+    AutoSizeListColumns(tp.p);
+    const LedgerListView& list = w.list();
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Expense");
+    const int needed = list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
+    QVERIFY2(list.columnWidthAt(1) >= needed, qPrintable(QString::number(list.columnWidthAt(1))));
     // The totals parts are 160 px, frame and indent included.
     const QList<QLabel*> parts = w.statusParts().findChildren<QLabel*>();
     QVERIFY(parts.size() >= 4);
