@@ -19,9 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -71,8 +71,8 @@ void TestEnglishMain::initTestCase() {
 
 void TestEnglishMain::init() {
     QVERIFY(InstallUiLanguage(UiLanguage::English));
-    QFile::remove(LanguageSettingsFile());
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    QFile::remove(LanguageSettingsFile());
 }
 
 void TestEnglishMain::cleanupTestCase() {
@@ -98,9 +98,10 @@ void TestEnglishMain::keyTextsAreEnglish() {
     QVERIFY(tp.start());
     QVERIFY(tp.showWithEntries(kEntries));
     const MainWindow& w = tp.window;
-    const QStringList buttons{control<QPushButton>(w, "按钮1")->text(), control<QPushButton>(w, "按钮3")->text(),
-                              control<QPushButton>(w, "按钮2")->text(), control<QPushButton>(w, "按钮4")->text(),
-                              control<QPushButton>(w, "按钮5")->text()};
+    const QStringList buttons{
+        control<QPushButton>(w, "按钮1")->text(), control<QPushButton>(w, "按钮3")->text(),
+        control<QPushButton>(w, "按钮2")->text(), control<QPushButton>(w, "按钮4")->text(),
+        control<QPushButton>(w, "按钮5")->text()};
     QCOMPARE(buttons, (QStringList{"Save", "Modify", "Delete", "Password", "Help"}));
     const QStringList labels{control<QLabel>(w, "标签3")->text(), control<QLabel>(w, "标签2")->text(),
                              control<QLabel>(w, "标签1")->text(), control<QLabel>(w, "标签4")->text(),
@@ -150,7 +151,8 @@ void TestEnglishMain::textsFitTheirPlaces() {
     }
     for (const char* name : {"标签1", "标签2", "标签3", "标签4", "标签5", "标签6"}) {
         const auto* l = control<QLabel>(w, name);
-        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), qPrintable(l->text()));
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                 qPrintable(l->text()));
     }
     // The list's type column is as wide as the English word it shows, not as the stored one.
     AutoSizeListColumns(tp.p);
@@ -159,7 +161,8 @@ void TestEnglishMain::textsFitTheirPlaces() {
     option.initFrom(list.viewport());
     option.features = QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("Expense");
-    const int needed = list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
+    const int needed =
+        list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
     QVERIFY2(list.columnWidthAt(1) >= needed, qPrintable(QString::number(list.columnWidthAt(1))));
     // The totals parts are 160 px, frame and indent included.
     const QList<QLabel*> parts = w.statusParts().findChildren<QLabel*>();
@@ -228,8 +231,10 @@ void TestEnglishMain::helpIsEnglish() {
 void TestEnglishMain::languageMenuKeepsTheChoice_data() {
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QString>("firstChecked");
-    QTest::newRow("Chinese desktop") << "C.UTF-8" << "中文菜单项";
-    QTest::newRow("English desktop") << "en_US.UTF-8" << "英文菜单项";
+    QTest::newRow("Chinese desktop") << "C.UTF-8"
+                                     << "中文菜单项";
+    QTest::newRow("English desktop") << "en_US.UTF-8"
+                                     << "英文菜单项";
 }
 
 void TestEnglishMain::languageMenuKeepsTheChoice() {

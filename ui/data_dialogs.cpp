@@ -25,13 +25,16 @@ QString startFolder() {
 } // namespace
 
 DataDialogs::Scope QtDataDialogs::exportScope(QWidget* parent, int shownRows, int allRows) {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("DataDialogs", "导出"),
-                    QCoreApplication::translate("DataDialogs", "列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？")
-                        .arg(shownRows)
-                        .arg(allRows),
-                    QMessageBox::NoButton, parent);
-    QPushButton* all = box.addButton(QCoreApplication::translate("DataDialogs", "全部账目"), QMessageBox::AcceptRole);
-    QPushButton* shown = box.addButton(QCoreApplication::translate("DataDialogs", "只导出列表中显示的"), QMessageBox::AcceptRole);
+    QMessageBox box(
+        QMessageBox::Question, QCoreApplication::translate("DataDialogs", "导出"),
+        QCoreApplication::translate("DataDialogs", "列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？")
+            .arg(shownRows)
+            .arg(allRows),
+        QMessageBox::NoButton, parent);
+    QPushButton* all =
+        box.addButton(QCoreApplication::translate("DataDialogs", "全部账目"), QMessageBox::AcceptRole);
+    QPushButton* shown = box.addButton(QCoreApplication::translate("DataDialogs", "只导出列表中显示的"),
+                                       QMessageBox::AcceptRole);
     box.addButton(QCoreApplication::translate("DataDialogs", "取消"), QMessageBox::RejectRole);
     box.setDefaultButton(all);
     box.exec();
@@ -46,9 +49,10 @@ QString QtDataDialogs::exportFileName(QWidget* parent) {
     const QString csv = QCoreApplication::translate("DataDialogs", kCsvFilter);
     const QString xlsx = QCoreApplication::translate("DataDialogs", kXlsxFilter);
     QString selected = csv;
-    QString path = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("DataDialogs", "导出账目"),
-                                                startFolder() + QLatin1Char('/') + QCoreApplication::translate("DataDialogs", "账目.csv"),
-                                                csv + QStringLiteral(";;") + xlsx, &selected);
+    QString path = QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("DataDialogs", "导出账目"),
+        startFolder() + QLatin1Char('/') + QCoreApplication::translate("DataDialogs", "账目.csv"),
+        csv + QStringLiteral(";;") + xlsx, &selected);
     if (path.isEmpty())
         return path;
     ExportFormat format;
@@ -59,7 +63,8 @@ QString QtDataDialogs::exportFileName(QWidget* parent) {
 
 ExportResult QtDataDialogs::runExport(QWidget* parent,
                                       const std::function<ExportResult(const ExportProgress&)>& work) {
-    QProgressDialog progress(QCoreApplication::translate("DataDialogs", "正在导出…"), QCoreApplication::translate("DataDialogs", "取消"), 0, 100, parent);
+    QProgressDialog progress(QCoreApplication::translate("DataDialogs", "正在导出…"),
+                             QCoreApplication::translate("DataDialogs", "取消"), 0, 100, parent);
     progress.setWindowTitle(QCoreApplication::translate("DataDialogs", "导出"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400); // short exports finish before it would show
@@ -71,8 +76,9 @@ ExportResult QtDataDialogs::runExport(QWidget* parent,
 }
 
 QString QtDataDialogs::importFileName(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QCoreApplication::translate("DataDialogs", "导入账单"), startFolder(),
-                                        QCoreApplication::translate("DataDialogs", "账单 (*.csv *.txt *.xlsx);;所有文件 (*)"));
+    return QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("DataDialogs", "导入账单"), startFolder(),
+        QCoreApplication::translate("DataDialogs", "账单 (*.csv *.txt *.xlsx);;所有文件 (*)"));
 }
 
 bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
@@ -86,8 +92,9 @@ bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
 QString QtDataDialogs::restoreSource(QWidget* parent, const QList<BackupCopy>& copies) {
     RestoreDialog dialog(copies, parent);
     dialog.pickOtherFile = [&dialog] {
-        return QFileDialog::getOpenFileName(&dialog, QCoreApplication::translate("DataDialogs", "选择账本文件"), startFolder(),
-                                            QCoreApplication::translate("DataDialogs", "账本文件 (*.edb);;所有文件 (*)"));
+        return QFileDialog::getOpenFileName(
+            &dialog, QCoreApplication::translate("DataDialogs", "选择账本文件"), startFolder(),
+            QCoreApplication::translate("DataDialogs", "账本文件 (*.edb);;所有文件 (*)"));
     };
     return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
 }

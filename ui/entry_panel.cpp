@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 
-
 namespace {
 constexpr int kIncomeIndex = 0;
 constexpr int kExpenseIndex = 1;

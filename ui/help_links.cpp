@@ -30,10 +30,12 @@ QString AboutBoxTitle() {
 
 QString AboutBoxText() {
     return QStringLiteral("[Velmora]Orvandel V3.2  \r\n\r\n") +
-           QCoreApplication::translate("HelpLinks",
-        "使用说明：1.初试密码为空，第一次使用请自行修改密码；2.数据录入，输入相关帐目记录后保存即可；"
-        "3.修改记录，选择上列表后，修改你所要求的数据，然后按修改记录；4.删除数据，勾选上列项目删除您不需要的"
-        "数据项目，删除后永不可恢复，请谨慎操作！");
+           QCoreApplication::translate(
+               "HelpLinks",
+               "使用说明：1.初试密码为空，第一次使用请自行修改密码；2.数据录入，输入相关帐目记录后保存即可；"
+               "3.修改记录，选择上列表后，修改你所要求的数据，然后按修改记录；4."
+               "删除数据，勾选上列项目删除您不需要的"
+               "数据项目，删除后永不可恢复，请谨慎操作！");
 }
 
 void ShowAboutBox(Program& p) {

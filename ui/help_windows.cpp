@@ -25,10 +25,15 @@ namespace {
 const char* const kShortcuts[][2] = {
     {"Tab / Shift+Tab", QT_TRANSLATE_NOOP("HelpWindows", "在列表、各输入框和按钮之间移动")},
     {"Enter", QT_TRANSLATE_NOOP("HelpWindows", "在单行输入框、日期框或类别框中：保存记录")},
-    {QT_TRANSLATE_NOOP("HelpWindows", "↓ / ↑，Enter"), QT_TRANSLATE_NOOP("HelpWindows", "原因框中：在用过的原因里选一个，Enter 填入；没有选时 Enter 照常保存记录，Esc 关闭提示")},
-    {QT_TRANSLATE_NOOP("HelpWindows", "空格"), QT_TRANSLATE_NOOP("HelpWindows", "列表中：勾选或取消勾选当前行")},
+    {QT_TRANSLATE_NOOP("HelpWindows", "↓ / ↑，Enter"),
+     QT_TRANSLATE_NOOP(
+         "HelpWindows",
+         "原因框中：在用过的原因里选一个，Enter 填入；没有选时 Enter 照常保存记录，Esc 关闭提示")},
+    {QT_TRANSLATE_NOOP("HelpWindows", "空格"),
+     QT_TRANSLATE_NOOP("HelpWindows", "列表中：勾选或取消勾选当前行")},
     {"Delete", QT_TRANSLATE_NOOP("HelpWindows", "列表中：删除钩选数据（先询问）；输入框中：删除字符")},
-    {QT_TRANSLATE_NOOP("HelpWindows", "数字键"), QT_TRANSLATE_NOOP("HelpWindows", "日期框中：从光标处改写日期")},
+    {QT_TRANSLATE_NOOP("HelpWindows", "数字键"),
+     QT_TRANSLATE_NOOP("HelpWindows", "日期框中：从光标处改写日期")},
     {"F10", QT_TRANSLATE_NOOP("HelpWindows", "打开“功能”菜单")},
     {"Alt", QT_TRANSLATE_NOOP("HelpWindows", "移到菜单栏")},
     {"Ctrl+F", QT_TRANSLATE_NOOP("HelpWindows", "查找与筛选")},
@@ -142,8 +147,9 @@ ShortcutTableWindow::ShortcutTableWindow(QWidget* parent) : QDialog(parent) {
     快捷键表格->setHorizontalHeaderLabels({tr("按键"), tr("作用")});
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < 2; ++column)
-            快捷键表格->setItem(row, column,
-                                new QTableWidgetItem(QCoreApplication::translate("HelpWindows", kShortcuts[row][column])));
+            快捷键表格->setItem(
+                row, column,
+                new QTableWidgetItem(QCoreApplication::translate("HelpWindows", kShortcuts[row][column])));
     快捷键表格->setEditTriggers(QAbstractItemView::NoEditTriggers);
     快捷键表格->verticalHeader()->hide();
     快捷键表格->horizontalHeader()->setStretchLastSection(true);

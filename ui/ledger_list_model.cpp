@@ -170,8 +170,9 @@ int LedgerListModel::rowOfRecord(int number) const {
 
 int LedgerListModel::placeOfRecord(int number) const {
     if (sorted() && m_ledger) {
-        return int(PlaceInOrder(*m_ledger, m_numbers.size(), [this](std::size_t row) { return m_numbers[row]; },
-                                number, m_order));
+        return int(PlaceInOrder(
+            *m_ledger, m_numbers.size(), [this](std::size_t row) { return m_numbers[row]; }, number,
+            m_order));
     }
     // The described order runs by record number downwards.
     return int(std::lower_bound(m_numbers.begin(), m_numbers.end(), number, std::greater<int>()) -

@@ -56,15 +56,18 @@ QString DescribeFilter(const LedgerFilter& filter) {
         return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString();
     };
     if (filter.fromDate || filter.toDate)
-        parts << QCoreApplication::translate("LedgerPrint", "日期：%1").arg(rangeText(date(filter.fromDate), date(filter.toDate)));
+        parts << QCoreApplication::translate("LedgerPrint", "日期：%1")
+                     .arg(rangeText(date(filter.fromDate), date(filter.toDate)));
     const auto money = [](const std::optional<MoneySum>& m) { return m ? m->exactText() : QString(); };
     if (filter.minAmount || filter.maxAmount)
-        parts << QCoreApplication::translate("LedgerPrint", "金额：%1").arg(rangeText(money(filter.minAmount), money(filter.maxAmount)));
+        parts << QCoreApplication::translate("LedgerPrint", "金额：%1")
+                     .arg(rangeText(money(filter.minAmount), money(filter.maxAmount)));
     return parts.join(QCoreApplication::translate("LedgerPrint", "，"));
 }
 
 QString PrintedLedgerNote(const AppState& state) {
-    return QCoreApplication::translate("LedgerPrint", "账本：") + QDir::toNativeSeparators(QDir::cleanPath(ledgerPath(state)));
+    return QCoreApplication::translate("LedgerPrint", "账本：") +
+           QDir::toNativeSeparators(QDir::cleanPath(ledgerPath(state)));
 }
 
 PrintSheet LedgerListSheet(Program& p) {
@@ -73,7 +76,8 @@ PrintSheet LedgerListSheet(Program& p) {
     sheet.title = QCoreApplication::translate("LedgerPrint", "[Velmora]Orvandel 收支账目");
     sheet.notes << PrintedLedgerNote(p.state);
     sheet.notes << (p.state.listFilter.isActive()
-                        ? QCoreApplication::translate("LedgerPrint", "筛选：") + DescribeFilter(p.state.listFilter)
+                        ? QCoreApplication::translate("LedgerPrint", "筛选：") +
+                              DescribeFilter(p.state.listFilter)
                         : QCoreApplication::translate("LedgerPrint", "范围：全部账目"));
     sheet.notes << QCoreApplication::translate("LedgerPrint", "打印日期：") +
                        p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -110,8 +114,9 @@ void ExportLedgerListPdf(Program& p) {
     const QString suggested =
         QDir(folder).filePath(QCoreApplication::translate("LedgerPrint", "收支账目-%1.pdf")
                                   .arg(p.toolkit.currentDateTime().toString(QStringLiteral("yyyyMMdd"))));
-    const QString chosen = QFileDialog::getSaveFileName(&p.window, QCoreApplication::translate("LedgerPrint", "导出 PDF"), suggested,
-                                                        QCoreApplication::translate("LedgerPrint", "PDF 文件 (*.pdf)"));
+    const QString chosen = QFileDialog::getSaveFileName(
+        &p.window, QCoreApplication::translate("LedgerPrint", "导出 PDF"), suggested,
+        QCoreApplication::translate("LedgerPrint", "PDF 文件 (*.pdf)"));
     if (!chosen.isEmpty())
         ExportLedgerListPdf(p, PdfFileName(chosen));
 }

@@ -136,7 +136,8 @@ void MainWindow::placeEntryFields(TabPage* page) {
     // "Reason:" is wider than the two Chinese characters: in English the label begins where the
     // others do and keeps its right edge beside the field.
     const bool english = CurrentUiLanguage() == UiLanguage::English;
-    w.标签2 = named(page->place(new QLabel(tr("原 因：")), english ? 23 : 40, 78, english ? 57 : 40, 16), "标签2");
+    w.标签2 =
+        named(page->place(new QLabel(tr("原 因：")), english ? 23 : 40, 78, english ? 57 : 40, 16), "标签2");
     w.原因编辑框 = named(page->place(new QLineEdit, 104, 75, 112, 22), "原因编辑框");
 
     w.标签1 = named(page->place(new QLabel(tr("收支类别：")), 23, 115, 64, 16), "标签1");
@@ -154,8 +155,8 @@ void MainWindow::placeEntryFields(TabPage* page) {
     w.发生金额编辑框1->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
     w.标签5 = named(page->place(new QLabel(tr("备注：")), 247, 42, 40, 16), "标签5");
-    w.备注编辑框2 = named(page->place(new QPlainTextEdit(tr("暂无备注。")), 247, 64, 225, 104),
-                          "备注编辑框2");
+    w.备注编辑框2 =
+        named(page->place(new QPlainTextEdit(tr("暂无备注。")), 247, 64, 225, 104), "备注编辑框2");
     w.备注编辑框2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w.备注编辑框2->setTabChangesFocus(true);
 
@@ -222,18 +223,18 @@ void MainWindow::placeBrowserAndStatusBar(ClientArea* client) {
     w.超文本浏览框1->setPalette(browserPalette);
     w.超文本浏览框1->setAccessibleName(tr("程序简介"));
     // The English page lies beside the Chinese one.
-    w.超文本浏览框1->setSource(QUrl(CurrentUiLanguage() == UiLanguage::English ? QStringLiteral("qrc:/pages/webview_en.html")
-                                                                              : QString::fromUtf8(kWebViewPageAddress)));
+    w.超文本浏览框1->setSource(QUrl(CurrentUiLanguage() == UiLanguage::English
+                                        ? QStringLiteral("qrc:/pages/webview_en.html")
+                                        : QString::fromUtf8(kWebViewPageAddress)));
 
     w.状态条1 = named(new StatusBarParts(client), "状态条1");
     w.状态条1->setGeometry(0, 520, 799, kStatusBarHeight);
     client->bottomBar = w.状态条1;
     client->underBar = w.超文本浏览框1;
     // The same labels the totals carry once the ledger is read.
-    const char* const partTexts[] = {QT_TRANSLATE_NOOP("TotalsBar", "当前记录数："),
-                                     QT_TRANSLATE_NOOP("TotalsBar", "收入总金额："),
-                                     QT_TRANSLATE_NOOP("TotalsBar", "支出总金额："),
-                                     QT_TRANSLATE_NOOP("TotalsBar", "收支后余额："), ""};
+    const char* const partTexts[] = {
+        QT_TRANSLATE_NOOP("TotalsBar", "当前记录数："), QT_TRANSLATE_NOOP("TotalsBar", "收入总金额："),
+        QT_TRANSLATE_NOOP("TotalsBar", "支出总金额："), QT_TRANSLATE_NOOP("TotalsBar", "收支后余额："), ""};
     for (int part = 0; part < 4; ++part)
         w.状态条1->setPartText(part, QCoreApplication::translate("TotalsBar", partTexts[part]));
     w.状态条1->setPartText(4, QString());

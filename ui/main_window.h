@@ -66,7 +66,8 @@ public:
     void setEntryDate(const QDateTime& when);
     int categoryIndex() const; // -1 when nothing is chosen
     void setCategoryIndex(int index);
-    QString categoryText() const; // the chosen item's stored text (收入 or 支出); empty when nothing is chosen
+    // The chosen item's stored text (收入 or 支出); empty when nothing is chosen.
+    QString categoryText() const;
     // The reason, amount and remark texts as typed.
     QString fieldText(Field field) const;
     void setFieldText(Field field, const QString& text);

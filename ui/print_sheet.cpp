@@ -206,7 +206,8 @@ double drawTitleBlock(QPainter& painter, const Layout& l, const PrintSheet& shee
 }
 
 void drawFooter(QPainter& painter, const Layout& l, int page) {
-    const QString text = QCoreApplication::translate("PrintSheet", "第 %1 页，共 %2 页").arg(page + 1).arg(l.pages);
+    const QString text =
+        QCoreApplication::translate("PrintSheet", "第 %1 页，共 %2 页").arg(page + 1).arg(l.pages);
     const QFontMetricsF fm(painter.font(), painter.device());
     painter.drawText(QPointF((l.width - fm.horizontalAdvance(text)) / 2, l.height - l.line + l.ascent), text);
 }
@@ -348,7 +349,8 @@ void PreviewSheet(QWidget* parent, const PrintSheet& sheet) {
 }
 
 PdfResult ExportSheetPdfWithProgress(QWidget* parent, const PrintSheet& sheet, const QString& path) {
-    QProgressDialog progress(QCoreApplication::translate("PrintSheet", "正在导出 PDF…"), QCoreApplication::translate("PrintSheet", "取消"), 0, 1, parent);
+    QProgressDialog progress(QCoreApplication::translate("PrintSheet", "正在导出 PDF…"),
+                             QCoreApplication::translate("PrintSheet", "取消"), 0, 1, parent);
     progress.setWindowTitle(QCoreApplication::translate("PrintSheet", "导出 PDF"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
@@ -362,6 +364,7 @@ PdfResult ExportSheetPdfWithProgress(QWidget* parent, const PrintSheet& sheet, c
 }
 
 QString PdfWriteFailureText(const QString& path) {
-    return QCoreApplication::translate("PrintSheet", "无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
+    return QCoreApplication::translate(
+               "PrintSheet", "无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
         .arg(QDir::toNativeSeparators(path));
 }

@@ -1,5 +1,5 @@
-#include <QCoreApplication>
 #include "ui/record_commands.h"
+#include <QCoreApplication>
 
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
@@ -11,7 +11,6 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/ui_texts.h"
-
 
 namespace {
 
@@ -58,7 +57,8 @@ bool panelIsComplete(MainWindow& w) {
     for (const auto& check : checks) {
         if (!w.fieldText(check.field).isEmpty())
             continue;
-        w.pointOutField(check.field, QCoreApplication::translate("RecordCommands", check.missing), kMissingNoteMs);
+        w.pointOutField(check.field, QCoreApplication::translate("RecordCommands", check.missing),
+                        kMissingNoteMs);
         return false;
     }
     return true;

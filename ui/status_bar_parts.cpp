@@ -1,7 +1,7 @@
 #include "ui/status_bar_parts.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>

@@ -22,5 +22,6 @@ void UpdateTotalsBar(Program& p) {
     const MoneySum& expenseTotal = list.ledgerModel().expenseTotal();
     bar.setPartText(1, QCoreApplication::translate("TotalsBar", "收入总金额：") + incomeTotal.toText());
     bar.setPartText(2, QCoreApplication::translate("TotalsBar", "支出总金额：") + expenseTotal.toText());
-    bar.setPartText(3, QCoreApplication::translate("TotalsBar", "收支后余额：") + (incomeTotal - expenseTotal).toText());
+    bar.setPartText(3, QCoreApplication::translate("TotalsBar", "收支后余额：") +
+                           (incomeTotal - expenseTotal).toText());
 }
