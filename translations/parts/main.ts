@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？</source>
-        <translation>The list now shows %1 of the ledger's %2 entries. Which do you want to export?</translation>
+        <translation>The list now shows %1 of the ledger&apos;s %2 entries. Which do you want to export?</translation>
     </message>
     <message>
         <source>全部账目</source>
