@@ -8,6 +8,7 @@
 #include "ui/filter_dialog.h"
 #include "ui/help_links.h"
 #include "ui/help_windows.h"
+#include "ui/language_choice.h"
 #include "ui/ledger_list_routines.h"
 #include "ui/ledger_print.h"
 #include "ui/main_window.h"
@@ -69,6 +70,8 @@ void WireEventTable(Program& p) {
     on(p, Command::Categories, ShowCategoriesWindow);
     on(p, Command::Budgets, ShowBudgetsWindow);
     on(p, Command::Recurring, ShowRecurringWindow);
+    on(p, Command::ChooseChinese, ChooseChineseInterface);
+    on(p, Command::ChooseEnglish, ChooseEnglishInterface);
     ListFollowsLedger(p);
     BudgetNoticeFollowsLedger(p);
     AttachReasonCompletion(p);

@@ -307,7 +307,9 @@ void TestMainWindow::menuHoldsSixCommandsAndOneSeparator() {
     QCOMPARE(top[2]->text(), QString("数据"));
     QCOMPARE(top[2]->menu(), control<QMenu>(w, "数据菜单"));
     const QList<QAction*> views = control<QMenu>(w, "查看菜单")->actions();
-    QCOMPARE(views, (QList<QAction*>{control<QAction>(w, "查找与筛选菜单项"), control<QAction>(w, "收支统计菜单项"), control<QAction>(w, "恢复默认顺序菜单项")}));
+    QCOMPARE(views, (QList<QAction*>{control<QAction>(w, "查找与筛选菜单项"), control<QAction>(w, "收支统计菜单项"), control<QAction>(w, "恢复默认顺序菜单项"),
+                                     control<QMenu>(w, "语言菜单")->menuAction()}));
+    QCOMPARE(views[3]->text(), QString("语言 / Language"));
     QCOMPARE(views[2]->text(), QString("恢复默认顺序"));
     QCOMPARE(views[0]->text(), QString("查找与筛选…"));
     QCOMPARE(views[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));

@@ -4,6 +4,7 @@
 #include "ui/restore_dialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -14,8 +15,8 @@ DataDialogs::~DataDialogs() = default;
 
 namespace {
 
-const char kCsvFilter[] = "CSV 文件（UTF-8，Excel/WPS 可打开） (*.csv)";
-const char kXlsxFilter[] = "Excel 工作簿 (*.xlsx)";
+const char kCsvFilter[] = QT_TRANSLATE_NOOP("DataDialogs", "CSV 文件（UTF-8，Excel/WPS 可打开） (*.csv)");
+const char kXlsxFilter[] = QT_TRANSLATE_NOOP("DataDialogs", "Excel 工作簿 (*.xlsx)");
 
 QString startFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -24,14 +25,17 @@ QString startFolder() {
 } // namespace
 
 DataDialogs::Scope QtDataDialogs::exportScope(QWidget* parent, int shownRows, int allRows) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8("导出"),
-                    QString::fromUtf8("列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？")
-                        .arg(shownRows)
-                        .arg(allRows),
-                    QMessageBox::NoButton, parent);
-    QPushButton* all = box.addButton(QString::fromUtf8("全部账目"), QMessageBox::AcceptRole);
-    QPushButton* shown = box.addButton(QString::fromUtf8("只导出列表中显示的"), QMessageBox::AcceptRole);
-    box.addButton(QString::fromUtf8("取消"), QMessageBox::RejectRole);
+    QMessageBox box(
+        QMessageBox::Question, QCoreApplication::translate("DataDialogs", "导出"),
+        QCoreApplication::translate("DataDialogs", "列表现在只显示 %1 条账目（账本共有 %2 条）。要导出哪些？")
+            .arg(shownRows)
+            .arg(allRows),
+        QMessageBox::NoButton, parent);
+    QPushButton* all =
+        box.addButton(QCoreApplication::translate("DataDialogs", "全部账目"), QMessageBox::AcceptRole);
+    QPushButton* shown = box.addButton(QCoreApplication::translate("DataDialogs", "只导出列表中显示的"),
+                                       QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("DataDialogs", "取消"), QMessageBox::RejectRole);
     box.setDefaultButton(all);
     box.exec();
     if (box.clickedButton() == all)
@@ -42,12 +46,13 @@ DataDialogs::Scope QtDataDialogs::exportScope(QWidget* parent, int shownRows, in
 }
 
 QString QtDataDialogs::exportFileName(QWidget* parent) {
-    const QString csv = QString::fromUtf8(kCsvFilter);
-    const QString xlsx = QString::fromUtf8(kXlsxFilter);
+    const QString csv = QCoreApplication::translate("DataDialogs", kCsvFilter);
+    const QString xlsx = QCoreApplication::translate("DataDialogs", kXlsxFilter);
     QString selected = csv;
-    QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("导出账目"),
-                                                startFolder() + QStringLiteral("/账目.csv"),
-                                                csv + QStringLiteral(";;") + xlsx, &selected);
+    QString path = QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("DataDialogs", "导出账目"),
+        startFolder() + QLatin1Char('/') + QCoreApplication::translate("DataDialogs", "账目.csv"),
+        csv + QStringLiteral(";;") + xlsx, &selected);
     if (path.isEmpty())
         return path;
     ExportFormat format;
@@ -58,8 +63,9 @@ QString QtDataDialogs::exportFileName(QWidget* parent) {
 
 ExportResult QtDataDialogs::runExport(QWidget* parent,
                                       const std::function<ExportResult(const ExportProgress&)>& work) {
-    QProgressDialog progress(QString::fromUtf8("正在导出…"), QString::fromUtf8("取消"), 0, 100, parent);
-    progress.setWindowTitle(QString::fromUtf8("导出"));
+    QProgressDialog progress(QCoreApplication::translate("DataDialogs", "正在导出…"),
+                             QCoreApplication::translate("DataDialogs", "取消"), 0, 100, parent);
+    progress.setWindowTitle(QCoreApplication::translate("DataDialogs", "导出"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400); // short exports finish before it would show
     return work([&progress](qint64 done, qint64 total) {
@@ -70,8 +76,9 @@ ExportResult QtDataDialogs::runExport(QWidget* parent,
 }
 
 QString QtDataDialogs::importFileName(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString::fromUtf8("导入账单"), startFolder(),
-                                        QString::fromUtf8("账单 (*.csv *.txt *.xlsx);;所有文件 (*)"));
+    return QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("DataDialogs", "导入账单"), startFolder(),
+        QCoreApplication::translate("DataDialogs", "账单 (*.csv *.txt *.xlsx);;所有文件 (*)"));
 }
 
 bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
@@ -85,8 +92,9 @@ bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,
 QString QtDataDialogs::restoreSource(QWidget* parent, const QList<BackupCopy>& copies) {
     RestoreDialog dialog(copies, parent);
     dialog.pickOtherFile = [&dialog] {
-        return QFileDialog::getOpenFileName(&dialog, QString::fromUtf8("选择账本文件"), startFolder(),
-                                            QString::fromUtf8("账本文件 (*.edb);;所有文件 (*)"));
+        return QFileDialog::getOpenFileName(
+            &dialog, QCoreApplication::translate("DataDialogs", "选择账本文件"), startFolder(),
+            QCoreApplication::translate("DataDialogs", "账本文件 (*.edb);;所有文件 (*)"));
     };
     return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
 }

@@ -1,8 +1,8 @@
 #include "ui/data_menu_commands.h"
 
+#include "ledger/app_state.h"
 #include "ledger/bill_categories.h"
 #include "ledger/import_plan.h"
-#include "ledger/app_state.h"
 #include "ledger/ledger.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_export.h"
@@ -16,6 +16,7 @@
 #include "ui/program.h"
 #include "ui/ui_texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -71,7 +72,8 @@ void ExportLedger(Program& p, DataDialogs& dialogs) {
         return;
     ExportFormat format;
     if (!ExportFormatForPath(path, format)) {
-        tell(p, QString::fromUtf8("导出文件名须以 .csv 或 .xlsx 结尾。没有生成任何文件。"));
+        tell(p, QCoreApplication::translate("DataMenuCommands",
+                                            "导出文件名须以 .csv 或 .xlsx 结尾。没有生成任何文件。"));
         return;
     }
     const QList<LedgerEntry> entries =
@@ -81,13 +83,13 @@ void ExportLedger(Program& p, DataDialogs& dialogs) {
         return ExportEntries(entries, path, format, error, progress);
     });
     if (result == ExportResult::Done)
-        tell(p, QString::fromUtf8("已导出 %1 条账目到“%2”。")
+        tell(p, QCoreApplication::translate("DataMenuCommands", "已导出 %1 条账目到“%2”。")
                     .arg(entries.size())
                     .arg(QDir::toNativeSeparators(path)));
     else if (result == ExportResult::Failed)
         tell(p, error);
     else
-        tell(p, QString::fromUtf8("导出已取消，没有生成文件。"));
+        tell(p, QCoreApplication::translate("DataMenuCommands", "导出已取消，没有生成文件。"));
 }
 
 void ImportBills(Program& p) {
@@ -114,7 +116,9 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     if (!dialogs.confirmImport(&p.window, source, existing, plan))
         return;
     if (plan.accepted.isEmpty()) {
-        tell(p, QString::fromUtf8("没有可导入的账目（跳过 %1 条）。账本没有改动。").arg(plan.skipped.size()));
+        tell(p,
+             QCoreApplication::translate("DataMenuCommands", "没有可导入的账目（跳过 %1 条）。账本没有改动。")
+                 .arg(plan.skipped.size()));
         return;
     }
     // A copy of the ledger just before the import, whatever was backed up earlier in the run.
@@ -129,7 +133,7 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
         tell(p, EngineFailureMessage(status, ledgerPath(p.state)));
         return;
     }
-    tell(p, QString::fromUtf8("已导入 %1 条账目，跳过 %2 条。")
+    tell(p, QCoreApplication::translate("DataMenuCommands", "已导入 %1 条账目，跳过 %2 条。")
                 .arg(plan.accepted.size())
                 .arg(plan.skipped.size()));
 }
@@ -147,7 +151,8 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
     QString password;
     if (Ledger::isProtected(chosen)) {
         const std::optional<QString> typed = p.toolkit.inputBox(
-            QString::fromUtf8("这份账本设有密码，请输入它的密码："), QString::fromUtf8("请输入密码："), true);
+            QCoreApplication::translate("DataMenuCommands", "这份账本设有密码，请输入它的密码："),
+            QCoreApplication::translate("DataMenuCommands", "请输入密码："), true);
         if (!typed)
             return; // 取消: nothing is restored
         password = *typed;
@@ -159,8 +164,10 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
         return;
     }
     const QString question =
-        QString::fromUtf8("“%1”中有 %2 条账目。恢复后，当前账本（%3 条）将被它替换；替换前会先备份当前账本。"
-                          "确定要恢复吗？")
+        QCoreApplication::translate(
+            "DataMenuCommands",
+            "“%1”中有 %2 条账目。恢复后，当前账本（%3 条）将被它替换；替换前会先备份当前账本。"
+            "确定要恢复吗？")
             .arg(QDir::toNativeSeparators(chosen))
             .arg(count)
             .arg(p.ledger.count());
@@ -174,10 +181,13 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
         tell(p, RestoreFailureText(failure));
         return;
     }
-    QString text = QString::fromUtf8("已恢复，账本现有 %1 条账目。").arg(p.ledger.count());
+    QString text =
+        QCoreApplication::translate("DataMenuCommands", "已恢复，账本现有 %1 条账目。").arg(p.ledger.count());
     // The ledger replaced had no password: its kept copy is readable by anyone with the file.
     if (outcome.keptInClear)
-        text += QString::fromUtf8("恢复前的账本没有密码，它的副本未加密，保存在“%1”；不再需要时请自行删除。")
+        text += QCoreApplication::translate(
+                    "DataMenuCommands",
+                    "恢复前的账本没有密码，它的副本未加密，保存在“%1”；不再需要时请自行删除。")
                     .arg(QDir::toNativeSeparators(outcome.keptCopy));
     tell(p, text);
 }

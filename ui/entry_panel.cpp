@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 
+#include <QCoreApplication>
 
 namespace {
 constexpr int kIncomeIndex = 0;
@@ -41,7 +42,7 @@ void ResetEntryPanel(Program& p) {
     w.setEntryDate(p.toolkit.currentDateTime());
     w.setCategoryIndex(-1);
     w.setFieldText(MainWindow::Field::Amount, QString());
-    w.setFieldText(MainWindow::Field::Remark, QString::fromUtf8("无"));
+    w.setFieldText(MainWindow::Field::Remark, QCoreApplication::translate("EntryPanel", "无"));
 }
 
 void ApplyCategoryColour(Program& p) {

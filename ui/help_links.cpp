@@ -4,9 +4,11 @@
 #include "platform/window_toolkit.h"
 #include "ui/help_windows.h"
 #include "ui/program.h"
+#include "ui/ui_language.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 QString SupportPageAddress() {
@@ -14,20 +16,26 @@ QString SupportPageAddress() {
     return QStringLiteral(ORVANDEL_SUPPORT_PAGE);
 #else
     // The help page ships with the program, so it opens without any network.
-    return QUrl::fromLocalFile(HelpPageFile(QCoreApplication::applicationDirPath())).toString();
+    QString page = HelpPageFile(QCoreApplication::applicationDirPath());
+    // The English page lies beside the Chinese one.
+    if (CurrentUiLanguage() == UiLanguage::English)
+        page = QFileInfo(page).dir().filePath(QStringLiteral("help_en.html"));
+    return QUrl::fromLocalFile(page).toString();
 #endif
 }
 
 QString AboutBoxTitle() {
-    return QString::fromUtf8("关于本系统   ");
+    return QCoreApplication::translate("HelpLinks", "关于本系统   ");
 }
 
 QString AboutBoxText() {
-    return QString::fromUtf8(
-        "[Velmora]Orvandel V3.2  \r\n\r\n"
-        "使用说明：1.初试密码为空，第一次使用请自行修改密码；2.数据录入，输入相关帐目记录后保存即可；"
-        "3.修改记录，选择上列表后，修改你所要求的数据，然后按修改记录；4.删除数据，勾选上列项目删除您不需要的"
-        "数据项目，删除后永不可恢复，请谨慎操作！");
+    return QStringLiteral("[Velmora]Orvandel V3.2  \r\n\r\n") +
+           QCoreApplication::translate(
+               "HelpLinks",
+               "使用说明：1.初试密码为空，第一次使用请自行修改密码；2.数据录入，输入相关帐目记录后保存即可；"
+               "3.修改记录，选择上列表后，修改你所要求的数据，然后按修改记录；4."
+               "删除数据，勾选上列项目删除您不需要的"
+               "数据项目，删除后永不可恢复，请谨慎操作！");
 }
 
 void ShowAboutBox(Program& p) {

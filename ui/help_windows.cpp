@@ -3,7 +3,9 @@
 #include "ui/control_helpers.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
+#include "ui/ui_language.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,27 +23,32 @@ namespace {
 
 // Key, what it does; one line each, in the order a person meets them.
 const char* const kShortcuts[][2] = {
-    {"Tab / Shift+Tab", "在列表、各输入框和按钮之间移动"},
-    {"Enter", "在单行输入框、日期框或类别框中：保存记录"},
-    {"↓ / ↑，Enter", "原因框中：在用过的原因里选一个，Enter 填入；没有选时 Enter 照常保存记录，Esc 关闭提示"},
-    {"空格", "列表中：勾选或取消勾选当前行"},
-    {"Delete", "列表中：删除钩选数据（先询问）；输入框中：删除字符"},
-    {"数字键", "日期框中：从光标处改写日期"},
-    {"F10", "打开“功能”菜单"},
-    {"Alt", "移到菜单栏"},
-    {"Ctrl+F", "查找与筛选"},
-    {"Ctrl+T", "收支统计"},
-    {"Ctrl+P", "打印（主窗口打印列表，收支统计窗口打印所显示的统计）"},
-    {"Ctrl+Tab / Ctrl+Shift+Tab", "收支统计窗口中：切换按月、按年、按原因"},
-    {"F1", "帮助文档"},
-    {"Ctrl+F", "帮助文档窗口中：查找；Enter 下一个，Shift+Enter 上一个"},
-    {"Esc", "关闭查找与筛选、收支统计和帮助窗口"},
+    {"Tab / Shift+Tab", QT_TRANSLATE_NOOP("HelpWindows", "在列表、各输入框和按钮之间移动")},
+    {"Enter", QT_TRANSLATE_NOOP("HelpWindows", "在单行输入框、日期框或类别框中：保存记录")},
+    {QT_TRANSLATE_NOOP("HelpWindows", "↓ / ↑，Enter"),
+     QT_TRANSLATE_NOOP(
+         "HelpWindows",
+         "原因框中：在用过的原因里选一个，Enter 填入；没有选时 Enter 照常保存记录，Esc 关闭提示")},
+    {QT_TRANSLATE_NOOP("HelpWindows", "空格"),
+     QT_TRANSLATE_NOOP("HelpWindows", "列表中：勾选或取消勾选当前行")},
+    {"Delete", QT_TRANSLATE_NOOP("HelpWindows", "列表中：删除钩选数据（先询问）；输入框中：删除字符")},
+    {QT_TRANSLATE_NOOP("HelpWindows", "数字键"),
+     QT_TRANSLATE_NOOP("HelpWindows", "日期框中：从光标处改写日期")},
+    {"F10", QT_TRANSLATE_NOOP("HelpWindows", "打开“功能”菜单")},
+    {"Alt", QT_TRANSLATE_NOOP("HelpWindows", "移到菜单栏")},
+    {"Ctrl+F", QT_TRANSLATE_NOOP("HelpWindows", "查找与筛选")},
+    {"Ctrl+T", QT_TRANSLATE_NOOP("HelpWindows", "收支统计")},
+    {"Ctrl+P", QT_TRANSLATE_NOOP("HelpWindows", "打印（主窗口打印列表，收支统计窗口打印所显示的统计）")},
+    {"Ctrl+Tab / Ctrl+Shift+Tab", QT_TRANSLATE_NOOP("HelpWindows", "收支统计窗口中：切换按月、按年、按原因")},
+    {"F1", QT_TRANSLATE_NOOP("HelpWindows", "帮助文档")},
+    {"Ctrl+F", QT_TRANSLATE_NOOP("HelpWindows", "帮助文档窗口中：查找；Enter 下一个，Shift+Enter 上一个")},
+    {"Esc", QT_TRANSLATE_NOOP("HelpWindows", "关闭查找与筛选、收支统计和帮助窗口")},
 };
 
 // 关闭 in the program's own words, whatever translations the desktop has.
 QDialogButtonBox* closeButtonBox(QDialog* window) {
     auto* box = new QDialogButtonBox;
-    box->addButton(QString::fromUtf8("关闭"), QDialogButtonBox::RejectRole);
+    box->addButton(QCoreApplication::translate("HelpWindows", "关闭"), QDialogButtonBox::RejectRole);
     QObject::connect(box, &QDialogButtonBox::rejected, window, &QDialog::close);
     return box;
 }
@@ -61,20 +68,22 @@ template <typename Window> Window* reuseOrMake(Program& p) {
 } // namespace
 
 QString HelpDocumentAddress() {
+    if (CurrentUiLanguage() == UiLanguage::English)
+        return QStringLiteral("qrc:/help/help_en.html");
     return QStringLiteral("qrc:/help/help.html");
 }
 
 HelpDocumentWindow::HelpDocumentWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("帮助文档窗口"));
-    setWindowTitle(QString::fromUtf8("帮助文档"));
+    setWindowTitle(tr("帮助文档"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 640);
 
     查找编辑框 = named(new QLineEdit, "查找编辑框");
-    查找编辑框->setPlaceholderText(QString::fromUtf8("在帮助中查找"));
+    查找编辑框->setPlaceholderText(tr("在帮助中查找"));
     查找编辑框->setClearButtonEnabled(true);
-    auto* previous = new QPushButton(QString::fromUtf8("上一个"));
-    auto* next = new QPushButton(QString::fromUtf8("下一个"));
+    auto* previous = new QPushButton(tr("上一个"));
+    auto* next = new QPushButton(tr("下一个"));
     for (QPushButton* b : {previous, next})
         b->setAutoDefault(false);
     查找结果标签 = named(new QLabel, "查找结果标签");
@@ -85,7 +94,7 @@ HelpDocumentWindow::HelpDocumentWindow(QWidget* parent) : QDialog(parent) {
     QDialogButtonBox* close = closeButtonBox(this);
 
     auto* findRow = new QHBoxLayout;
-    auto* findLabel = new QLabel(QString::fromUtf8("查找："));
+    auto* findLabel = new QLabel(tr("查找："));
     findLabel->setBuddy(查找编辑框);
     findRow->addWidget(findLabel);
     findRow->addWidget(查找编辑框, 1);
@@ -125,26 +134,27 @@ bool HelpDocumentWindow::findText(bool backwards) {
     帮助文档浏览框->setTextCursor(from);
     if (帮助文档浏览框->find(text, flags))
         return true;
-    查找结果标签->setText(QString::fromUtf8("帮助中找不到“%1”。").arg(text));
+    查找结果标签->setText(tr("帮助中找不到“%1”。").arg(text));
     return false;
 }
 
 ShortcutTableWindow::ShortcutTableWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("快捷键窗口"));
-    setWindowTitle(QString::fromUtf8("快捷键"));
+    setWindowTitle(tr("快捷键"));
     setAttribute(Qt::WA_DeleteOnClose);
     const int rows = int(std::size(kShortcuts));
     快捷键表格 = named(new QTableWidget(rows, 2), "快捷键表格");
-    快捷键表格->setHorizontalHeaderLabels({QString::fromUtf8("按键"), QString::fromUtf8("作用")});
+    快捷键表格->setHorizontalHeaderLabels({tr("按键"), tr("作用")});
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < 2; ++column)
-            快捷键表格->setItem(row, column,
-                                new QTableWidgetItem(QString::fromUtf8(kShortcuts[row][column])));
+            快捷键表格->setItem(
+                row, column,
+                new QTableWidgetItem(QCoreApplication::translate("HelpWindows", kShortcuts[row][column])));
     快捷键表格->setEditTriggers(QAbstractItemView::NoEditTriggers);
     快捷键表格->verticalHeader()->hide();
     快捷键表格->horizontalHeader()->setStretchLastSection(true);
     快捷键表格->resizeColumnToContents(0);
-    快捷键表格->setAccessibleName(QString::fromUtf8("快捷键"));
+    快捷键表格->setAccessibleName(tr("快捷键"));
     QDialogButtonBox* close = closeButtonBox(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(快捷键表格, 1);

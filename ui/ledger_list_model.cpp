@@ -1,6 +1,7 @@
 #include "ui/ledger_list_model.h"
 
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ Qt::ItemFlags LedgerListModel::flags(const QModelIndex& index) const {
 
 QVariant LedgerListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_titles.value(section);
+        return ShownFieldName(m_titles.value(section));
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -169,8 +170,9 @@ int LedgerListModel::rowOfRecord(int number) const {
 
 int LedgerListModel::placeOfRecord(int number) const {
     if (sorted() && m_ledger) {
-        return int(PlaceInOrder(*m_ledger, m_numbers.size(), [this](std::size_t row) { return m_numbers[row]; },
-                                number, m_order));
+        return int(PlaceInOrder(
+            *m_ledger, m_numbers.size(), [this](std::size_t row) { return m_numbers[row]; }, number,
+            m_order));
     }
     // The described order runs by record number downwards.
     return int(std::lower_bound(m_numbers.begin(), m_numbers.end(), number, std::greater<int>()) -
@@ -219,7 +221,8 @@ QString LedgerListModel::shownCell(int row, int column) const {
             text.chop(1);
         text.append(QChar(0x2026));
     }
-    return text;
+    // The program's own category words show in the interface's language; the ledger keeps them.
+    return column == columnIndex(LedgerColumn::Category) ? ShownWord(text) : text;
 }
 
 bool LedgerListModel::isChecked(int row) const {

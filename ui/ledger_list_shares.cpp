@@ -1,6 +1,8 @@
 #include "ui/ledger_list_shares.h"
 
 #include "ledger/ledger.h"
+#include "ledger/ledger_texts.h"
+#include "ui/ui_language.h"
 
 #include <QFontMetricsF>
 
@@ -75,7 +77,9 @@ void ListShares::addEntry(const LedgerEntry& entry, int sign) {
     if (!m_widthsValid)
         return;
     for (int column = 0; column < m_columns; ++column) {
-        const QString text = column < kLedgerColumnCount ? entry.text(LedgerColumn(column)) : QString();
+        QString text = column < kLedgerColumnCount ? entry.text(LedgerColumn(column)) : QString();
+        if (showsTranslatedWords(column))
+            text = ShownWord(text);
         addWidth(column, widthKey(QStringView(text).left(kShownChars), text.size() > kShownChars), sign);
     }
 }
@@ -90,6 +94,12 @@ void ListShares::addWidth(int column, int key, int sign) {
         while (widest >= 0 && counts[size_t(widest)] == 0)
             --widest;
     }
+}
+
+// The category column is measured as the list shows it, with the program's own words in the
+// interface's language; in Chinese they show as stored, and the lookup is skipped.
+bool ListShares::showsTranslatedWords(int column) {
+    return column == columnIndex(LedgerColumn::Category) && CurrentUiLanguage() != UiLanguage::Chinese;
 }
 
 double ListShares::textPixels(QStringView text) {
@@ -131,6 +141,8 @@ int ListShares::recordWidthKey(int number, int column) {
         cut = m_ledger->readCell(number, LedgerColumn(column), kShownChars, m_scratch);
     else
         m_scratch.resize(0);
+    if (!cut && showsTranslatedWords(column))
+        m_scratch = ShownWord(m_scratch);
     return widthKey(m_scratch, cut);
 }
 

@@ -42,6 +42,7 @@ public:
     // The widest shown text of a column over the rows, in whole pixels; -1 for no row.
     int widestTextPixels(int column, const std::vector<int>& numbers);
     double textPixels(QStringView text); // from cached character advances
+    static bool showsTranslatedWords(int column);
 
 private:
     void addTotal(TotalsSide side, QStringView amount, int sign);

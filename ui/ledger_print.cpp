@@ -9,6 +9,7 @@
 #include "ui/program.h"
 #include "ui/status_bar_parts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -22,11 +23,11 @@ constexpr int kTotalsParts = 4; // 当前记录数, 收入总金额, 支出总�
 QString categoryName(CategoryChoice choice) {
     switch (choice) {
     case CategoryChoice::Income:
-        return QString::fromUtf8(kIncome);
+        return LedgerText(kIncome);
     case CategoryChoice::Expense:
-        return QString::fromUtf8(kExpense);
+        return LedgerText(kExpense);
     case CategoryChoice::Other:
-        return QString::fromUtf8("其他");
+        return QCoreApplication::translate("LedgerPrint", "其他");
     case CategoryChoice::All:
         break;
     }
@@ -36,8 +37,9 @@ QString categoryName(CategoryChoice choice) {
 // "a 至 b", "a 起" or "至 b" for a range with one or both bounds.
 QString rangeText(const QString& from, const QString& to) {
     if (!from.isEmpty() && !to.isEmpty())
-        return from + QString::fromUtf8(" 至 ") + to;
-    return from.isEmpty() ? QString::fromUtf8("至 ") + to : from + QString::fromUtf8(" 起");
+        return QCoreApplication::translate("LedgerPrint", "%1 至 %2").arg(from, to);
+    return from.isEmpty() ? QCoreApplication::translate("LedgerPrint", "至 %1").arg(to)
+                          : QCoreApplication::translate("LedgerPrint", "%1 起").arg(from);
 }
 
 } // namespace
@@ -45,42 +47,50 @@ QString rangeText(const QString& from, const QString& to) {
 QString DescribeFilter(const LedgerFilter& filter) {
     QStringList parts;
     if (!filter.keyword.isEmpty())
-        parts << QString::fromUtf8("关键字“%1”").arg(filter.keyword);
+        parts << QCoreApplication::translate("LedgerPrint", "关键字“%1”").arg(filter.keyword);
     if (filter.category != CategoryChoice::All)
-        parts << QString::fromUtf8("类别：") + categoryName(filter.category);
+        parts << QCoreApplication::translate("LedgerPrint", "类别：%1").arg(categoryName(filter.category));
     if (filter.treeCategory && filter.treeScope)
-        parts << QString::fromUtf8("分类：") + filter.treeScope->label();
+        parts << QCoreApplication::translate("LedgerPrint", "分类：%1").arg(filter.treeScope->label());
     const auto date = [](const std::optional<QDate>& d) {
         return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString();
     };
     if (filter.fromDate || filter.toDate)
-        parts << QString::fromUtf8("日期：") + rangeText(date(filter.fromDate), date(filter.toDate));
+        parts << QCoreApplication::translate("LedgerPrint", "日期：%1")
+                     .arg(rangeText(date(filter.fromDate), date(filter.toDate)));
     const auto money = [](const std::optional<MoneySum>& m) { return m ? m->exactText() : QString(); };
     if (filter.minAmount || filter.maxAmount)
-        parts << QString::fromUtf8("金额：") + rangeText(money(filter.minAmount), money(filter.maxAmount));
-    return parts.join(QString::fromUtf8("，"));
+        parts << QCoreApplication::translate("LedgerPrint", "金额：%1")
+                     .arg(rangeText(money(filter.minAmount), money(filter.maxAmount)));
+    return parts.join(QCoreApplication::translate("LedgerPrint", "，"));
 }
 
 QString PrintedLedgerNote(const AppState& state) {
-    return QString::fromUtf8("账本：") + QDir::toNativeSeparators(QDir::cleanPath(ledgerPath(state)));
+    return QCoreApplication::translate("LedgerPrint", "账本：") +
+           QDir::toNativeSeparators(QDir::cleanPath(ledgerPath(state)));
 }
 
 PrintSheet LedgerListSheet(Program& p) {
     const LedgerListView& list = p.window.list();
     PrintSheet sheet;
-    sheet.title = QString::fromUtf8("[Velmora]Orvandel 收支账目");
+    sheet.title = QCoreApplication::translate("LedgerPrint", "[Velmora]Orvandel 收支账目");
     sheet.notes << PrintedLedgerNote(p.state);
     sheet.notes << (p.state.listFilter.isActive()
-                        ? QString::fromUtf8("筛选：") + DescribeFilter(p.state.listFilter)
-                        : QString::fromUtf8("范围：全部账目"));
-    sheet.notes << QString::fromUtf8("打印日期：") +
+                        ? QCoreApplication::translate("LedgerPrint", "筛选：") +
+                              DescribeFilter(p.state.listFilter)
+                        : QCoreApplication::translate("LedgerPrint", "范围：全部账目"));
+    sheet.notes << QCoreApplication::translate("LedgerPrint", "打印日期：") +
                        p.toolkit.currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     for (int c = 0; c < list.columnCount(); ++c) {
-        sheet.headers << list.columnTitle(c);
+        sheet.headers << ShownFieldName(list.columnTitle(c));
         sheet.rightAligned << (c == kAmountColumn);
     }
     sheet.rows = list.rowCount();
-    sheet.cell = [&list](int row, int column) { return list.cell(row, column); };
+    // The program's own category words read in the interface's language, as the list shows them.
+    sheet.cell = [&list](int row, int column) {
+        const QString text = list.cell(row, column);
+        return column == kCategoryColumn ? ShownWord(text) : text;
+    };
     const QString expense = QString::fromUtf8(kExpense);
     sheet.red = [&list, expense](int row, int column) {
         return column == kAmountColumn && list.cell(row, kCategoryColumn) == expense;
@@ -102,10 +112,11 @@ void PrintLedgerList(Program& p) {
 void ExportLedgerListPdf(Program& p) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested =
-        QDir(folder).filePath(QString::fromUtf8("收支账目-%1.pdf")
+        QDir(folder).filePath(QCoreApplication::translate("LedgerPrint", "收支账目-%1.pdf")
                                   .arg(p.toolkit.currentDateTime().toString(QStringLiteral("yyyyMMdd"))));
-    const QString chosen = QFileDialog::getSaveFileName(&p.window, QString::fromUtf8("导出 PDF"), suggested,
-                                                        QString::fromUtf8("PDF 文件 (*.pdf)"));
+    const QString chosen = QFileDialog::getSaveFileName(
+        &p.window, QCoreApplication::translate("LedgerPrint", "导出 PDF"), suggested,
+        QCoreApplication::translate("LedgerPrint", "PDF 文件 (*.pdf)"));
     if (!chosen.isEmpty())
         ExportLedgerListPdf(p, PdfFileName(chosen));
 }

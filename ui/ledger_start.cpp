@@ -7,15 +7,17 @@
 #include "platform/window_toolkit.h"
 #include "ui/ledger_messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
 
-const char kOfferPrompt[] = "请输入数据库密码，不设置为空";
-const char kOfferTitle[] = "是否需要设置密码？";
-const char kPasswordPrompt[] = "[Tazrin]提醒您：数据库已加密，请输入正确密码。";
-const char kPasswordTitle[] = "请输入密码：";
-const char kFormatMoveText[] = "正在将账本升级到新的文件格式，请稍候…";
+const char kOfferPrompt[] = QT_TRANSLATE_NOOP("LedgerStart", "请输入数据库密码，不设置为空");
+const char kOfferTitle[] = QT_TRANSLATE_NOOP("LedgerStart", "是否需要设置密码？");
+const char kPasswordPrompt[] =
+    QT_TRANSLATE_NOOP("LedgerStart", "[Tazrin]提醒您：数据库已加密，请输入正确密码。");
+const char kPasswordTitle[] = QT_TRANSLATE_NOOP("LedgerStart", "请输入密码：");
+const char kFormatMoveText[] = QT_TRANSLATE_NOOP("LedgerStart", "正在将账本升级到新的文件格式，请稍候…");
 
 // Shows a result text in a plain box with OK only and the toolkit's default title.
 void tell(WindowToolkit& toolkit, const QString& text) {
@@ -33,14 +35,17 @@ bool createLedger(AppState& state, Ledger& ledger, WindowToolkit& toolkit, const
     if (const LedgerStatus status = CreateLedgerFile(ledger, path); status != LedgerStatus::Ok)
         return failStart(toolkit, EngineFailureMessage(status, path));
     // Cancel here means no password, as an empty text does.
-    state.ledgerPassword =
-        toolkit.inputBox(QString::fromUtf8(kOfferPrompt), QString::fromUtf8(kOfferTitle), false).value_or(QString());
+    state.ledgerPassword = toolkit
+                               .inputBox(QCoreApplication::translate("LedgerStart", kOfferPrompt),
+                                         QCoreApplication::translate("LedgerStart", kOfferTitle), false)
+                               .value_or(QString());
     if (!state.ledgerPassword.isEmpty()) {
         const Ledger::PasswordResult result = PasswordChange(ledger, path, QString(), state.ledgerPassword);
         // Copies left by an earlier ledger of this name must not stay readable without it.
         if (result == Ledger::PasswordResult::Set)
-            TellBackupFailure(state.backup, toolkit,
-                              RenewBackupsAfterProtectionChange(state.backup, ledger, toolkit.currentDateTime()));
+            TellBackupFailure(
+                state.backup, toolkit,
+                RenewBackupsAfterProtectionChange(state.backup, ledger, toolkit.currentDateTime()));
         tell(toolkit, PasswordResultText(result));
     }
     return true;
@@ -61,17 +66,18 @@ bool OpenLedger(AppState& state, Ledger& ledger, WindowToolkit& toolkit, const Q
     // A first password set just now left the file open; the test below reads the file itself.
     ledger.close();
     if (Ledger::isProtected(path))
-        state.ledgerPassword =
-            toolkit.inputBox(QString::fromUtf8(kPasswordPrompt), QString::fromUtf8(kPasswordTitle), true)
-                .value_or(QString());
+        state.ledgerPassword = toolkit
+                                   .inputBox(QCoreApplication::translate("LedgerStart", kPasswordPrompt),
+                                             QCoreApplication::translate("LedgerStart", kPasswordTitle), true)
+                                   .value_or(QString());
 
     // A ledger of an older format moves on after a copy as it was; the window shows how far it has
     // come. Should the move fail, the old format keeps working and it is tried next start.
-    const QString moving = QString::fromUtf8(kFormatMoveText);
-    const OpenSteps steps{
-        [&] { BackUpBeforeChange(state.backup, ledger, toolkit); },
-        [&](qint64 done, qint64 total) { toolkit.showProgress(moving, done, total); }};
-    if (const LedgerStatus status = OpenLedgerFile(ledger, path, state.ledgerPassword, OpenFor::Writing, steps);
+    const QString moving = QCoreApplication::translate("LedgerStart", kFormatMoveText);
+    const OpenSteps steps{[&] { BackUpBeforeChange(state.backup, ledger, toolkit); },
+                          [&](qint64 done, qint64 total) { toolkit.showProgress(moving, done, total); }};
+    if (const LedgerStatus status =
+            OpenLedgerFile(ledger, path, state.ledgerPassword, OpenFor::Writing, steps);
         status != LedgerStatus::Ok)
         return failStart(toolkit, EngineFailureMessage(status, path));
     return true;

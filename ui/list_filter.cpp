@@ -12,6 +12,7 @@
 #include "ui/totals_bar.h"
 #include "ui/view_windows.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -46,7 +47,7 @@ void ApplyListFilter(Program& p, const LedgerFilter& filter) {
 void UpdateFilterStatus(Program& p) {
     QString note;
     if (p.state.listFilter.isActive()) {
-        note = QString::fromUtf8("已筛选：显示 %1 / 共 %2 条")
+        note = QCoreApplication::translate("ListFilter", "已筛选：显示 %1 / 共 %2 条")
                    .arg(p.window.list().rowCount())
                    .arg(p.ledger.count());
     }

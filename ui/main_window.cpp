@@ -7,9 +7,11 @@
 #include "ui/date_typing.h"
 #include "ui/ledger_list.h"
 #include "ui/status_bar_parts.h"
+#include "ui/ui_language.h"
 #include "ui/ui_texts.h"
 #include "ui/view_windows.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -115,7 +117,7 @@ namespace {
 void labelFor(QLabel* label, QWidget* control) {
     label->setBuddy(control);
     QString name = label->text();
-    name.remove(QChar(u'：')).remove(QChar(u' '));
+    name.remove(QChar(u'：')).remove(QLatin1Char(':')).remove(QChar(u' '));
     control->setAccessibleName(name);
 }
 
@@ -124,22 +126,27 @@ void labelFor(QLabel* label, QWidget* control) {
 // The entry tab's fields, each with its label, where the design puts them.
 void MainWindow::placeEntryFields(TabPage* page) {
     MainWindow& w = *this;
-    w.标签3 = named(page->place(new QLabel(QString::fromUtf8("发生时间：")), 23, 48, 72, 16), "标签3");
+    w.标签3 = named(page->place(new QLabel(tr("发生时间：")), 23, 48, 72, 16), "标签3");
     w.日期框1 =
         named(page->place(new QDateTimeEdit(QDateTime::currentDateTime()), 103, 43, 107, 21), "日期框1");
     w.日期框1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     w.日期框1->setCalendarPopup(true);
     TypeDigitsOverwrite(w.日期框1);
 
-    w.标签2 = named(page->place(new QLabel(QString::fromUtf8("原 因：")), 40, 78, 40, 16), "标签2");
+    // "Reason:" is wider than the two Chinese characters: in English the label begins where the
+    // others do and keeps its right edge beside the field.
+    const bool english = CurrentUiLanguage() == UiLanguage::English;
+    w.标签2 =
+        named(page->place(new QLabel(tr("原 因：")), english ? 23 : 40, 78, english ? 57 : 40, 16), "标签2");
     w.原因编辑框 = named(page->place(new QLineEdit, 104, 75, 112, 22), "原因编辑框");
 
-    w.标签1 = named(page->place(new QLabel(QString::fromUtf8("收支类别：")), 23, 115, 64, 16), "标签1");
+    w.标签1 = named(page->place(new QLabel(tr("收支类别：")), 23, 115, 64, 16), "标签1");
     w.收支类别组合框1 = named(page->place(new QComboBox, 103, 110, 112, 20), "收支类别组合框1");
-    w.收支类别组合框1->addItems({QString::fromUtf8(kIncome), QString::fromUtf8(kExpense)});
+    // Item 0 and 1 stand for the stored 收入 and 支出 whatever language they show in.
+    w.收支类别组合框1->addItems({LedgerText(kIncome), LedgerText(kExpense)});
     w.收支类别组合框1->setCurrentIndex(-1);
 
-    w.标签4 = named(page->place(new QLabel(QString::fromUtf8("发生金额：")), 23, 144, 64, 24), "标签4");
+    w.标签4 = named(page->place(new QLabel(tr("发生金额：")), 23, 144, 64, 24), "标签4");
     w.发生金额编辑框1 = named(page->place(new QLineEdit, 103, 149, 112, 20), "发生金额编辑框1");
     // A decimal number and nothing else; "3." and "-" stay possible on the way to one. ASCII digits
     // only, since other scripts' digits would not read back as the amount the user meant.
@@ -147,9 +154,9 @@ void MainWindow::placeEntryFields(TabPage* page) {
         QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), w.发生金额编辑框1));
     w.发生金额编辑框1->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
-    w.标签5 = named(page->place(new QLabel(QString::fromUtf8("备注：")), 247, 42, 40, 16), "标签5");
-    w.备注编辑框2 = named(page->place(new QPlainTextEdit(QString::fromUtf8("暂无备注。")), 247, 64, 225, 104),
-                          "备注编辑框2");
+    w.标签5 = named(page->place(new QLabel(tr("备注：")), 247, 42, 40, 16), "标签5");
+    w.备注编辑框2 =
+        named(page->place(new QPlainTextEdit(tr("暂无备注。")), 247, 64, 225, 104), "备注编辑框2");
     w.备注编辑框2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w.备注编辑框2->setTabChangesFocus(true);
 
@@ -163,17 +170,17 @@ void MainWindow::placeEntryFields(TabPage* page) {
 // The command buttons, top to bottom; 保存记录 is the default.
 void MainWindow::placeEntryButtons(TabPage* page) {
     MainWindow& w = *this;
-    const auto button = [page](const char* text, int top, const char* name) {
-        auto* b = named(page->place(new QPushButton(QString::fromUtf8(text)), 487, top, 80, 26), name);
+    const auto button = [page](const QString& text, int top, const char* name) {
+        auto* b = named(page->place(new QPushButton(text), 487, top, 80, 26), name);
         b->setAutoDefault(true); // Enter presses the focused button
         return b;
     };
-    w.按钮4 = button("密码设置", 30, "按钮4");
-    w.按钮3 = button("修改记录", 62, "按钮3");
-    w.按钮2 = button("删除钩选数据", 94, "按钮2");
-    w.按钮1 = button("保存记录", 126, "按钮1");
+    w.按钮4 = button(tr("密码设置"), 30, "按钮4");
+    w.按钮3 = button(tr("修改记录"), 62, "按钮3");
+    w.按钮2 = button(tr("删除钩选数据"), 94, "按钮2");
+    w.按钮1 = button(tr("保存记录"), 126, "按钮1");
     w.按钮1->setDefault(true);
-    w.按钮5 = button("使用帮助", 158, "按钮5");
+    w.按钮5 = button(tr("使用帮助"), 158, "按钮5");
 }
 
 // The picture and the line under the fields, both of which open the help.
@@ -184,10 +191,10 @@ void MainWindow::placeHelpPictureAndNotice(TabPage* page) {
                              .scaled(192, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     w.图片框1->setAlignment(Qt::AlignCenter);
     w.图片框1->setCursor(Qt::PointingHandCursor);
-    w.图片框1->setAccessibleName(QString::fromUtf8("使用帮助图片"));
-    w.图片框1->setToolTip(QString::fromUtf8("打开使用帮助"));
+    w.图片框1->setAccessibleName(tr("使用帮助图片"));
+    w.图片框1->setToolTip(tr("打开使用帮助"));
 
-    w.标签6 = named(page->place(new ClickableLabel(QString::fromUtf8(kFooterNotice)), 8, 200, 560, 24), "标签6");
+    w.标签6 = named(page->place(new ClickableLabel(UiText(kFooterNotice)), 8, 200, 560, 24), "标签6");
     w.标签6->setTextFormat(Qt::PlainText);
     QFont noticeFont;
     noticeFont.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("SimSun"),
@@ -197,7 +204,7 @@ void MainWindow::placeHelpPictureAndNotice(TabPage* page) {
     w.标签6->setFont(noticeFont);
     setTextColour(w.标签6, kColourBlue);
     w.标签6->setCursor(Qt::PointingHandCursor);
-    w.标签6->setAccessibleName(QString::fromUtf8(kFooterNotice));
+    w.标签6->setAccessibleName(UiText(kFooterNotice));
 }
 
 // The small browser at the bottom edge and the status bar over it.
@@ -214,16 +221,23 @@ void MainWindow::placeBrowserAndStatusBar(ClientArea* client) {
     QPalette browserPalette = w.超文本浏览框1->palette();
     browserPalette.setColor(QPalette::Base, browserPalette.color(QPalette::Window));
     w.超文本浏览框1->setPalette(browserPalette);
-    w.超文本浏览框1->setAccessibleName(QString::fromUtf8("程序简介"));
-    w.超文本浏览框1->setSource(QUrl(QString::fromUtf8(kWebViewPageAddress)));
+    w.超文本浏览框1->setAccessibleName(tr("程序简介"));
+    // The English page lies beside the Chinese one.
+    w.超文本浏览框1->setSource(QUrl(CurrentUiLanguage() == UiLanguage::English
+                                        ? QStringLiteral("qrc:/pages/webview_en.html")
+                                        : QString::fromUtf8(kWebViewPageAddress)));
 
     w.状态条1 = named(new StatusBarParts(client), "状态条1");
     w.状态条1->setGeometry(0, 520, 799, kStatusBarHeight);
     client->bottomBar = w.状态条1;
     client->underBar = w.超文本浏览框1;
-    const char* const partTexts[] = {"当前记录数：", "收入总金额：", "支出总金额：", "收支后余额：", ""};
-    for (int part = 0; part < 5; ++part)
-        w.状态条1->setPartText(part, QString::fromUtf8(partTexts[part]));
+    // The same labels the totals carry once the ledger is read.
+    const char* const partTexts[] = {
+        QT_TRANSLATE_NOOP("TotalsBar", "当前记录数："), QT_TRANSLATE_NOOP("TotalsBar", "收入总金额："),
+        QT_TRANSLATE_NOOP("TotalsBar", "支出总金额："), QT_TRANSLATE_NOOP("TotalsBar", "收支后余额："), ""};
+    for (int part = 0; part < 4; ++part)
+        w.状态条1->setPartText(part, QCoreApplication::translate("TotalsBar", partTexts[part]));
+    w.状态条1->setPartText(4, QString());
 }
 
 // Tab goes from the list through the fields and buttons in reading order.
@@ -270,7 +284,7 @@ void MainWindow::buildControls() {
 
     超级列表框1 = named(new LedgerListView(client), "超级列表框1");
     超级列表框1->setGeometry(8, 8, 776, 272);
-    超级列表框1->setAccessibleName(QString::fromUtf8("收支记录列表"));
+    超级列表框1->setAccessibleName(tr("收支记录列表"));
     // Delete on the list deletes the checked rows, as 按钮2 does; in the edit boxes it keeps
     // deleting characters, since the key belongs to the list only while the list has the focus.
     列表删除键 = new QShortcut(QKeySequence(Qt::Key_Delete), 超级列表框1, nullptr, nullptr,
@@ -282,7 +296,7 @@ void MainWindow::buildControls() {
     选择夹1->setFocusPolicy(Qt::NoFocus);
     选择夹1->tabBar()->setFocusPolicy(Qt::NoFocus);
     auto* page = new TabPage(选择夹1);
-    选择夹1->addTab(page, QString::fromUtf8("数据录入"));
+    选择夹1->addTab(page, tr("数据录入"));
     page->followPageArea();
 
     placeEntryFields(page);
@@ -294,40 +308,41 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildMenu() {
     超级菜单1 = named(menuBar(), "超级菜单1");
-    功能菜单 = named(超级菜单1->addMenu(QString::fromUtf8("功能")), "功能菜单");
-    const auto item = [this](const char* text, const char* name) {
-        return named(功能菜单->addAction(QString::fromUtf8(text)), name);
+    功能菜单 = named(超级菜单1->addMenu(tr("功能")), "功能菜单");
+    const auto item = [this](const QString& text, const char* name) {
+        return named(功能菜单->addAction(text), name);
     };
-    密码设置菜单项 = item("密码设置", "密码设置菜单项");
-    修改记录菜单项 = item("修改记录", "修改记录菜单项");
-    删除钩选数据菜单项 = item("删除钩选数据", "删除钩选数据菜单项");
-    保存记录菜单项 = item("保存记录", "保存记录菜单项");
+    密码设置菜单项 = item(tr("密码设置"), "密码设置菜单项");
+    修改记录菜单项 = item(tr("修改记录"), "修改记录菜单项");
+    删除钩选数据菜单项 = item(tr("删除钩选数据"), "删除钩选数据菜单项");
+    保存记录菜单项 = item(tr("保存记录"), "保存记录菜单项");
     功能菜单->addSeparator();
-    关于菜单项 = item("关于", "关于菜单项");
-    退出菜单项 = item("退出", "退出菜单项");
+    关于菜单项 = item(tr("关于"), "关于菜单项");
+    退出菜单项 = item(tr("退出"), "退出菜单项");
 
     // Views of the ledger, after 功能.
-    查看菜单 = named(超级菜单1->addMenu(QString::fromUtf8("查看")), "查看菜单");
-    查找与筛选菜单项 = named(查看菜单->addAction(QString::fromUtf8("查找与筛选…")), "查找与筛选菜单项");
+    查看菜单 = named(超级菜单1->addMenu(tr("查看")), "查看菜单");
+    查找与筛选菜单项 = named(查看菜单->addAction(tr("查找与筛选…")), "查找与筛选菜单项");
     查找与筛选菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    收支统计菜单项 = named(查看菜单->addAction(QString::fromUtf8("收支统计…")), "收支统计菜单项");
+    收支统计菜单项 = named(查看菜单->addAction(tr("收支统计…")), "收支统计菜单项");
     收支统计菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    恢复默认顺序菜单项 = named(查看菜单->addAction(QString::fromUtf8("恢复默认顺序")), "恢复默认顺序菜单项");
+    恢复默认顺序菜单项 = named(查看菜单->addAction(tr("恢复默认顺序")), "恢复默认顺序菜单项");
+    buildLanguageMenu();
     // Entries in and out, after 查看.
-    数据菜单 = named(超级菜单1->addMenu(QString::fromUtf8("数据")), "数据菜单");
-    导出菜单项 = named(数据菜单->addAction(QString::fromUtf8("导出…")), "导出菜单项");
-    导入菜单项 = named(数据菜单->addAction(QString::fromUtf8("导入…")), "导入菜单项");
+    数据菜单 = named(超级菜单1->addMenu(tr("数据")), "数据菜单");
+    导出菜单项 = named(数据菜单->addAction(tr("导出…")), "导出菜单项");
+    导入菜单项 = named(数据菜单->addAction(tr("导入…")), "导入菜单项");
     数据菜单->addSeparator();
-    从备份恢复菜单项 = named(数据菜单->addAction(QString::fromUtf8("从备份恢复…")), "从备份恢复菜单项");
+    从备份恢复菜单项 = named(数据菜单->addAction(tr("从备份恢复…")), "从备份恢复菜单项");
     数据菜单->addSeparator();
-    打印菜单项 = named(数据菜单->addAction(QString::fromUtf8("打印…")), "打印菜单项");
+    打印菜单项 = named(数据菜单->addAction(tr("打印…")), "打印菜单项");
     打印菜单项->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    导出PDF菜单项 = named(数据菜单->addAction(QString::fromUtf8("导出 PDF…")), "导出PDF菜单项");
+    导出PDF菜单项 = named(数据菜单->addAction(tr("导出 PDF…")), "导出PDF菜单项");
     // What the ledger holds besides its entries, after 数据 (查看 only looks at entries).
-    管理菜单 = named(超级菜单1->addMenu(QString::fromUtf8("管理")), "管理菜单");
-    分类菜单项 = named(管理菜单->addAction(QString::fromUtf8("分类…")), "分类菜单项");
-    预算菜单项 = named(管理菜单->addAction(QString::fromUtf8("预算…")), "预算菜单项");
-    定期记账菜单项 = named(管理菜单->addAction(QString::fromUtf8("定期记账…")), "定期记账菜单项");
+    管理菜单 = named(超级菜单1->addMenu(tr("管理")), "管理菜单");
+    分类菜单项 = named(管理菜单->addAction(tr("分类…")), "分类菜单项");
+    预算菜单项 = named(管理菜单->addAction(tr("预算…")), "预算菜单项");
+    定期记账菜单项 = named(管理菜单->addAction(tr("定期记账…")), "定期记账菜单项");
     buildHelpMenu();
 
     // The menu's title carries no mnemonic, so F10 opens it from the keyboard.
@@ -338,12 +353,31 @@ void MainWindow::buildMenu() {
 
 // 帮助 at the right end of the bar; the 功能 menu keeps its own 关于.
 void MainWindow::buildHelpMenu() {
-    帮助菜单 = named(超级菜单1->addMenu(QString::fromUtf8("帮助")), "帮助菜单");
-    帮助文档菜单项 = named(帮助菜单->addAction(QString::fromUtf8("帮助文档")), "帮助文档菜单项");
+    帮助菜单 = named(超级菜单1->addMenu(tr("帮助")), "帮助菜单");
+    帮助文档菜单项 = named(帮助菜单->addAction(tr("帮助文档")), "帮助文档菜单项");
     帮助文档菜单项->setShortcut(QKeySequence(Qt::Key_F1));
-    快捷键菜单项 = named(帮助菜单->addAction(QString::fromUtf8("快捷键")), "快捷键菜单项");
+    快捷键菜单项 = named(帮助菜单->addAction(tr("快捷键")), "快捷键菜单项");
     帮助菜单->addSeparator();
-    帮助关于菜单项 = named(帮助菜单->addAction(QString::fromUtf8("关于")), "帮助关于菜单项");
+    帮助关于菜单项 = named(帮助菜单->addAction(tr("关于")), "帮助关于菜单项");
+}
+
+// The submenu names itself in both languages, so whoever cannot read the current one still finds
+// it; each language is named in its own. The check shows the language the next start will use.
+void MainWindow::buildLanguageMenu() {
+    语言菜单 = named(查看菜单->addMenu(QString::fromUtf8("语言 / Language")), "语言菜单");
+    中文菜单项 = named(语言菜单->addAction(QString::fromUtf8("中文")), "中文菜单项");
+    英文菜单项 = named(语言菜单->addAction(QStringLiteral("English")), "英文菜单项");
+    auto* group = new QActionGroup(语言菜单);
+    group->setExclusive(true);
+    for (QAction* a : {中文菜单项, 英文菜单项}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    showNextStartLanguage(LanguageForThisRun(LanguageSettingsFile()));
+}
+
+void MainWindow::showNextStartLanguage(UiLanguage language) {
+    (language == UiLanguage::English ? 英文菜单项 : 中文菜单项)->setChecked(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -427,6 +461,10 @@ void MainWindow::onCommand(Command command, std::function<void()> handler) {
         return button(按钮5), action(关于菜单项), action(帮助关于菜单项);
     case Command::Exit:
         return action(退出菜单项);
+    case Command::ChooseChinese:
+        return action(中文菜单项);
+    case Command::ChooseEnglish:
+        return action(英文菜单项);
     case Command::FindAndFilter:
         return action(查找与筛选菜单项);
     case Command::Statistics:
@@ -499,8 +537,15 @@ void MainWindow::setCategoryIndex(int index) {
 }
 
 QString MainWindow::categoryText() const {
-    const int index = 收支类别组合框1->currentIndex();
-    return index < 0 ? QString() : 收支类别组合框1->itemText(index);
+    // The stored form, never the shown item: in English the item reads "Expense".
+    switch (收支类别组合框1->currentIndex()) {
+    case 0:
+        return QString::fromUtf8(kIncome);
+    case 1:
+        return QString::fromUtf8(kExpense);
+    default:
+        return QString();
+    }
 }
 
 QString MainWindow::fieldText(Field field) const {

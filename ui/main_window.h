@@ -22,6 +22,7 @@ class QTabWidget;
 class QTextBrowser;
 class StatusBarParts;
 class ViewWindows;
+enum class UiLanguage;
 namespace mainwindow_parts {
 class ClientArea;
 class TabPage;
@@ -49,6 +50,7 @@ public:
         Import,
         Restore, Print, ExportPdf, HelpDocument, Shortcuts, SupportPage,
         Categories, Budgets, Recurring, // 管理: what the ledger holds besides its entries
+        ChooseChinese, ChooseEnglish,   // 查看 → 语言 / Language: the language of the next start
         CurrentRowChanged, // the list's current row changed
         CategoryChosen,    // the user chose an item of the category box (not a change by a routine)
     };
@@ -64,7 +66,8 @@ public:
     void setEntryDate(const QDateTime& when);
     int categoryIndex() const; // -1 when nothing is chosen
     void setCategoryIndex(int index);
-    QString categoryText() const; // the chosen item's text; empty when nothing is chosen
+    // The chosen item's stored text (收入 or 支出); empty when nothing is chosen.
+    QString categoryText() const;
     // The reason, amount and remark texts as typed.
     QString fieldText(Field field) const;
     void setFieldText(Field field, const QString& text);
@@ -75,6 +78,8 @@ public:
     QLineEdit* reasonBox() const { return 原因编辑框; }
     // Moves the focus to the field and says beside it, for ms milliseconds, what it lacks.
     void pointOutField(Field field, const QString& note, int ms);
+    // Checks the language the next start will use in 查看 → 语言 / Language.
+    void showNextStartLanguage(UiLanguage language);
     // Lays the list and the tab control out across the window's width.
     void fitControlsToWidth();
 
@@ -100,6 +105,7 @@ private:
     void setEntryTabOrder();
     void buildMenu();
     void buildHelpMenu();
+    void buildLanguageMenu();
 
     QHash<const QMetaObject*, QPointer<QWidget>> m_companions;
 
@@ -140,6 +146,9 @@ private:
     QAction* 查找与筛选菜单项 = nullptr;
     QAction* 收支统计菜单项 = nullptr;
     QAction* 恢复默认顺序菜单项 = nullptr; // the list back to newest first after a sort
+    QMenu* 语言菜单 = nullptr;
+    QAction* 中文菜单项 = nullptr;
+    QAction* 英文菜单项 = nullptr;
     QMenu* 数据菜单 = nullptr;
     QAction* 导出菜单项 = nullptr;
     QAction* 导入菜单项 = nullptr;

@@ -7,6 +7,8 @@
 #include "platform/window_toolkit.h"
 #include "ui/ledger_messages.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 void wipe(QString& secret) {
@@ -20,11 +22,13 @@ void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
     // 取消 at any box ends the command with nothing changed and nothing said; only an empty
     // text confirmed with 确定 means "no password".
     std::optional<QString> oldPassword =
-        toolkit.inputBox(QString::fromUtf8("请先输入旧密码："), QString::fromUtf8("旧密码"), true);
+        toolkit.inputBox(QCoreApplication::translate("PasswordSettings", "请先输入旧密码："),
+                         QCoreApplication::translate("PasswordSettings", "旧密码"), true);
     if (!oldPassword)
         return;
     std::optional<QString> newPassword =
-        toolkit.inputBox(QString::fromUtf8("请在输入新密码。"), QString::fromUtf8("新密码"), true);
+        toolkit.inputBox(QCoreApplication::translate("PasswordSettings", "请在输入新密码。"),
+                         QCoreApplication::translate("PasswordSettings", "新密码"), true);
     if (!newPassword) {
         wipe(*oldPassword);
         return;
@@ -32,7 +36,8 @@ void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
     // A typo in a masked box would lock the ledger under a password nobody meant, so the new
     // one is typed twice and a mismatch changes nothing.
     std::optional<QString> repeated =
-        toolkit.inputBox(QString::fromUtf8("请再次输入新密码。"), QString::fromUtf8("新密码"), true);
+        toolkit.inputBox(QCoreApplication::translate("PasswordSettings", "请再次输入新密码。"),
+                         QCoreApplication::translate("PasswordSettings", "新密码"), true);
     const bool confirmed = repeated && *repeated == *newPassword;
     if (repeated)
         wipe(*repeated);
@@ -40,12 +45,15 @@ void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
         wipe(*oldPassword);
         wipe(*newPassword);
         if (repeated)
-            toolkit.messageBox(QString::fromUtf8("两次输入的新密码不一致，密码没有改变。"), kBoxPlain, QString());
+            toolkit.messageBox(
+                QCoreApplication::translate("PasswordSettings", "两次输入的新密码不一致，密码没有改变。"),
+                kBoxPlain, QString());
         return;
     }
     BackUpBeforeChange(state.backup, ledger, toolkit);
     // The ledger tells its listeners a reset: the file was opened again, or is closed now.
-    const Ledger::PasswordResult result = PasswordChange(ledger, ledgerPath(state), *oldPassword, *newPassword);
+    const Ledger::PasswordResult result =
+        PasswordChange(ledger, ledgerPath(state), *oldPassword, *newPassword);
     wipe(*oldPassword);
     wipe(*newPassword);
     // Copies taken before, in the clear or under the old password, give way to one fresh copy.

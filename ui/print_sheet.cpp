@@ -1,5 +1,6 @@
 #include "ui/print_sheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,7 +206,8 @@ double drawTitleBlock(QPainter& painter, const Layout& l, const PrintSheet& shee
 }
 
 void drawFooter(QPainter& painter, const Layout& l, int page) {
-    const QString text = QString::fromUtf8("第 %1 页，共 %2 页").arg(page + 1).arg(l.pages);
+    const QString text =
+        QCoreApplication::translate("PrintSheet", "第 %1 页，共 %2 页").arg(page + 1).arg(l.pages);
     const QFontMetricsF fm(painter.font(), painter.device());
     painter.drawText(QPointF((l.width - fm.horizontalAdvance(text)) / 2, l.height - l.line + l.ascent), text);
 }
@@ -339,7 +341,7 @@ void PreviewSheet(QWidget* parent, const PrintSheet& sheet) {
     printer.setDocName(sheet.title);
     PreparePrinter(printer);
     QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(QString::fromUtf8("打印预览"));
+    preview.setWindowTitle(QCoreApplication::translate("PrintSheet", "打印预览"));
     preview.resize(900, 760);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&sheet](QPrinter* target) { PaintSheet(*target, sheet); });
@@ -347,8 +349,9 @@ void PreviewSheet(QWidget* parent, const PrintSheet& sheet) {
 }
 
 PdfResult ExportSheetPdfWithProgress(QWidget* parent, const PrintSheet& sheet, const QString& path) {
-    QProgressDialog progress(QString::fromUtf8("正在导出 PDF…"), QString::fromUtf8("取消"), 0, 1, parent);
-    progress.setWindowTitle(QString::fromUtf8("导出 PDF"));
+    QProgressDialog progress(QCoreApplication::translate("PrintSheet", "正在导出 PDF…"),
+                             QCoreApplication::translate("PrintSheet", "取消"), 0, 1, parent);
+    progress.setWindowTitle(QCoreApplication::translate("PrintSheet", "导出 PDF"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     const PdfResult result = WriteSheetPdf(sheet, path, [&progress](int page, int pages) {
@@ -361,6 +364,7 @@ PdfResult ExportSheetPdfWithProgress(QWidget* parent, const PrintSheet& sheet, c
 }
 
 QString PdfWriteFailureText(const QString& path) {
-    return QString::fromUtf8("无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
+    return QCoreApplication::translate(
+               "PrintSheet", "无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
         .arg(QDir::toNativeSeparators(path));
 }

@@ -1,4 +1,5 @@
 #include "ui/record_commands.h"
+#include <QCoreApplication>
 
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
@@ -10,7 +11,6 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/ui_texts.h"
-
 
 namespace {
 
@@ -49,15 +49,16 @@ bool panelIsComplete(MainWindow& w) {
         F field;
         const char* missing;
     } checks[] = {
-        {F::Category, "请选择收支类别。"},
-        {F::Reason, "请填写原因。"},
-        {F::Amount, "请填写金额。"},
-        {F::Remark, "请填写备注。"},
+        {F::Category, QT_TRANSLATE_NOOP("RecordCommands", "请选择收支类别。")},
+        {F::Reason, QT_TRANSLATE_NOOP("RecordCommands", "请填写原因。")},
+        {F::Amount, QT_TRANSLATE_NOOP("RecordCommands", "请填写金额。")},
+        {F::Remark, QT_TRANSLATE_NOOP("RecordCommands", "请填写备注。")},
     };
     for (const auto& check : checks) {
         if (!w.fieldText(check.field).isEmpty())
             continue;
-        w.pointOutField(check.field, QString::fromUtf8(check.missing), kMissingNoteMs);
+        w.pointOutField(check.field, QCoreApplication::translate("RecordCommands", check.missing),
+                        kMissingNoteMs);
         return false;
     }
     return true;

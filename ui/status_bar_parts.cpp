@@ -1,7 +1,7 @@
 #include "ui/status_bar_parts.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
@@ -71,7 +71,7 @@ StatusBarParts::StatusBarParts(QWidget* parent) : QWidget(parent) {
     }
     // Whatever lies beneath the bar along the bottom edge stays hidden.
     setAutoFillBackground(true);
-    setAccessibleName(QString::fromUtf8("状态条"));
+    setAccessibleName(tr("状态条"));
 }
 
 void StatusBarParts::setPartText(int part, const QString& text) {
