@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void installsItsFiles_data();
     void installsItsFiles();
     void installedMetadataValidates();
+    void menuEntryAndMetadataSpeakBothLanguages();
     void helpAndVersion();
     void firstStartMakesTheLedgerInTheUserDataFolder();
     void entrySurvivesARestart();
@@ -137,7 +140,7 @@ void TestPackage::controlFields() {
 void TestPackage::installsItsFiles_data() {
     QTest::addColumn<QString>("path");
     for (const char* path :
-         {"usr/share/orvandel/help.html", "usr/share/applications/org.example.Orvandel.desktop",
+         {"usr/share/orvandel/help.html", "usr/share/orvandel/help_en.html", "usr/share/applications/org.example.Orvandel.desktop",
           "usr/share/metainfo/org.example.Orvandel.metainfo.xml",
           "usr/share/icons/hicolor/scalable/apps/orvandel.svg", "usr/share/man/man1/orvandel.1.gz",
           "usr/share/doc/orvandel/copyright", "usr/share/doc/orvandel/changelog.gz"})
@@ -166,6 +169,40 @@ void TestPackage::installedMetadataValidates() {
                  QStringLiteral("desktop-file-validate"),
                  {unpacked.filePath(QStringLiteral("usr/share/applications/org.example.Orvandel.desktop"))}),
              0);
+}
+
+// English for every desktop without its own text, Chinese for zh_CN: the menu entry's name and
+// comment, and the software centre's summary and description.
+void TestPackage::menuEntryAndMetadataSpeakBothLanguages() {
+    auto installed = [this](const char* path) {
+        QFile file(unpacked.filePath(QString::fromUtf8(path)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    // The text of the first line or element the pattern finds; a null string when there is none.
+    auto found = [](const QString& text, const char* pattern) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::MultilineOption).match(text);
+        return match.hasMatch() ? match.captured(1).trimmed() : QString();
+    };
+    const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    const QString entry = installed("usr/share/applications/org.example.Orvandel.desktop");
+    const QString metainfo = installed("usr/share/metainfo/org.example.Orvandel.metainfo.xml");
+    const QString help = installed("usr/share/orvandel/help_en.html");
+    const QList<std::pair<QString, bool>> texts = {
+        {found(entry, "^Name=(.*)$"), false},
+        {found(entry, "^Comment=(.*)$"), false},
+        {found(entry, "^Name\\[zh_CN\\]=(.*)$"), true},
+        {found(entry, "^Comment\\[zh_CN\\]=(.*)$"), true},
+        {found(metainfo, "<summary>([^<]*)</summary>"), false},
+        {found(metainfo, "<summary xml:lang=\"zh-CN\">([^<]*)</summary>"), true},
+        {found(metainfo, "<description>\\s*<p>([^<]*)</p>"), false},
+        {found(metainfo, "<p xml:lang=\"zh-CN\">([^<]*)</p>"), true},
+        {found(help, "<title>([^<]*)</title>"), false},
+    };
+    for (const auto& [text, chinese] : texts) {
+        QVERIFY2(!text.isEmpty(), qPrintable(entry + metainfo));
+        QVERIFY2(text.contains(han) == chinese, qPrintable(text));
+    }
 }
 
 void TestPackage::helpAndVersion() {
