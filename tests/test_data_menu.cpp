@@ -553,7 +553,8 @@ void DataMenuTest::billPreviewFlagsACountThatDiffers() {
     ImportSource source;
     QString error;
     QVERIFY(ReadImportBytes(alipayBill(7), QStringLiteral("alipay.csv"), source, error));
-    ImportPreviewDialog dialog(source, {});
+    const QList<LedgerEntry> none;
+    ImportPreviewDialog dialog(source, none);
     QVERIFY2(dialog.billCheckLabel()->text().contains(QStringLiteral("读到的笔数与账单所说的不符")),
              qPrintable(dialog.billCheckLabel()->text()));
     QVERIFY(dialog.billCheckLabel()->styleSheet().contains(QStringLiteral("#c00000")));

@@ -30,7 +30,7 @@ const QList<LedgerEntry> kEntries{{"2026-12-01", "收入", "工资", "8000", "�
                                   {"2026-12-02", "支出", "午饭", "23.50", "无"},
                                   {"2026-12-03", "支出", "Bus", "4", "None"}};
 // What the entries above bring in as user data, and the menu that names itself in both languages.
-const QStringList kUserTexts{"工资", "十二月", "午饭", "无", "语言 / Language"};
+const QStringList kUserTexts{"工资", "十二月", "午饭", "无"};
 
 QAction* action(const QWidget& window, const char* name) {
     auto* found = window.findChild<QAction*>(QString::fromUtf8(name));
@@ -248,7 +248,7 @@ void TestEnglishMain::languageMenuKeepsTheChoice() {
         QVERIFY(tp.start());
         QAction* chinese = action(tp.window, "中文菜单项");
         QAction* english = action(tp.window, "英文菜单项");
-        QCOMPARE(chinese->parentWidget()->property("title").toString(), QString("语言 / Language"));
+        QCOMPARE(chinese->parentWidget()->property("title").toString(), QString("Language"));
         // Without a choice the desktop's language is checked and nothing is written.
         QVERIFY(action(tp.window, firstChecked.toUtf8().constData())->isChecked());
         QVERIFY(!QFile::exists(file));

@@ -88,7 +88,8 @@ void StatementPreviewTest::plainTableHasNoCardSwitch() {
     QString error;
     QVERIFY(ReadImportBytes(QStringLiteral("日期,摘要,金额\n2024-01-02,午饭,-20\n").toUtf8(),
                             QStringLiteral("a.csv"), source, error));
-    ImportPreviewDialog dialog(source, {});
+    const QList<LedgerEntry> none;
+    ImportPreviewDialog dialog(source, none);
     QVERIFY(!dialog.cardBox()->isVisibleTo(&dialog));
 }
 

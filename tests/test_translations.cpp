@@ -70,11 +70,15 @@ QString key(const Message& m) {
     return m.context + u'|' + m.source + u'|' + m.comment;
 }
 
-QStringList placeholders(const QString& text) {
+// A plural form may leave the count out ("the last month"), so %n is not compared there.
+QStringList placeholders(const QString& text, bool plural) {
     static const QRegularExpression marker(QStringLiteral("%(?:[1-9]|n)"));
     QStringList found;
-    for (auto it = marker.globalMatch(text); it.hasNext();)
-        found << it.next().captured();
+    for (auto it = marker.globalMatch(text); it.hasNext();) {
+        const QString one = it.next().captured();
+        if (!plural || one != QLatin1String("%n"))
+            found << one;
+    }
     found.sort();
     found.removeDuplicates();
     return found;
@@ -114,7 +118,7 @@ private Q_SLOTS:
                     wrong << where + QStringLiteral(" (empty)");
                 else if (hasChinese(t))
                     wrong << where + QStringLiteral(" (Chinese in the English text: ") + t + u')';
-                else if (placeholders(t) != placeholders(m.source))
+                else if (placeholders(t, m.translations.size() > 1) != placeholders(m.source, m.translations.size() > 1))
                     wrong << where + QStringLiteral(" (placeholders differ: ") + t + u')';
             }
         }

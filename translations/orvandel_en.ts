@@ -1890,6 +1890,10 @@ Read now: %2</translation>
         <source>快捷键</source>
         <translation>Keyboard Shortcuts</translation>
     </message>
+    <message>
+        <source>语言 / Language</source>
+        <translation>Language</translation>
+    </message>
 </context>
 <context>
     <name>PasswordSettings</name>

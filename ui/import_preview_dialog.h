@@ -31,6 +31,10 @@ public:
     // Starts from a plan already made for this source and ledger, so nothing is planned twice.
     ImportPreviewDialog(const ImportSource& source, const QList<LedgerEntry>& existing, ImportPlan planned,
                         QWidget* parent = nullptr);
+    // The dialog keeps referring to the existing entries while it re-plans: a temporary list
+    // would be gone by then.
+    ImportPreviewDialog(const ImportSource&, QList<LedgerEntry>&&, QWidget* = nullptr) = delete;
+    ImportPreviewDialog(const ImportSource&, QList<LedgerEntry>&&, ImportPlan, QWidget* = nullptr) = delete;
     ~ImportPreviewDialog() override;
 
     ImportMapping mapping() const { return m_options.mapping; }

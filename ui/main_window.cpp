@@ -361,10 +361,10 @@ void MainWindow::buildHelpMenu() {
     帮助关于菜单项 = named(帮助菜单->addAction(tr("关于")), "帮助关于菜单项");
 }
 
-// The submenu names itself in both languages, so whoever cannot read the current one still finds
+// In Chinese the submenu names itself in English too, so whoever cannot read Chinese still finds
 // it; each language is named in its own. The check shows the language the next start will use.
 void MainWindow::buildLanguageMenu() {
-    语言菜单 = named(查看菜单->addMenu(QString::fromUtf8("语言 / Language")), "语言菜单");
+    语言菜单 = named(查看菜单->addMenu(tr("语言 / Language")), "语言菜单");
     中文菜单项 = named(语言菜单->addAction(QString::fromUtf8("中文")), "中文菜单项");
     英文菜单项 = named(语言菜单->addAction(QStringLiteral("English")), "英文菜单项");
     auto* group = new QActionGroup(语言菜单);
