@@ -1,5 +1,6 @@
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
+#include "tests/support/category_setup.h"
 #include "tests/support/controls.h"
 #include "tests/support/entry_rows.h"
 #include "tests/support/panel.h"
@@ -100,12 +101,7 @@ void CategoryWindowTest::init() {
     program = std::make_unique<TestProgram>();
     QVERIFY(program->start());
     QVERIFY(program->showWithEntries(toEntries(kLedger)));
-    // A new ledger holds the default tree; a build whose file does not keep it yet gets it here.
-    if (ledger().setup().categories.isEmpty()) {
-        SetupChange defaults;
-        defaults.putCategories = DefaultCategories(1);
-        QCOMPARE(ledger().changeSetup(defaults), LedgerStatus::Ok);
-    }
+    QVERIFY(EnsureDefaultCategories(ledger()));
     program->state.backup = LedgerBackup();
 }
 

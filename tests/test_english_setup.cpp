@@ -4,6 +4,7 @@
 #include "ledger/category_rules.h"
 #include "ledger/ledger.h"
 #include "ledger/recurring_booking.h"
+#include "tests/support/category_setup.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_walk.h"
 #include "tests/support/entry_rows.h"
@@ -105,11 +106,7 @@ void EnglishSetupTest::init() {
     program = std::make_unique<TestProgram>();
     QVERIFY(program->start());
     QVERIFY(program->showWithEntries(toEntries(kLedger)));
-    if (ledger().setup().categories.isEmpty()) {
-        SetupChange defaults;
-        defaults.putCategories = DefaultCategories(1);
-        QCOMPARE(ledger().changeSetup(defaults), LedgerStatus::Ok);
-    }
+    QVERIFY(EnsureDefaultCategories(ledger()));
 }
 
 void EnglishSetupTest::categoryWindowBothKindsAndBudgets() {

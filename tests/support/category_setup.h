@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/category_rules.h"
 #include "ledger/ledger.h"
 
 // Rules for tests, naming the default categories by their identity.
@@ -22,4 +23,13 @@ inline bool AddCategoryRule(Ledger& ledger, CategoryKind kind, CategoryRule::Mat
 // An exact rule for an expense reason, the common case.
 inline bool AddExpenseRule(Ledger& ledger, const char* reason, const char* identity) {
     return AddCategoryRule(ledger, CategoryKind::Expense, CategoryRule::Match::Exact, reason, identity);
+}
+
+// A new ledger holds the default tree; a build whose file does not keep it yet gets it here.
+inline bool EnsureDefaultCategories(Ledger& ledger) {
+    if (!ledger.setup().categories.isEmpty())
+        return true;
+    SetupChange defaults;
+    defaults.putCategories = DefaultCategories(1);
+    return ledger.changeSetup(defaults) == LedgerStatus::Ok;
 }
