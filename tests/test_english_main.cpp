@@ -248,7 +248,7 @@ void TestEnglishMain::languageMenuKeepsTheChoice() {
         QVERIFY(tp.start());
         QAction* chinese = action(tp.window, "中文菜单项");
         QAction* english = action(tp.window, "英文菜单项");
-        QCOMPARE(chinese->parentWidget()->property("title").toString(), QString("Language"));
+        QCOMPARE(tp.window.findChild<QMenu*>(QStringLiteral("语言菜单"))->title(), QString("Language"));
         // Without a choice the desktop's language is checked and nothing is written.
         QVERIFY(action(tp.window, firstChecked.toUtf8().constData())->isChecked());
         QVERIFY(!QFile::exists(file));
