@@ -1,6 +1,7 @@
 // The 数据 menu on a real main window: export, import with its preview, restore with its list.
 #include "ledger/ledger_backup.h"
 #include "tests/support/alipay_bill.h"
+#include "tests/support/backup_copies.h"
 #include "tests/support/controls.h"
 #include "ledger/ledger_export.h"
 #include "tests/support/screenshot.h"
@@ -424,11 +425,7 @@ void DataMenuTest::previewShowsAndRemaps() {
 }
 
 void DataMenuTest::restoreDialogListsAndChooses() {
-    QList<BackupCopy> copies;
-    const QDateTime when(QDate(2026, 12, 13), QTime(9, 30, 15));
-    copies.append({QStringLiteral("/x/savedat-20261213-093015-before-restore.edb"), when, false, 1234, true, true});
-    copies.append({QStringLiteral("/x/savedat-20261212-201000.edb"), when.addSecs(-48000), true, -1, true});
-    copies.append({QStringLiteral("/x/savedat-20261201-080000.edb"), when.addDays(-12), false, -1, false});
+    const QList<BackupCopy> copies = SampleBackupCopies();
     RestoreDialog dialog(copies);
     QTreeWidget* list = dialog.list();
     QCOMPARE(list->topLevelItemCount(), 3);

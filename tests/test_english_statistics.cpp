@@ -4,6 +4,7 @@
 #include "ledger/ledger.h"
 #include "ledger/ledger_texts.h"
 #include "tests/support/alipay_bill.h"
+#include "tests/support/backup_copies.h"
 #include "tests/support/category_setup.h"
 #include "tests/support/english_walk.h"
 #include "tests/support/entry_rows.h"
@@ -404,11 +405,7 @@ void EnglishStatisticsTest::billCheckInChineseAsBefore() {
 }
 
 void EnglishStatisticsTest::restoreDialogBothWays() {
-    QList<BackupCopy> copies;
-    const QDateTime when(QDate(2026, 12, 13), QTime(9, 30, 15));
-    copies.append({QStringLiteral("/x/savedat-20261213-093015-before-restore.edb"), when, false, 1234, true, true});
-    copies.append({QStringLiteral("/x/savedat-20261212-201000.edb"), when.addSecs(-48000), true, -1, true});
-    copies.append({QStringLiteral("/x/savedat-20261201-080000.edb"), when.addDays(-12), false, -1, false});
+    const QList<BackupCopy> copies = SampleBackupCopies();
     RestoreDialog dialog(copies);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Restore from Backup"));
     EXPECT_ENGLISH(englishwalk::ChineseTextsIn(&dialog));
