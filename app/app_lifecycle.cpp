@@ -1,14 +1,11 @@
 #include "app/app_lifecycle.h"
 
 #include "app/app_texts.h"
-#include "ledger/ledger.h"
-#include "platform/window_toolkit.h"
-#include "ui/due_dialog.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/ledger_start.h"
-#include "ui/main_window.h"
-#include "ui/program.h"
-#include "ui/ui_texts.h"
+#include "ledger/book/book.h"
+#include "platform/toolkit/toolkit.h"
+#include "ui/setup/setup.h"
+#include "ui/list/list.h"
+#include "ui/window/window.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "ledger/ledger_location.h"
+#include "ledger/book/book.h"
 
 #include <QCoreApplication>
 #include <QDir>

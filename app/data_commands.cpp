@@ -1,16 +1,10 @@
 #include "app/data_commands.h"
 
-#include "ledger/bill_categories.h"
-#include "ledger/import_plan.h"
-#include "ledger/ledger_backup.h"
-#include "ledger/ledger_entry.h"
-#include "ledger/ledger_export.h"
-#include "ledger/ledger_import.h"
-#include "ledger/ledger_opening.h"
-#include "ledger/ledger_texts.h"
-#include "ledger/recurring_booking.h"
-#include "platform/window_toolkit.h"
-#include "ui/ledger_messages.h"
+#include "ledger/exchange/exchange.h"
+#include "ledger/book/book.h"
+#include "ledger/setup/setup.h"
+#include "platform/toolkit/toolkit.h"
+#include "ui/window/window.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,12 +3,10 @@
 #include "app/command_line.h"
 #include "app/data_commands.h"
 #include "app/start_program.h"
-#include "ledger/app_state.h"
-#include "ledger/ledger_location.h"
-#include "platform/qt_toolkit.h"
-#include "ui/ledger_list.h"
-#include "ui/ui_language.h"
-#include "ui/ui_texts.h"
+#include "ledger/book/book.h"
+#include "platform/toolkit/toolkit.h"
+#include "ui/list/list.h"
+#include "ui/window/window.h"
 
 #include <QApplication>
 #include <QDir>

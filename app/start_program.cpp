@@ -2,7 +2,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/event_table.h"
-#include "platform/window_toolkit.h"
+#include "platform/toolkit/toolkit.h"
 
 bool StartProgram(Program& p) {
     WireEventTable(p);

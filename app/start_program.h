@@ -1,9 +1,7 @@
 #pragma once
 
-#include "ledger/app_state.h"
-#include "ledger/ledger.h"
-#include "ui/main_window.h"
-#include "ui/program.h"
+#include "ledger/book/book.h"
+#include "ui/window/window.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "bench/bench_budget.h"
 
 #include "bench/bench_ledger.h"
-#include "ledger/budget_status.h"
-#include "ledger/ledger.h"
+#include "ledger/setup/budget_status.h"
+#include "ledger/book/ledger.h"
 
 #include <QSet>
 

@@ -1,11 +1,11 @@
 #include "bench/bench_categories.h"
 
 #include "bench/bench_ledger.h"
-#include "ledger/ledger.h"
-#include "ui/filter_dialog.h"
-#include "ui/ledger_list.h"
-#include "ui/statistics_categories.h"
-#include "ui/statistics_window.h"
+#include "ledger/book/ledger.h"
+#include "ui/views/filter_dialog.h"
+#include "ui/list/ledger_list.h"
+#include "ui/views/statistics_categories.h"
+#include "ui/views/statistics_window.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "bench/bench_completion.h"
 
 #include "bench/bench_ledger.h"
-#include "ui/main_window.h"
-#include "ui/reason_completion.h"
+#include "ui/window/main_window.h"
+#include "ui/entry/reason_completion.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -2,12 +2,12 @@
 
 #include "bench/bench_import_preview.h"
 #include "bench/bench_ledger.h"
-#include "ledger/import_plan.h"
-#include "ledger/csv_format.h"
-#include "ledger/money.h"
-#include "ledger/ledger_export.h"
-#include "ledger/ledger_import.h"
-#include "ledger/ledger.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/exchange/csv_format.h"
+#include "ledger/book/money.h"
+#include "ledger/exchange/ledger_export.h"
+#include "ledger/exchange/ledger_import.h"
+#include "ledger/book/ledger.h"
 
 #include <QCoreApplication>
 #include <QDir>

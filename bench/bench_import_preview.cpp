@@ -1,9 +1,9 @@
 #include "bench/bench_import_preview.h"
 
 #include "bench/bench_ledger.h"
-#include "ui/data_dialogs.h"
-#include "ui/data_menu_commands.h"
-#include "ui/import_preview_dialog.h"
+#include "ui/data/data_dialogs.h"
+#include "ui/data/data_menu_commands.h"
+#include "ui/data/import_preview_dialog.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "bench/bench_ledger.h"
 
-#include "platform/conversions.h"
-#include "ui/ledger_list.h"
-#include "ui/record_commands.h"
+#include "platform/engine/conversions.h"
+#include "ui/list/ledger_list.h"
+#include "ui/entry/record_commands.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/start_program.h"
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "bench/bench_long_amount.h"
 
 #include "bench/bench_ledger.h"
-#include "platform/conversions.h"
+#include "platform/engine/conversions.h"
 #include "tests/support/panel.h"
-#include "ui/ledger_list.h"
-#include "ui/record_commands.h"
+#include "ui/list/ledger_list.h"
+#include "ui/entry/record_commands.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "bench/bench_print.h"
 
 #include "bench/bench_ledger.h"
-#include "ui/ledger_print.h"
+#include "ui/list/ledger_print.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "bench/bench_sort.h"
 
 #include "bench/bench_ledger.h"
-#include "ui/ledger_list.h"
+#include "ui/list/ledger_list.h"
 
 void BenchSort(const QString& work, const QString& seed, int records, int runs) {
     BenchProgram bp(MakeRunDirectory(work, seed));

@@ -1,9 +1,9 @@
 #include "bench/bench_statement.h"
 
 #include "bench/bench_ledger.h"
-#include "ledger/import_plan.h"
-#include "ledger/ledger_import.h"
-#include "ledger/ledger.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/exchange/ledger_import.h"
+#include "ledger/book/ledger.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,14 +1,14 @@
 #include "bench/bench_views.h"
 
 #include "bench/bench_ledger.h"
-#include "ledger/ledger_filter.h"
-#include "ledger/ledger_statistics.h"
-#include "ui/filter_dialog.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/list_filter.h"
-#include "ui/main_window.h"
-#include "ui/statistics_window.h"
+#include "ledger/views/ledger_filter.h"
+#include "ledger/views/ledger_statistics.h"
+#include "ui/views/filter_dialog.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/list/list_filter.h"
+#include "ui/window/main_window.h"
+#include "ui/views/statistics_window.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -27,15 +27,15 @@
 #include "bench/bench_ledger.h"
 #include "bench/bench_sort.h"
 #include "bench/bench_views.h"
-#include "ledger/ledger_entry.h"
-#include "ledger/ledger_opening.h"
-#include "platform/conversions.h"
+#include "ledger/book/ledger_entry.h"
+#include "ledger/book/ledger_opening.h"
+#include "platform/engine/conversions.h"
 #include "tests/support/panel.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/list_filter.h"
-#include "ui/record_commands.h"
-#include "ui/ui_language.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/list/list_filter.h"
+#include "ui/entry/record_commands.h"
+#include "ui/window/ui_language.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // names a line inside the text, that no row holds more than the limits allow, and that what
 // was read, written out again by our own writer, reads back the same.
 
-#include "ledger/csv_format.h"
+#include "ledger/exchange/csv_format.h"
 
 #include <cstdint>
 #include <cstdlib>

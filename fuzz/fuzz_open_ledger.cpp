@@ -3,7 +3,7 @@
 // file that opens has nothing in its schema but our own tables: no trigger, view or index of
 // the file's own ever gets past the open.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 
 #include <QDir>
 #include <QFile>

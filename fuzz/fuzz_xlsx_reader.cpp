@@ -2,8 +2,8 @@
 // tiny ones) and through the whole reader, which also tells zips, OLE files and text apart.
 // Nothing may crash or leak, a refusal leaves no rows and says why, and rows read keep the limits.
 
-#include "ledger/import_reader.h"
-#include "ledger/xlsx_reader.h"
+#include "ledger/exchange/import_reader.h"
+#include "ledger/exchange/xlsx_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

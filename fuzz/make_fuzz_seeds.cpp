@@ -1,7 +1,7 @@
 // Writes small valid ledgers into the folder given as the argument: the fuzzer's seeds. The
 // files use 512-byte pages so that the fuzzer's mutations reach every part of them.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 
 #include <QDir>
 #include <QFile>

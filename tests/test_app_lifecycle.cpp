@@ -3,8 +3,8 @@
 #include "app/app_texts.h"
 #include "app/start_program.h"
 #include "tests/support/test_program.h"
-#include "ui/ledger_list.h"
-#include "ui/ui_texts.h"
+#include "ui/list/ledger_list.h"
+#include "ui/window/ui_texts.h"
 
 #include <QAction>
 #include <QTest>

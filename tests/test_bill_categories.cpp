@@ -1,18 +1,18 @@
 // A bill's own categories turned into rules by the import: which bill category means which
 // default category, which rows speak for their reason, what the user's own rules keep, that the
 // rules go in with the entries or not at all, and that the preview shows each row's category.
-#include "ledger/bill_categories.h"
-#include "ledger/import_plan.h"
-#include "ledger/ledger.h"
-#include "ledger/ledger_import.h"
+#include "ledger/exchange/bill_categories.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/book/ledger.h"
+#include "ledger/exchange/ledger_import.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/read_bill.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
-#include "ui/data_dialogs.h"
-#include "ui/data_menu_commands.h"
-#include "ui/import_groups_model.h"
-#include "ui/import_preview_dialog.h"
+#include "ui/data/data_dialogs.h"
+#include "ui/data/data_menu_commands.h"
+#include "ui/data/import_groups_model.h"
+#include "ui/data/import_preview_dialog.h"
 
 #include <QStringEncoder>
 #include <QTableWidget>

@@ -1,8 +1,8 @@
 // Payment-app bills read by their own rules: what is recognised, what each rule does to the
 // totals an import adds, and which rows are skipped and why.
-#include "ledger/bill_rules.h"
-#include "ledger/import_plan.h"
-#include "ledger/ledger_import.h"
+#include "ledger/exchange/bill_rules.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/exchange/ledger_import.h"
 #include "tests/support/read_bill.h"
 
 #include <QStringEncoder>

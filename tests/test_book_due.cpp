@@ -1,6 +1,6 @@
 // --book-due end to end: the real program, started without a display, books what is due once.
-#include "ledger/ledger.h"
-#include "ledger/recurring_booking.h"
+#include "ledger/book/ledger.h"
+#include "ledger/setup/recurring_booking.h"
 #include "tests/support/program_process.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ledger/budget_status.h"
-#include "ledger/ledger.h"
+#include "ledger/setup/budget_status.h"
+#include "ledger/book/ledger.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

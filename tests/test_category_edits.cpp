@@ -1,5 +1,5 @@
-#include "ledger/category_edits.h"
-#include "ledger/ledger.h"
+#include "ledger/setup/category_edits.h"
+#include "ledger/book/ledger.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

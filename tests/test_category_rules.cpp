@@ -1,4 +1,4 @@
-#include "ledger/category_rules.h"
+#include "ledger/setup/category_rules.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "ledger/category_statistics.h"
-#include "ledger/ledger.h"
+#include "ledger/views/category_statistics.h"
+#include "ledger/book/ledger.h"
 
 #include <QTemporaryDir>
 #include <QTest>

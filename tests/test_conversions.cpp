@@ -1,4 +1,4 @@
-#include "platform/conversions.h"
+#include "platform/engine/conversions.h"
 
 #include <QTest>
 

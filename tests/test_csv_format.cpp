@@ -1,4 +1,4 @@
-#include "ledger/csv_format.h"
+#include "ledger/exchange/csv_format.h"
 
 #include <QStringEncoder>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The data commands end to end: the real program, started through QProcess without a display.
-#include "ledger/ledger_entry.h"
-#include "ledger/ledger_export.h"
-#include "ledger/ledger.h"
-#include "ledger/money.h"
+#include "ledger/book/ledger_entry.h"
+#include "ledger/exchange/ledger_export.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/money.h"
 #include "tests/support/program_process.h"
 
 #include <QDir>

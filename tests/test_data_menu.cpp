@@ -1,19 +1,19 @@
 // The 数据 menu on a real main window: export, import with its preview, restore with its list.
-#include "ledger/ledger_backup.h"
+#include "ledger/book/ledger_backup.h"
 #include "tests/support/alipay_bill.h"
 #include "tests/support/backup_copies.h"
 #include "tests/support/controls.h"
-#include "ledger/ledger_export.h"
+#include "ledger/exchange/ledger_export.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/test_program.h"
-#include "ui/data_dialogs.h"
-#include "ui/data_menu_commands.h"
-#include "ui/import_preview_dialog.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/restore_dialog.h"
-#include "ui/ui_texts.h"
+#include "ui/data/data_dialogs.h"
+#include "ui/data/data_menu_commands.h"
+#include "ui/data/import_preview_dialog.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/data/restore_dialog.h"
+#include "ui/window/ui_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>

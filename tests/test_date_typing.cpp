@@ -1,6 +1,6 @@
 #include "tests/support/test_program.h"
 #include "tests/support/controls.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

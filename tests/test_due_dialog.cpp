@@ -1,11 +1,11 @@
 // The dialog of occurrences due at start-up: 记入 with some unticked, 稍后, and no dialog at all
 // when nothing is due, the focus back on the reason box in every case.
-#include "ledger/recurring_booking.h"
+#include "ledger/setup/recurring_booking.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
-#include "ui/due_dialog.h"
-#include "ui/ledger_list.h"
+#include "ui/setup/due_dialog.h"
+#include "ui/list/ledger_list.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Nothing lost, nothing made worse: a writer killed at random moments, damaged and foreign
 // files, and values far outside what the ledger normally holds.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // older format (with rows deleted) by someone who holds an older copy but not the password,
 // and the program's own durability settings are the ones the power-cut test relies on.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // and moves, written with records in one transaction, and in a protected ledger sealed, counted
 // in the ledger MAC and never in the clear.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 
 #include <QTemporaryDir>

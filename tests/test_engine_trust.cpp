@@ -2,8 +2,8 @@
 // a protected ledger cannot be removed or rolled back without the password, marks never outlive
 // the session, older formats keep opening, and a full disk or a read-only medium loses nothing.
 
-#include "platform/conversions.h"
-#include "platform/record_file_engine.h"
+#include "platform/engine/conversions.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"
 

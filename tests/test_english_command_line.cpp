@@ -1,15 +1,15 @@
 // Which language the program speaks, and the command line in English: the locale decides unless
 // a language was chosen in the menu, and what is stored never changes with the language.
-#include "ledger/csv_format.h"
-#include "ledger/import_kinds.h"
-#include "ledger/import_plan.h"
-#include "ledger/ledger.h"
-#include "ledger/ledger_entry.h"
-#include "ledger/ledger_export.h"
-#include "ledger/recurring_booking.h"
+#include "ledger/exchange/csv_format.h"
+#include "ledger/exchange/import_kinds.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/ledger_entry.h"
+#include "ledger/exchange/ledger_export.h"
+#include "ledger/setup/recurring_booking.h"
 #include "tests/support/english_walk.h"
 #include "tests/support/program_process.h"
-#include "ui/ui_language.h"
+#include "ui/window/ui_language.h"
 
 #include <QCoreApplication>
 #include <QDir>

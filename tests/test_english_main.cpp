@@ -4,12 +4,12 @@
 #include "tests/support/controls.h"
 #include "tests/support/english_walk.h"
 #include "tests/support/test_program.h"
-#include "ui/help_links.h"
-#include "ui/help_windows.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/status_bar_parts.h"
-#include "ui/ui_language.h"
+#include "ui/help/help_links.h"
+#include "ui/help/help_windows.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/window/status_bar_parts.h"
+#include "ui/window/ui_language.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,24 +1,24 @@
 // The category, budget and recurring windows in English: no Chinese left in what they show (the
 // user's reasons and the ledger's category names aside), the program's own words in English, and
 // what is stored still the Chinese the file holds.
-#include "ledger/category_rules.h"
-#include "ledger/ledger.h"
-#include "ledger/recurring_booking.h"
+#include "ledger/setup/category_rules.h"
+#include "ledger/book/ledger.h"
+#include "ledger/setup/recurring_booking.h"
 #include "tests/support/category_setup.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_walk.h"
 #include "tests/support/entry_rows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
-#include "ui/budget_notice.h"
-#include "ui/budget_tab.h"
-#include "ui/category_tab.h"
-#include "ui/category_window.h"
-#include "ui/due_dialog.h"
-#include "ui/reason_completion.h"
-#include "ui/recurring_window.h"
-#include "ui/template_editor.h"
-#include "ui/ui_language.h"
+#include "ui/setup/budget_notice.h"
+#include "ui/setup/budget_tab.h"
+#include "ui/setup/category_tab.h"
+#include "ui/setup/category_window.h"
+#include "ui/setup/due_dialog.h"
+#include "ui/entry/reason_completion.h"
+#include "ui/setup/recurring_window.h"
+#include "ui/setup/template_editor.h"
+#include "ui/window/ui_language.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 // The statistics, the filter, the import preview and the restore list once the interface speaks
 // English: nothing Chinese is left but what the user or the file wrote, the charts included, and
 // every sum, filter and planned entry still reads and keeps the stored Chinese words.
-#include "ledger/ledger.h"
-#include "ledger/ledger_texts.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/ledger_texts.h"
 #include "tests/support/alipay_bill.h"
 #include "tests/support/backup_copies.h"
 #include "tests/support/category_setup.h"
@@ -10,16 +10,16 @@
 #include "tests/support/entry_rows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
-#include "ui/filter_dialog.h"
-#include "ui/import_preview_dialog.h"
-#include "ui/ledger_print.h"
-#include "ui/ledger_list.h"
-#include "ui/main_window.h"
-#include "ui/restore_dialog.h"
-#include "ui/statistics_categories.h"
-#include "ui/statistics_print.h"
-#include "ui/statistics_window.h"
-#include "ui/ui_language.h"
+#include "ui/views/filter_dialog.h"
+#include "ui/data/import_preview_dialog.h"
+#include "ui/list/ledger_print.h"
+#include "ui/list/ledger_list.h"
+#include "ui/window/main_window.h"
+#include "ui/data/restore_dialog.h"
+#include "ui/views/statistics_categories.h"
+#include "ui/views/statistics_print.h"
+#include "ui/views/statistics_window.h"
+#include "ui/window/ui_language.h"
 
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>

@@ -1,10 +1,10 @@
-#include "platform/conversions.h"
+#include "platform/engine/conversions.h"
 #include "tests/support/controls.h"
 #include "tests/support/test_program.h"
-#include "ui/clickable_label.h"
-#include "ui/entry_panel.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_routines.h"
+#include "ui/window/clickable_label.h"
+#include "ui/entry/entry_panel.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_routines.h"
 
 #include <QApplication>
 #include <QComboBox>

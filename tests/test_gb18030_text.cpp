@@ -1,5 +1,5 @@
-#include "ledger/gb18030_text.h"
-#include "platform/conversions.h"
+#include "ledger/book/gb18030_text.h"
+#include "platform/engine/conversions.h"
 
 #include <QTest>
 

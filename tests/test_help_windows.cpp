@@ -1,9 +1,9 @@
 #include "tests/support/test_program.h"
 #include "tests/support/controls.h"
-#include "ui/clickable_label.h"
-#include "ui/help_links.h"
-#include "ui/help_windows.h"
-#include "ui/main_window.h"
+#include "ui/window/clickable_label.h"
+#include "ui/help/help_links.h"
+#include "ui/help/help_windows.h"
+#include "ui/window/main_window.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Amounts as bills write them: currency signs, thousands separators, and what is refused.
-#include "ledger/import_amount.h"
-#include "ledger/import_plan.h"
-#include "ledger/ledger_import.h"
-#include "ledger/ledger_texts.h"
+#include "ledger/exchange/import_amount.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/exchange/ledger_import.h"
+#include "ledger/book/ledger_texts.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Reading files to import: kinds of file, encodings, preambles, .xlsx workbooks (written by the
 // test with libxlsxwriter, or part by part when they must be odd or broken) and hostile files.
-#include "ledger/import_reader.h"
-#include "ledger/ledger_import.h"
-#include "ledger/xlsx_reader.h"
+#include "ledger/exchange/import_reader.h"
+#include "ledger/exchange/ledger_import.h"
+#include "ledger/exchange/xlsx_reader.h"
 #include "tests/support/zip_parts.h"
 
 #include <QStringDecoder>

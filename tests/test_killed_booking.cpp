@@ -2,8 +2,8 @@
 // --book-due: after every kill each occurrence is booked once or not at all, never twice, and
 // never beyond the date its template says it is settled through (the two are one transaction).
 
-#include "ledger/ledger.h"
-#include "ledger/recurring_booking.h"
+#include "ledger/book/ledger.h"
+#include "ledger/setup/recurring_booking.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/program_process.h"
 

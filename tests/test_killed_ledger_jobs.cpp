@@ -3,18 +3,18 @@
 // acknowledged entry, and, when the ledger is protected, no copy in the clear beside it (the copy
 // a restore kept of the ledger it replaced is the user's, not such a copy).
 
-#include "ledger/app_state.h"
-#include "ledger/ledger.h"
-#include "ledger/ledger_backup.h"
-#include "ledger/ledger_restore.h"
-#include "ledger/ledger_texts.h"
-#include "ui/password_settings.h"
-#include "platform/record_file_engine.h"
+#include "ledger/book/app_state.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/ledger_backup.h"
+#include "ledger/book/ledger_restore.h"
+#include "ledger/book/ledger_texts.h"
+#include "ui/window/password_settings.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/scripted_toolkit.h"
-#include "ui/ledger_messages.h"
-#include "ui/ledger_start.h"
-#include "ui/ui_texts.h"
+#include "ui/window/ledger_messages.h"
+#include "ui/window/ledger_start.h"
+#include "ui/window/ui_texts.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Automatic backups before the first change of a run: names, rotation, protection kept, and one
 // message when a backup cannot be made.
 
-#include "ledger/ledger_backup.h"
-#include "platform/record_file_engine.h"
+#include "ledger/book/ledger_backup.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"
-#include "ui/ledger_messages.h"
+#include "ui/window/ledger_messages.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 // Export, import planning and restore, on the ledger layer with files the tests write.
-#include "ledger/import_plan.h"
-#include "ledger/app_state.h"
-#include "ledger/ledger_backup.h"
-#include "ledger/ledger_export.h"
-#include "ledger/ledger_import.h"
-#include "ledger/ledger.h"
-#include "ledger/ledger_restore.h"
-#include "platform/record_file_engine.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/book/app_state.h"
+#include "ledger/book/ledger_backup.h"
+#include "ledger/exchange/ledger_export.h"
+#include "ledger/exchange/ledger_import.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/ledger_restore.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
-#include "ui/ledger_messages.h"
+#include "ui/window/ledger_messages.h"
 #include "tests/support/zip_parts.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ledger/ledger.h"
-#include "ledger/ledger_filter.h"
+#include "ledger/book/ledger.h"
+#include "ledger/views/ledger_filter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,14 +1,14 @@
-#include "ledger/ledger.h"
+#include "ledger/book/ledger.h"
 #include "tests/support/controls.h"
-#include "platform/conversions.h"
+#include "platform/engine/conversions.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_model.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/main_window.h"
-#include "ui/record_commands.h"
-#include "ui/status_bar_parts.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_model.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/window/main_window.h"
+#include "ui/entry/record_commands.h"
+#include "ui/window/status_bar_parts.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

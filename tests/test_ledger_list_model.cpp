@@ -1,5 +1,5 @@
-#include "ledger/ledger.h"
-#include "ui/ledger_list_model.h"
+#include "ledger/book/ledger.h"
+#include "ui/list/ledger_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
-#include "ledger/ledger_filter.h"
-#include "platform/window_toolkit.h"
+#include "ledger/views/ledger_filter.h"
+#include "platform/toolkit/window_toolkit.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_model.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/record_commands.h"
-#include "ui/status_bar_parts.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_model.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/entry/record_commands.h"
+#include "ui/window/status_bar_parts.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

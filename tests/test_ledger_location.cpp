@@ -1,4 +1,4 @@
-#include "ledger/ledger_location.h"
+#include "ledger/book/ledger_location.h"
 
 #include <QDir>
 #include <QFile>

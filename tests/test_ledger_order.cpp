@@ -1,5 +1,5 @@
-#include "ledger/ledger.h"
-#include "ledger/ledger_order.h"
+#include "ledger/book/ledger.h"
+#include "ledger/views/ledger_order.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "ledger/ledger_filter.h"
+#include "ledger/views/ledger_filter.h"
 #include "tests/support/controls.h"
 #include "tests/support/test_program.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_print.h"
-#include "ui/list_filter.h"
-#include "ui/main_window.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_print.h"
+#include "ui/list/list_filter.h"
+#include "ui/window/main_window.h"
 
 #include <QAction>
 #include <QApplication>

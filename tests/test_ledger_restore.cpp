@@ -1,13 +1,13 @@
 // A restore keeps every copy of the ledger it replaces; the clean-up at open finishes what a killed
 // restore or protection change left, without ever touching the copy a restore kept.
-#include "ledger/app_state.h"
-#include "ledger/ledger_backup.h"
-#include "ledger/ledger.h"
-#include "ledger/ledger_restore.h"
-#include "platform/record_file_engine.h"
+#include "ledger/book/app_state.h"
+#include "ledger/book/ledger_backup.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/ledger_restore.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"
-#include "ui/ledger_messages.h"
+#include "ui/window/ledger_messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // categories, setup changes that last and are told on the change channel, entries and setup rows
 // in one transaction, and an older ledger that has no setup until it moves on.
 
-#include "ledger/ledger.h"
-#include "platform/record_file_engine.h"
+#include "ledger/book/ledger.h"
+#include "platform/engine/record_file_engine.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

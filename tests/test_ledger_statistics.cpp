@@ -1,6 +1,6 @@
-#include "ledger/ledger.h"
-#include "ledger/ledger_changes.h"
-#include "ledger/ledger_statistics.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/ledger_changes.h"
+#include "ledger/views/ledger_statistics.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,13 +1,13 @@
-#include "ledger/app_state.h"
-#include "ledger/ledger.h"
-#include "ledger/ledger_opening.h"
-#include "platform/conversions.h"
-#include "platform/record_file_engine.h"
+#include "ledger/book/app_state.h"
+#include "ledger/book/ledger.h"
+#include "ledger/book/ledger_opening.h"
+#include "platform/engine/conversions.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/scripted_toolkit.h"
-#include "ui/ledger_messages.h"
-#include "ui/ui_texts.h"
-#include "ui/ledger_start.h"
+#include "ui/window/ledger_messages.h"
+#include "ui/window/ui_texts.h"
+#include "ui/window/ledger_start.h"
 
 #include <QDir>
 #include <QFile>

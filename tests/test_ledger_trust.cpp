@@ -3,15 +3,15 @@
 // a hidden deletion later, the folders and files are the owner's only, and an older ledger is
 // backed up before it moves to today's format.
 
-#include "ledger/ledger_restore.h"
+#include "ledger/book/ledger_restore.h"
 #include "tests/support/controls.h"
-#include "platform/conversions.h"
+#include "platform/engine/conversions.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
-#include "ui/ledger_list.h"
-#include "ui/record_commands.h"
+#include "ui/list/ledger_list.h"
+#include "ui/entry/record_commands.h"
 
 #include <QDirIterator>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "tests/support/test_program.h"
 #include "tests/support/controls.h"
-#include "ui/clickable_label.h"
-#include "ui/ledger_list.h"
-#include "ui/status_bar_parts.h"
+#include "ui/window/clickable_label.h"
+#include "ui/list/ledger_list.h"
+#include "ui/window/status_bar_parts.h"
 
 #include <QAccessible>
 #include <QComboBox>

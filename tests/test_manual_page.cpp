@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "ledger/ledger_location.h"
+#include "ledger/book/ledger_location.h"
 
 #include <QDir>
 #include <QFile>

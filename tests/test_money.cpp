@@ -1,6 +1,6 @@
-#include "ledger/ledger_entry.h"
-#include "ledger/money.h"
-#include "platform/conversions.h"
+#include "ledger/book/ledger_entry.h"
+#include "ledger/book/money.h"
+#include "platform/engine/conversions.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The Debian package as a user gets it: unpacked into a temporary folder (never installed on the
 // machine) and started from there against a temporary home.
-#include "ledger/import_plan.h"
-#include "ledger/ledger_entry.h"
-#include "ledger/ledger_export.h"
-#include "ledger/ledger_import.h"
-#include "platform/record_file_engine.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/book/ledger_entry.h"
+#include "ledger/exchange/ledger_export.h"
+#include "ledger/exchange/ledger_import.h"
+#include "platform/engine/record_file_engine.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "tests/support/panel.h"
 #include "tests/support/controls.h"
 #include "tests/support/test_program.h"
-#include "ui/clickable_label.h"
-#include "ui/help_links.h"
-#include "ui/ledger_list.h"
-#include "ui/password_settings.h"
-#include "ui/record_commands.h"
+#include "ui/window/clickable_label.h"
+#include "ui/help/help_links.h"
+#include "ui/list/ledger_list.h"
+#include "ui/window/password_settings.h"
+#include "ui/entry/record_commands.h"
 
 #include <QAccessible>
 #include <QAction>

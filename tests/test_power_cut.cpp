@@ -5,7 +5,7 @@
 // ORVANDEL_POWER_CUT_SEED replays a run; ORVANDEL_POWER_CUTS sets how many random cuts follow
 // the systematic ones.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"
 

@@ -1,12 +1,12 @@
 #include "app/start_program.h"
 #include "tests/support/controls.h"
-#include "platform/qt_toolkit.h"
-#include "platform/record_file_engine.h"
+#include "platform/toolkit/qt_toolkit.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/panel.h"
-#include "ui/ledger_list.h"
-#include "ui/record_commands.h"
-#include "ui/ui_language.h"
+#include "ui/list/ledger_list.h"
+#include "ui/entry/record_commands.h"
+#include "ui/window/ui_language.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // The reason box's completion: what it offers and in what order, each reason's category beside
 // it, and that it never takes a key or a click the entry panel uses.
-#include "ledger/ledger.h"
+#include "ledger/book/ledger.h"
 #include "tests/support/controls.h"
 #include "tests/support/panel.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
-#include "ui/main_window.h"
-#include "ui/reason_completion.h"
+#include "ui/window/main_window.h"
+#include "ui/entry/reason_completion.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>

@@ -1,7 +1,7 @@
 // The serialized form of a record: values round trip, absent values stay absent, and every
 // malformed form is refused.
 
-#include "platform/record_codec.h"
+#include "platform/engine/record_codec.h"
 
 #include <QtTest>
 

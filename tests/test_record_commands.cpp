@@ -1,14 +1,14 @@
-#include "platform/conversions.h"
+#include "platform/engine/conversions.h"
 #include "tests/support/controls.h"
 #include "tests/support/panel.h"
 #include "tests/support/test_program.h"
-#include "ui/entry_panel.h"
-#include "ui/ledger_list.h"
-#include "ui/ledger_list_model.h"
-#include "ui/ledger_list_routines.h"
-#include "ui/record_commands.h"
-#include "ui/status_bar_parts.h"
-#include "ui/ui_texts.h"
+#include "ui/entry/entry_panel.h"
+#include "ui/list/ledger_list.h"
+#include "ui/list/ledger_list_model.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/entry/record_commands.h"
+#include "ui/window/status_bar_parts.h"
+#include "ui/window/ui_texts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The record-file engine: numbering, names and values, protection, exclusive use and requests
 // made while no file is open.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 
 #include <QDir>

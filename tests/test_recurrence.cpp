@@ -1,4 +1,4 @@
-#include "ledger/recurrence.h"
+#include "ledger/setup/recurrence.h"
 #include "tests/support/schedules.h"
 
 #include <QtTest>

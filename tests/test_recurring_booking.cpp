@@ -1,8 +1,8 @@
 // Booking recurring templates on a real ledger: what is due across templates, settling with some
 // unticked, and that nothing is booked twice (a second run, a clock set back, a stale list).
 
-#include "ledger/ledger.h"
-#include "ledger/recurring_booking.h"
+#include "ledger/book/ledger.h"
+#include "ledger/setup/recurring_booking.h"
 #include "tests/support/schedules.h"
 
 #include <QTemporaryDir>

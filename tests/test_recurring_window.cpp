@@ -1,14 +1,14 @@
 // The 定期记账 window: templates added, edited, paused and deleted through it, each one change of
 // the ledger; the form says what is missing; a template from the list's current row.
-#include "ledger/recurring_booking.h"
+#include "ledger/setup/recurring_booking.h"
 #include "tests/support/controls.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
-#include "ui/ledger_list.h"
-#include "ui/recurring_window.h"
-#include "ui/template_editor.h"
-#include "ui/ui_texts.h"
+#include "ui/list/ledger_list.h"
+#include "ui/setup/recurring_window.h"
+#include "ui/setup/template_editor.h"
+#include "ui/window/ui_texts.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 // folder. The copy answers its dialogs from a timer and writes one line for each dialog it met.
 
 #include "app/run_program.h"
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/controls.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/program_process.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <QAction>
 #include <QFile>

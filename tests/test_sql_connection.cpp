@@ -1,8 +1,8 @@
 // The one connection class: opened and configured in one call, the switches against a hostile
 // file on every connection, statements and transactions made on it, and the open's time limit.
 
-#include "platform/sql_connection.h"
-#include "platform/sqlite_statement.h"
+#include "platform/engine/sql_connection.h"
+#include "platform/engine/sqlite_statement.h"
 #include "tests/support/engine_test_helpers.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Bank statements: their columns, dates, numbers and the meaning of each row, and whole
 // statement files in the banks' shapes, read through the import as the menu and command line do.
-#include "ledger/import_plan.h"
-#include "ledger/ledger_import.h"
-#include "ledger/money.h"
-#include "ledger/statement_rules.h"
+#include "ledger/exchange/import_plan.h"
+#include "ledger/exchange/ledger_import.h"
+#include "ledger/book/money.h"
+#include "ledger/exchange/statement_rules.h"
 
 #include <QStringEncoder>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The import preview of a bank statement: which card it was read as, the switch to the other,
 // the bank's own total beside the import's, likely duplicates of entries already there.
 #include "tests/support/screenshot.h"
-#include "ui/import_groups_model.h"
-#include "ui/import_preview_dialog.h"
+#include "ui/data/import_groups_model.h"
+#include "ui/data/import_preview_dialog.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "ledger/ledger.h"
+#include "ledger/book/ledger.h"
 #include "tests/support/test_program.h"
-#include "ui/ledger_list.h"
-#include "ui/status_bar_parts.h"
-#include "ui/totals_bar.h"
+#include "ui/list/ledger_list.h"
+#include "ui/window/status_bar_parts.h"
+#include "ui/list/totals_bar.h"
 
 #include <QLabel>
 #include <QTest>

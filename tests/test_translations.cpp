@@ -1,7 +1,7 @@
 // The English translation: complete, consistent with the texts in the code, and loaded.
 
-#include "ui/ui_language.h"
-#include "ui/ui_texts.h"
+#include "ui/window/ui_language.h"
+#include "ui/window/ui_texts.h"
 
 #include <QCoreApplication>
 #include <QFile>

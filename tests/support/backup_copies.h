@@ -3,7 +3,7 @@
 // Three backup copies as the restore dialog lists them: one kept before a restore, one protected,
 // one that cannot be read.
 
-#include "ledger/ledger_restore.h"
+#include "ledger/book/ledger_restore.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ledger/category_rules.h"
-#include "ledger/ledger.h"
+#include "ledger/setup/category_rules.h"
+#include "ledger/book/ledger.h"
 
 // Rules for tests, naming the default categories by their identity.
 

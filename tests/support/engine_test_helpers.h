@@ -4,7 +4,7 @@
 // change): the ledger's five fields, GB18030 bytes, whole-file reads and a child process with
 // a pipe back to the test.
 
-#include "platform/record_file_engine.h"
+#include "platform/engine/record_file_engine.h"
 
 #include <QByteArray>
 #include <QFile>

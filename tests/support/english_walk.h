@@ -5,7 +5,7 @@
 // names) that still holds Chinese. Texts the user stored (a reason, a category name) are passed
 // as allowed and taken out before the check.
 
-#include "ui/ui_language.h"
+#include "ui/window/ui_language.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

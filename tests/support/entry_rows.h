@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/ledger_entry.h"
+#include "ledger/book/ledger_entry.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/ledger_import.h"
+#include "ledger/exchange/ledger_import.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 // Schedules as tests write them: the kind, its number and the first date as text.
 
-#include "ledger/recurrence.h"
+#include "ledger/setup/recurrence.h"
 
 #include <QDate>
 #include <QString>

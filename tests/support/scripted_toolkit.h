@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window_toolkit.h"
+#include "platform/toolkit/window_toolkit.h"
 
 #include <QList>
 #include <QStringList>

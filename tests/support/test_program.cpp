@@ -1,7 +1,7 @@
 #include "tests/support/test_program.h"
 
-#include "ui/ledger_list_routines.h"
-#include "ui/main_window.h"
+#include "ui/list/ledger_list_routines.h"
+#include "ui/window/main_window.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/start_program.h"
-#include "ledger/ledger_entry.h"
-#include "platform/record_file_engine.h"
+#include "ledger/book/ledger_entry.h"
+#include "platform/engine/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDir>

@@ -1,0 +1,395 @@
+#include "ledger/book/ledger.h"
+
+#include "ledger/book/gb18030_text.h"
+#include "ledger/setup/ledger_setup_rows.h"
+#include "platform/engine/conversions.h"
+#include "platform/engine/record_file_engine.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+KeyDerivationCost costOf(KeyCost cost) {
+    return cost == KeyCost::FastForTests ? KeyDerivationCost::fastForTests() : KeyDerivationCost::shippedDefault();
+}
+
+} // namespace
+
+LedgerStatus StatusOfEngine(const RecordFileEngine& engine) {
+    switch (engine.lastError()) {
+    case EngineError::None:
+        return LedgerStatus::Ok;
+    case EngineError::NoFileOpen:
+        return LedgerStatus::NotOpen;
+    case EngineError::WrongPassword:
+        return LedgerStatus::WrongPassword;
+    case EngineError::NotLedger:
+        return LedgerStatus::NotLedger;
+    case EngineError::Damaged:
+        return LedgerStatus::Damaged;
+    case EngineError::TooNew:
+        return LedgerStatus::TooNew;
+    case EngineError::Tampered:
+        return LedgerStatus::Tampered;
+    case EngineError::InUse:
+        return LedgerStatus::InUse;
+    case EngineError::CannotAccess:
+        return LedgerStatus::CannotAccess;
+    case EngineError::DiskFull:
+        return LedgerStatus::DiskFull;
+    case EngineError::ReadOnly:
+        return LedgerStatus::ReadOnly;
+    case EngineError::NoSuchRecord:
+        return LedgerStatus::NoSuchEntry;
+    case EngineError::WriteFailed:
+        break;
+    }
+    return LedgerStatus::Failed;
+}
+
+Ledger::Ledger(KeyCost cost) : m_engine(std::make_unique<RecordFileEngine>(costOf(cost))) {}
+
+Ledger::~Ledger() = default;
+
+bool Ledger::exists(const QString& path) {
+    return !RecordFileEngine().findFile(path).isEmpty();
+}
+
+bool Ledger::isProtected(const QString& path) {
+    return RecordFileEngine().isProtected(path);
+}
+
+LedgerStatus Ledger::lastStatus() const {
+    return StatusOfEngine(*m_engine);
+}
+
+LedgerStatus Ledger::fail() {
+    const LedgerStatus status = lastStatus();
+    return status == LedgerStatus::Ok ? LedgerStatus::Failed : status;
+}
+
+LedgerStatus Ledger::create(const QString& path) {
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        // Made complete under another name, then opened like any other ledger.
+        if (!m_engine->createFile(path, LedgerFields(), DefaultSetupWrites()) || !m_engine->openFile(path, QString()))
+            status = fail();
+        reloadSetup();
+    }
+    m_changes.reset();
+    return status;
+}
+
+LedgerStatus Ledger::open(const QString& path, const QString& password) {
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (!m_engine->openFile(path, password))
+            status = fail();
+        m_failedUpgrade = LedgerStatus::Ok;
+        reloadSetup();
+    }
+    m_changes.reset();
+    return status;
+}
+
+bool Ledger::upgradeDue() const {
+    return m_engine->formatUpgradeDue();
+}
+
+LedgerStatus Ledger::upgrade(const std::function<void(qint64, qint64)>& progress) {
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        // A file that gains its side tables gets the default categories in the same move.
+        const QList<SideWrite> seed = m_engine->hasSideTables() ? QList<SideWrite>() : DefaultSetupWrites();
+        if (!m_engine->upgradeFormat(progress, seed))
+            status = fail();
+        m_failedUpgrade = status;
+        reloadSetup();
+    }
+    if (status == LedgerStatus::Ok)
+        m_changes.setupChanged(SetupEverything);
+    return status;
+}
+
+void Ledger::reloadSetup() {
+    m_setup = m_engine->isOpen() ? ReadSetup(*m_engine) : LedgerSetup();
+    m_resolver = CategoryResolver(m_setup.rules);
+}
+
+void Ledger::announceReset() {
+    {
+        ChangeGuard guard(*this);
+        reloadSetup();
+    }
+    m_changes.reset();
+}
+
+bool Ledger::setupAvailable() const {
+    return m_engine->isOpen() && m_engine->hasSideTables();
+}
+
+qint64 Ledger::newSetupId(SetupPart part) {
+    switch (part) {
+    case SetupRules:
+        return m_engine->newSideId(SideTable::Rules);
+    case SetupBudgets:
+        return m_engine->newSideId(SideTable::Budgets);
+    case SetupTemplates:
+        return m_engine->newSideId(SideTable::Templates);
+    default:
+        return m_engine->newSideId(SideTable::Categories);
+    }
+}
+
+LedgerStatus Ledger::changeSetup(const SetupChange& change) {
+    return append(QList<LedgerEntry>(), change);
+}
+
+LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange& alongside) {
+    if (!m_engine->isOpen())
+        return LedgerStatus::NotOpen;
+    if (!alongside.isEmpty() && !setupAvailable())
+        return LedgerStatus::Failed;
+    QList<RecordValues> records;
+    records.reserve(entries.size());
+    for (const LedgerEntry& entry : entries) {
+        if (!IsStorableEntry(entry))
+            return LedgerStatus::Unstorable;
+        records.append(EntryToValues(entry));
+    }
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (m_engine->writeSide(SetupWrites(alongside), records)) {
+            ApplySetupChange(m_setup, alongside);
+            if (alongside.parts() & SetupRules)
+                m_resolver = CategoryResolver(m_setup.rules);
+        } else {
+            status = fail();
+            reloadSetup();
+        }
+    }
+    // Entries alone come as a reset, which their caller refills from; one entry booked with its
+    // setup rows is told as it is, so the list follows it by itself.
+    if (status == LedgerStatus::Ok && entries.size() == 1 && !alongside.isEmpty())
+        m_changes.appended(m_engine->recordCount(), entries.first());
+    else if (status != LedgerStatus::Ok || !entries.isEmpty() || alongside.isEmpty())
+        m_changes.reset();
+    if (status == LedgerStatus::Ok && !alongside.isEmpty())
+        m_changes.setupChanged(alongside.parts());
+    return status;
+}
+
+void Ledger::close() {
+    {
+        ChangeGuard guard(*this);
+        m_engine->closeCurrentFile();
+    }
+}
+
+bool Ledger::isOpen() const {
+    return m_engine->isOpen();
+}
+
+QString Ledger::path() const {
+    return m_engine->currentPath();
+}
+
+bool Ledger::isCurrentProtected() const {
+    return m_engine->isCurrentProtected();
+}
+
+QString Ledger::failureDetail() const {
+    return m_engine->lastErrorDetail();
+}
+
+int Ledger::count() const {
+    return m_engine->isOpen() ? m_engine->recordCount() : 0;
+}
+
+std::optional<LedgerEntry> Ledger::entry(int number) const {
+    QList<QByteArrayView> views;
+    if (!m_engine->recordValueViews(number, views))
+        return std::nullopt;
+    LedgerEntry entry;
+    for (int c = 0; c < kLedgerColumnCount && c < views.size(); ++c)
+        entry.text(LedgerColumn(c)) = conv::bytesToText(views[c].toByteArray());
+    return entry;
+}
+
+QList<LedgerEntry> Ledger::entries() const {
+    QList<LedgerEntry> all;
+    const int n = count();
+    all.reserve(n);
+    for (int number = 1; number <= n; ++number)
+        if (auto e = entry(number))
+            all.append(std::move(*e));
+    return all;
+}
+
+bool Ledger::readEntry(int number, LedgerEntry& into) const {
+    thread_local QList<QByteArrayView> views;
+    if (!m_engine->recordValueViews(number, views))
+        return false;
+    for (int c = 0; c < kLedgerColumnCount; ++c)
+        DecodeGb18030(c < views.size() ? views[c] : QByteArrayView(), -1, into.text(LedgerColumn(c)));
+    return true;
+}
+
+QString Ledger::cell(int number, LedgerColumn column, qsizetype maxChars, bool* cut) const {
+    QList<QByteArrayView> views;
+    if (cut)
+        *cut = false;
+    if (!m_engine->recordValueViews(number, views) || columnIndex(column) >= views.size())
+        return QString();
+    QString text = conv::bytesToText(views[columnIndex(column)].toByteArray());
+    if (maxChars >= 0 && text.size() > maxChars) {
+        text.truncate(maxChars);
+        if (cut)
+            *cut = true;
+    }
+    return text;
+}
+
+LedgerStatus Ledger::append(const LedgerEntry& entry) {
+    if (!IsStorableEntry(entry))
+        return LedgerStatus::Unstorable;
+    int number = 0;
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (m_engine->appendRecord(EntryToValues(entry)))
+            number = m_engine->recordCount();
+        else
+            status = fail();
+    }
+    // Listeners are told outside the guard: they may start readers of their own.
+    if (status == LedgerStatus::Ok)
+        m_changes.appended(number, entry);
+    else
+        m_changes.reset();
+    return status;
+}
+
+LedgerStatus Ledger::append(const QList<LedgerEntry>& entries) {
+    return append(entries, SetupChange());
+}
+
+LedgerStatus Ledger::modify(int number, const LedgerEntry& entry) {
+    if (!IsStorableEntry(entry))
+        return LedgerStatus::Unstorable;
+    const std::optional<LedgerEntry> before = this->entry(number);
+    if (!before)
+        return m_engine->isOpen() ? LedgerStatus::NoSuchEntry : LedgerStatus::NotOpen;
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        if (!m_engine->writeRecord(number, EntryToValues(entry)))
+            status = fail();
+    }
+    if (status == LedgerStatus::Ok)
+        m_changes.modified(number, *before, entry);
+    else
+        m_changes.reset();
+    return status;
+}
+
+LedgerStatus Ledger::remove(QList<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (numbers.isEmpty())
+        return LedgerStatus::Ok;
+    QList<LedgerEntry> removed;
+    removed.reserve(numbers.size());
+    for (int number : numbers) {
+        std::optional<LedgerEntry> e = entry(number);
+        if (!e)
+            return m_engine->isOpen() ? LedgerStatus::NoSuchEntry : LedgerStatus::NotOpen;
+        removed.append(std::move(*e));
+    }
+    LedgerStatus status = LedgerStatus::Ok;
+    {
+        ChangeGuard guard(*this);
+        // One transaction: either every one goes or none does.
+        if (!m_engine->removeRecords(numbers))
+            status = fail();
+    }
+    if (status == LedgerStatus::Ok)
+        m_changes.removed(std::move(numbers), std::move(removed));
+    else
+        m_changes.reset();
+    return status;
+}
+
+bool Ledger::verifyPassword(const QString& password) const {
+    return m_engine->verifyPassword(password);
+}
+
+Ledger::PasswordResult Ledger::changePassword(const QString& oldPassword, const QString& newPassword) {
+    PasswordResult result = PasswordResult::Set;
+    {
+        ChangeGuard guard(*this);
+        // The old password is checked before anything is closed, so a mistyped one leaves the
+        // ledger open and every later entry still reaches the file.
+        if (!m_engine->verifyPassword(oldPassword))
+            return PasswordResult::OldPasswordWrong;
+        if (!m_engine->setPassword(newPassword))
+            result = PasswordResult::CannotSet;
+        // Read back from the disk: the file must open with the new password's key.
+        else if (!m_engine->reopenFile())
+            result = PasswordResult::NewPasswordFails;
+    }
+    m_changes.reset();
+    return result;
+}
+
+LedgerStatus Ledger::backupTo(const QString& destinationPath) {
+    return m_engine->backupTo(destinationPath) ? LedgerStatus::Ok : fail();
+}
+
+// --- reads for the list ---
+
+namespace {
+
+// The record's values as views into the engine's copy; one list per thread, reused, so reading
+// a cell allocates nothing.
+const QList<QByteArrayView>* recordViews(const RecordFileEngine& engine, int number) {
+    thread_local QList<QByteArrayView> views;
+    return engine.recordValueViews(number, views) ? &views : nullptr;
+}
+
+} // namespace
+
+QStringList Ledger::fieldNames() const {
+    QStringList names;
+    if (!m_engine->isOpen())
+        return names;
+    const int count = m_engine->fieldCount();
+    for (int i = 1; i <= count; ++i)
+        names.append(m_engine->fieldName(i));
+    return names;
+}
+
+bool Ledger::readCell(int number, LedgerColumn column, qsizetype maxChars, QString& out) const {
+    const QList<QByteArrayView>* views = recordViews(*m_engine, number);
+    return DecodeGb18030(views ? views->value(columnIndex(column)) : QByteArrayView(), maxChars, out);
+}
+
+TotalsSide Ledger::totalsSide(int number, QString& amount) const {
+    const QList<QByteArrayView>* views = recordViews(*m_engine, number);
+    if (!views)
+        return TotalsSide::None;
+    // Category and reason are short; their room is kept from one row to the next.
+    thread_local QString category;
+    thread_local QString reason;
+    DecodeGb18030(views->value(columnIndex(LedgerColumn::Category)), -1, category);
+    DecodeGb18030(views->value(columnIndex(LedgerColumn::Reason)), -1, reason);
+    const TotalsSide side = SideInTotals(category, reason);
+    if (side != TotalsSide::None)
+        DecodeGb18030(views->value(columnIndex(LedgerColumn::Amount)), -1, amount);
+    return side;
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "ledger/book/ledger_changes.h"
+#include "ledger/book/ledger_entry.h"
+#include "ledger/setup/ledger_setup.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+
+class RecordFileEngine;
+
+// What a ledger request came to. No sentences here: whoever shows a result picks its words.
+enum class LedgerStatus {
+    Ok,
+    NotOpen,       // no ledger is open
+    WrongPassword, // the key check failed
+    NotLedger,     // not a ledger file of ours
+    Damaged,       // ours, but its contents fail their checks
+    TooNew,        // written by a newer program
+    Tampered,      // protected, and changed outside the program (rows removed, rolled back, renamed)
+    InUse,         // another running copy holds it
+    CannotAccess,  // cannot create, read or write it (permissions, missing folder)
+    DiskFull,
+    ReadOnly,
+    NoSuchEntry,   // a number outside 1..count()
+    Unstorable,    // a text the file cannot hold as it stands (a lone surrogate)
+    Failed,        // any other failure of a write
+};
+
+// How expensive a new password's key is: the shipped cost, or the minimum for test suites.
+enum class KeyCost { Shipped, FastForTests };
+
+// The one door to a ledger file: opening and creating it, its entries in and out as LedgerEntry,
+// its password and its copies, and the one channel that reports every change. Callers above the
+// ledger layer never see bytes, field numbers or the engine.
+//
+// Entries are numbered 1..count(), oldest first. Every change is one durable transaction; on a
+// failure nothing of it is kept. After a change that went through, changes() tells what changed;
+// after a failed one it tells a reset (read everything again).
+//
+// Work off the GUI thread may read entries under a ReadLock; a change waits for every lock to be
+// released, and while it waits stopRequested() is true, so a long reader gives up early (its
+// result would be stale). Changes are made on one thread only.
+class Ledger {
+public:
+    explicit Ledger(KeyCost cost = KeyCost::Shipped);
+    ~Ledger();
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
+
+    // --- the file ---
+    static bool exists(const QString& path);
+    // True when the file carries a password. Reads only; false when it cannot be read as ours.
+    static bool isProtected(const QString& path);
+    // A new, empty, unprotected ledger of today's format; refuses an existing file. Left open.
+    LedgerStatus create(const QString& path);
+    // Opens the file (closing any open one first). A password given for a file without one is
+    // ignored. A file that fails to open is left exactly as it was.
+    LedgerStatus open(const QString& path, const QString& password);
+    // An older format that a writing caller moves on with upgrade(), after a backup; a caller that
+    // only reads leaves the file as it is. Told now and then how far the move has come.
+    bool upgradeDue() const;
+    LedgerStatus upgrade(const std::function<void(qint64 done, qint64 total)>& progress = {});
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    bool isCurrentProtected() const;
+    // The technical detail of the last failure (SQLite's message), for diagnostics only.
+    QString failureDetail() const;
+
+    // --- entries ---
+    int count() const;
+    std::optional<LedgerEntry> entry(int number) const;
+    QList<LedgerEntry> entries() const;
+    // One cell of an entry, at most maxChars characters of it (negative: all); *cut tells when
+    // the text was longer. Empty for a number out of range.
+    QString cell(int number, LedgerColumn column, qsizetype maxChars = -1, bool* cut = nullptr) const;
+
+    LedgerStatus append(const LedgerEntry& entry);
+    // All of them or none, in one transaction.
+    LedgerStatus append(const QList<LedgerEntry>& entries);
+    LedgerStatus modify(int number, const LedgerEntry& entry);
+    // The entries with these numbers, in one transaction; the others close up, in order.
+    LedgerStatus remove(QList<int> numbers);
+
+    // --- what the user set up beside the entries: categories, rules, budgets, templates ---
+    // False while the open file has an older format (a reader left it so, or the move failed):
+    // then the setup is empty and changeSetup refuses.
+    bool setupAvailable() const;
+    // Why the last move to today's format failed (Ok when none failed since the open), for the
+    // windows that need the setup to say why they cannot be used yet.
+    LedgerStatus failedUpgrade() const { return m_failedUpgrade; }
+    const LedgerSetup& setup() const { return m_setup; }
+    // The rules of setup(), ready to give any entry its category (0: 未分类).
+    const CategoryResolver& categories() const { return m_resolver; }
+    qint64 categoryOf(const LedgerEntry& entry) const { return m_resolver.categoryOf(entry); }
+    // An id for a new row of that part (one SetupPart flag), unused by any row of it before.
+    qint64 newSetupId(SetupPart part);
+    // One transaction; changes() then tells SetupChanged with the parts it touched.
+    LedgerStatus changeSetup(const SetupChange& change);
+    // Entries appended together with a setup change, all in one transaction: an import with the
+    // rules it brings, occurrences booked with their templates' settled dates.
+    LedgerStatus append(const QList<LedgerEntry>& entries, const SetupChange& alongside);
+
+    // --- protection ---
+    // True when password opens the open ledger (a ledger without one opens with any).
+    bool verifyPassword(const QString& password) const;
+    // Sets the open ledger's password (empty: none), then opens it again from the disk with it.
+    // The results a password change can have, as its dialog tells them.
+    enum class PasswordResult { Set, OldPasswordWrong, CannotSet, NewPasswordFails };
+    PasswordResult changePassword(const QString& oldPassword, const QString& newPassword);
+
+    // --- copies ---
+    // Copies the ledger as it stands to a new file (refuses to overwrite one).
+    LedgerStatus backupTo(const QString& destinationPath);
+
+    // --- the change channel ---
+    LedgerChanges& changes() { return m_changes; }
+    // Tells every listener a reset: after an import, a restore or a password change.
+    void announceReset();
+
+    // --- reading entry by entry ---
+    // Entry `number` into `into`, reusing the room its texts already have, so a pass over every
+    // entry (the filter, the statistics) holds one entry's texts at a time. Safe off the GUI
+    // thread under a ReadLock. False for a number outside 1..count().
+    bool readEntry(int number, LedgerEntry& into) const;
+
+    // --- readers off the GUI thread ---
+    class ReadLock {
+    public:
+        explicit ReadLock(const Ledger& ledger) : m_lock(ledger.m_gate) {}
+    private:
+        std::shared_lock<std::shared_mutex> m_lock;
+    };
+    bool stopRequested() const { return m_changesWaiting.load(std::memory_order_relaxed) > 0; }
+    // Grows with every change, so a result computed on an older state can tell it is stale.
+    quint64 revision() const { return m_revision.load(std::memory_order_acquire); }
+
+    // --- reads for the list: one cell at a time, from the copy in memory, with no copy kept ---
+    // The open file's field names in field order (the list's column titles); none when closed.
+    QStringList fieldNames() const;
+    // At most maxChars characters (negative: all) of one cell into out, reusing the room out
+    // already has; true when the text was longer. Empty for a number out of range.
+    bool readCell(int number, LedgerColumn column, qsizetype maxChars, QString& out) const;
+    // Where the entry counts in the totals, by the one rule (SideInTotals); when it counts, its
+    // amount text goes into amount.
+    TotalsSide totalsSide(int number, QString& amount) const;
+
+    // The status of a failed request, from the engine (for the rest of the ledger layer).
+    LedgerStatus lastStatus() const;
+    // For the rest of the ledger layer only (backups, restore, export); nothing above it
+    // includes the engine's header.
+    RecordFileEngine& engine() { return *m_engine; }
+    const RecordFileEngine& engine() const { return *m_engine; }
+
+    // Held by every change of the file or of the copy in memory: readers off the GUI thread are
+    // asked to stop and waited for, so the engine's copy never moves under them; the revision
+    // grows once the change is in. The rest of the ledger layer holds one around what it does to
+    // the engine directly (a restore closes and reopens the file).
+    class ChangeGuard {
+    public:
+        explicit ChangeGuard(Ledger& ledger) : m_ledger(ledger) {
+            m_ledger.m_changesWaiting.fetch_add(1, std::memory_order_relaxed);
+            m_lock = std::unique_lock<std::shared_mutex>(m_ledger.m_gate);
+        }
+        ~ChangeGuard() {
+            m_ledger.m_revision.fetch_add(1, std::memory_order_release);
+            m_lock.unlock();
+            m_ledger.m_changesWaiting.fetch_sub(1, std::memory_order_relaxed);
+        }
+        ChangeGuard(const ChangeGuard&) = delete;
+        ChangeGuard& operator=(const ChangeGuard&) = delete;
+
+    private:
+        Ledger& m_ledger;
+        std::unique_lock<std::shared_mutex> m_lock;
+    };
+
+private:
+    LedgerStatus fail();
+    // After an open, a create, a move or a restore: the setup as the file holds it.
+    void reloadSetup();
+
+    std::unique_ptr<RecordFileEngine> m_engine;
+    LedgerChanges m_changes;
+    mutable std::shared_mutex m_gate;
+    std::atomic<int> m_changesWaiting{0};
+    std::atomic<quint64> m_revision{0};
+    LedgerStatus m_failedUpgrade = LedgerStatus::Ok;
+    LedgerSetup m_setup;
+    CategoryResolver m_resolver;
+};
+
+// The status a failed engine request leaves, as the ledger layer reports it.
+LedgerStatus StatusOfEngine(const RecordFileEngine& engine);

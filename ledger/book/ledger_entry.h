@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ledger/book/ledger_texts.h"
+#include "platform/engine/field_types.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The five columns of the ledger, in field order: column c is field c + 1 of the file.
+enum class LedgerColumn { Date = 0, Category = 1, Reason = 2, Amount = 3, Remark = 4 };
+inline constexpr int kLedgerColumnCount = 5;
+
+inline constexpr int columnIndex(LedgerColumn c) {
+    return static_cast<int>(c);
+}
+
+// Where an entry counts in the totals. The one rule: a bookkeeping note ("记帐" as its reason)
+// counts nowhere; otherwise the category "收入" counts as income and "支出" as expense, compared
+// whole and exactly.
+enum class TotalsSide { None, Income, Expense };
+TotalsSide SideInTotals(QStringView category, QStringView reason);
+
+// One ledger entry: five texts, stored exactly as typed ("0012.50" and "3." stay as they are).
+// Typed values are derived on demand and never replace the text.
+struct LedgerEntry {
+    QString date;
+    QString category;
+    QString reason;
+    QString amount;
+    QString remark;
+
+    const QString& text(LedgerColumn column) const;
+    QString& text(LedgerColumn column);
+
+    // The date read with the program's text-to-date conversion; false when it cannot be read.
+    bool readDate(QDate& out) const;
+    bool isIncome() const;
+    bool isExpense() const;
+    // Counted in the totals: income or expense, and not a bookkeeping note.
+    bool countsInTotals() const;
+    TotalsSide sideInTotals() const { return SideInTotals(category, reason); }
+
+    friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
+};
+
+// The date text an entry stores for a moment picked in a date box: its date part, as the program
+// writes dates. And back: the moment a stored date text reads as (invalid when it cannot be read).
+QString EntryDateText(const QDateTime& moment);
+QDateTime EntryDateTime(const QString& dateText);
+
+// The field names of a new ledger file, and its five field descriptors in field order.
+QString LedgerFieldName(LedgerColumn column);
+QList<FieldDescriptor> LedgerFields();
+
+// GB18030 bytes of the five fields in field order, and back. The ledger layer owns the
+// conversion, so no caller handles bytes or field numbers.
+RecordValues EntryToValues(const LedgerEntry& entry);
+LedgerEntry EntryFromValues(const RecordValues& values);
+// False when a text cannot be stored as it stands (a lone surrogate).
+bool IsStorableEntry(const LedgerEntry& entry);

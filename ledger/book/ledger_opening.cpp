@@ -1,0 +1,39 @@
+#include "ledger/book/ledger_opening.h"
+
+#include "ledger/book/ledger_backup.h"
+
+#include <QFileInfo>
+
+LedgerStatus CreateLedgerFile(Ledger& ledger, const QString& path) {
+    // A fresh install has no date folder yet; without it the first start could never succeed.
+    // The folder holds private records: readable by the owner only.
+    MakePrivateFolder(QFileInfo(path).absolutePath());
+    return ledger.create(path);
+}
+
+LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& password, OpenFor purpose,
+                            const OpenSteps& steps) {
+    const LedgerStatus status = ledger.open(path, password);
+    if (status != LedgerStatus::Ok || purpose == OpenFor::Reading)
+        return status;
+    // A ledger of an older format moves to today's once, after a copy as it was. A protected one
+    // seals every record anew, seconds for a large one.
+    if (ledger.upgradeDue()) {
+        if (steps.backUp)
+            steps.backUp();
+        ledger.upgrade(steps.progress);
+        if (steps.progress)
+            steps.progress(0, 0);
+    }
+    // A run killed during a restore, a backup or a protection change finishes here.
+    TidyLedgerFolder(ledger);
+    return LedgerStatus::Ok;
+}
+
+Ledger::PasswordResult PasswordChange(Ledger& ledger, const QString& path, const QString& oldPassword,
+                                      const QString& newPassword) {
+    const bool current = ledger.isOpen() && QFileInfo(ledger.path()) == QFileInfo(path);
+    if (!current && ledger.open(path, oldPassword) != LedgerStatus::Ok)
+        return Ledger::PasswordResult::OldPasswordWrong;
+    return ledger.changePassword(oldPassword, newPassword);
+}

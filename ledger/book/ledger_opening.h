@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ledger/book/ledger.h"
+
+#include <QString>
+
+#include <functional>
+
+// The one procedure that opens a run's ledger file, for the window, the command line, restore and
+// the tests alike. It asks and shows nothing: prompts and messages belong to its callers.
+
+// Makes a new, empty ledger file at path (its folder, when missing, readable by the owner only).
+// Left open.
+LedgerStatus CreateLedgerFile(Ledger& ledger, const QString& path);
+
+// What the caller means to do with the ledger it opens.
+enum class OpenFor {
+    Reading, // the file stays exactly as it is, an older format included
+    Writing, // an older format moves on to today's, after a copy as it was; a killed run's leftovers go
+};
+
+// How a writer's open takes its copy before moving the format on, and how it is told how far the
+// move has come ((0, 0) once it has ended, whatever came of it).
+struct OpenSteps {
+    std::function<void()> backUp;
+    std::function<void(qint64 done, qint64 total)> progress;
+};
+
+// Opens path with password. A failed move to today's format leaves the old one working; it is
+// tried again at the next open.
+LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& password, OpenFor purpose,
+                            const OpenSteps& steps = {});
+
+// Verifies oldPassword, sets newPassword (empty: none) and opens the ledger at path again with it.
+// When the ledger holds another file, or none, path is opened with oldPassword first.
+Ledger::PasswordResult PasswordChange(Ledger& ledger, const QString& path, const QString& oldPassword,
+                                      const QString& newPassword);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ledger/exchange/import_kinds.h"
+#include "ledger/exchange/ledger_import.h"
+#include "ledger/setup/ledger_setup.h"
+#include "ledger/book/money.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The preview's groups: what the import does with each row of the file.
+enum class ImportGroup {
+    Import,         // 将导入
+    NotPaid,        // 已关闭/失败
+    RefundNetted,   // 退款已抵扣: a refund taken off its purchase, or a purchase refunded in full
+    UnpairedRefund, // 退款（原购买不在本文件）: stored as a negative 支出 when chosen
+    Neutral,        // 不计收支: stored with that category when chosen
+    Duplicate,      // 重复: equal in all five texts to an existing entry
+    LikelyDuplicate, // 可能重复: same category and amount, date within 3 days
+    Unreadable,     // 无法读取
+};
+inline constexpr int kImportGroupCount = 8;
+QString ImportGroupName(ImportGroup group);
+
+// One row of the file with what the import does with it.
+struct PlannedRow {
+    int line = 0;
+    ImportGroup group = ImportGroup::Unreadable;
+    LedgerEntry entry; // what would be stored (net amount, placeholders replaced); empty when nothing
+    QString reason;    // shown beside the line: the status, the duplicate's entry, why unreadable
+    int matchedEntry = -1; // for a likely duplicate: the index in `existing` it matches
+    ImportGroup origin = ImportGroup::Import; // for a likely duplicate: its group otherwise
+    // For a row whose amount changed: the lines of the refunds taken off it.
+    QList<int> refundLines;
+    // The file's own category of an entry row (an index into ImportPlan::billCategories), -1 for
+    // none: refunds, neutral moves and rows of files without one give none.
+    int billCategory = -1;
+};
+
+// The tick boxes of the preview and the options of the command line.
+struct ImportChoices {
+    bool neutral = false;          // import moves between the user's own money (--with-neutral)
+    bool likelyDuplicates = false; // import likely duplicates (--with-likely-duplicates)
+    bool unpairedRefunds = true;   // import refunds whose purchase is not in the file
+};
+
+// How a file is to be read: by its kind's rules, or as a plain table with this mapping.
+struct ImportOptions {
+    bool plainTable = false; // 按普通表格导入: the kind's rules off, the mapping on
+    ImportMapping mapping{}; // used for Plain files and plainTable
+    ImportChoices choices;
+    // The kind as the user set it (储蓄卡 or 信用卡 for a statement), instead of the recognised one.
+    std::optional<ImportKind> kind;
+    // The ledger's categories and rules. With them the bill's own categories become rules for the
+    // reasons that have none, and every row shows its category; without (a ledger whose file has
+    // no room for rules yet) nothing is categorised.
+    std::optional<LedgerSetup> setup;
+};
+
+struct ImportPlan {
+    ImportKind kind = ImportKind::Plain; // as read (Plain when plainTable was asked)
+    QList<PlannedRow> rows;              // every row after the header, in file order
+    BillSummary summary;                 // the file's own, when it has one
+    int rowsRead = 0;                    // transactions read (not closing lines), to check it
+    // Beside each part of the summary, what the rows read give for it (count -1: not compared).
+    QList<BillSummary::Part> readParts;
+    // Rows whose number of fields differs from the header's: where a row was split or merged.
+    QList<int> oddLines;
+
+    // What the choices make of rows; refreshed by ApplyChoices without planning again.
+    ImportChoices choices;
+    QList<LedgerEntry> accepted; // in file order, as they will be stored
+    QList<int> acceptedLines;
+    QList<SkippedRow> skipped; // in file order
+    MoneySum income;           // what accepted adds to the totals
+    MoneySum expense;
+
+    // As the options gave it; the rules below are made against it.
+    std::optional<LedgerSetup> setup;
+    QStringList billCategories; // each distinct category text of the file once
+    // The exact-reason rules the accepted rows bring from the bill's own categories, not yet
+    // numbered (ids 0); refreshed with the choices.
+    QList<CategoryRule> newRules;
+};
+
+// Reads every row by the file's rules, pairs refunds with purchases, matches exact and then
+// likely duplicates against existing, and applies options.choices. Never quadratic: the ledger
+// is indexed by amount and category.
+ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
+                      const QList<LedgerEntry>& existing);
+// A plain table with this mapping, the default choices.
+ImportPlan PlanImport(const ImportSource& source, const ImportMapping& mapping,
+                      const QList<LedgerEntry>& existing);
+// Options for a file as found: its kind's rules when it is a bill, else the detected mapping.
+ImportOptions DefaultImportOptions(const ImportSource& source);
+
+// Fills accepted, acceptedLines, skipped, income, expense and newRules from rows and choices.
+void ApplyChoices(ImportPlan& plan, const ImportChoices& choices);
+// True when the choices take the row in.
+bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices);

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "ledger/book/ledger_entry.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Bank statements as the banks hand them out for download: which columns hold what, how their
+// dates and numbers are written, and what each row means for the ledger. Pure functions on
+// texts, so that the import, the preview, the command line and the tests agree.
+namespace statement {
+
+// A debit account (储蓄卡: money in is income) or a credit card (信用卡: a positive amount is
+// spending, a negative one a refund or a repayment).
+enum class CardKind { Debit, Credit };
+
+// How a statement writes its amounts.
+enum class AmountShape {
+    None,
+    Signed,  // one column, + for one direction and − for the other
+    InOut,   // two columns, money in and money out
+    Flagged, // one unsigned column beside a 借/贷 column
+};
+
+// The columns of a statement's header row, each list in order of preference.
+struct Layout {
+    QList<int> dates;        // transaction or booking dates
+    QList<int> postingDates; // used only when no other date is filled in the row
+    AmountShape shape = AmountShape::None;
+    int amount = -1;  // Signed, Flagged
+    int moneyIn = -1; // InOut
+    int moneyOut = -1;
+    int flag = -1; // Flagged
+    QList<int> counterparties;
+    QList<int> summaries; // 摘要-type cells: the only ones that can make a row a move
+    bool hasBalance = false;
+    bool hasTransactionDate = false; // a date column the card was used on, beside a posting date
+};
+
+// A header cell as the tables compare it: blanks gone, full-width brackets made plain.
+QString NormalisedName(QStringView name);
+
+// True when a header row is a bank statement's: a date column, an amount shape, no 收/支
+// column, and at least one column only statements have (a balance, a counterparty, a posting
+// date, a 借贷 flag, two amount columns or a bank's own amount name). Plain tables such as
+// "日期, 摘要, 金额" stay with the ordinary column mapping.
+bool IsStatementHeader(const QStringList& header);
+
+// The columns of a statement header, the amount shape not yet chosen: enough to decide the kind.
+Layout HeaderColumns(const QStringList& header);
+// The layout of a statement header. The amount shape is the first of the tables' shapes whose
+// columns hold something in `rows`: a column only ever blank or "-" is passed over for the next.
+// False when no shape has a filled column.
+bool FindLayout(const QStringList& header, const QList<QStringList>& rows, Layout& layout);
+
+// The month a statement covers, from its title or preamble ("…对账单（2024年01月）").
+struct StatementMonth {
+    int year = 0;
+    int month = 0;
+    bool isValid() const { return year > 0 && month >= 1 && month <= 12; }
+};
+// `lines` are the preamble's lines (the cells of each line joined). A month written alone wins
+// over one inside a full date ("2024年01月19日"); among several, the latest.
+StatementMonth FindStatementMonth(const QStringList& lines);
+bool TitleSaysCredit(const QStringList& lines);
+
+// Credit when the title says 信用卡, or a posting date stands beside a transaction date and no
+// balance column is there; otherwise debit.
+CardKind DecideKind(const Layout& layout, bool titleSaysCredit);
+
+// A cell with nothing in it: blank, "-" or "/".
+bool IsBlankCell(QStringView cell);
+// yyyy-MM-dd, yyyy/MM/dd, yyyyMMdd (each with or without a time after a blank) and MM/dd, whose
+// year comes from `month`: a month after the statement's month belongs to the year before.
+bool ReadDate(QStringView text, const StatementMonth& month, QDate& date);
+// "1,234.00", "+12.5", "−3.00", "8,000.00(CN)", "¥5" → a plain signed decimal ("-3.00").
+bool ReadAmount(QStringView text, QString& amount);
+
+// What one row of a statement stands for.
+enum class Meaning {
+    Entry,   // 收入 or 支出
+    Refund,  // 支出 with a negative amount: it lowers the expense
+    Move,    // between the user's own money: neither income nor expense
+    Total,   // the bank's own total (合计, 人民币合计): no entry
+    Skipped, // empty, no date, amount unreadable
+};
+
+struct RowMeaning {
+    Meaning meaning = Meaning::Skipped;
+    // Entry, Refund, Move: the amount always without a sign (a refund is stored negative, a
+    // move's amount is what moved).
+    LedgerEntry entry;
+    QString counterparty; // from a counterparty column only, for pairing a refund with its purchase
+    bool moneyIn = false; // the money came into the account (or onto the card), as the bank wrote it
+    const char* skipReason = nullptr;
+    QString totalText; // Total: the row's filled cells, as the bank wrote them
+};
+
+// True when the row's first filled cell starts with 合计 or 人民币合计: the bank's own total
+// when the row has no date.
+bool IsTotalRow(const QStringList& fields);
+
+// The words in a 摘要-type cell that make a row a move; 退款 that makes a debit row a refund.
+const QStringList& MoveWords();
+
+RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month,
+                   const QStringList& fields);
+
+// The category a move is stored under when the user imports it anyway.
+inline constexpr char kNeutralCategory[] = "不计收支";
+// What the preview and the command line call each kind.
+inline constexpr char kDebitName[] = "储蓄卡";
+inline constexpr char kCreditName[] = "信用卡";
+const char* KindName(CardKind kind);
+
+} // namespace statement

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ledger/setup/category_rules.h"
+#include "ledger/setup/recurrence.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// What the user sets up for a ledger beside its entries, kept in the ledger file itself: the
+// category tree, the rules that put reasons under categories, monthly budgets and recurring
+// templates. Entries never copy any of it: an entry's category is derived from its reason.
+
+struct Budget {
+    qint64 id = 0;
+    qint64 category = 0; // an expense category (大类 or 小类); 0: all expense together
+    QString amount;      // the monthly amount, a decimal number as the amount box takes it
+
+    friend bool operator==(const Budget&, const Budget&) = default;
+};
+
+// An entry booked by a schedule. The texts are those 保存记录 needs; its category follows from its
+// reason by the rules, like any entry's.
+struct RecurringTemplate {
+    qint64 id = 0;
+    QString category; // 收入 or 支出 (the entry's 收支类别)
+    QString reason;
+    QString amount;
+    QString remark;
+    Schedule schedule;
+    QDate settledThrough; // every occurrence up to this day is booked or skipped; invalid: none yet
+    bool paused = false;
+
+    friend bool operator==(const RecurringTemplate&, const RecurringTemplate&) = default;
+};
+
+// Which parts a change touched, for the views that follow the change channel.
+enum SetupPart : int {
+    SetupCategories = 1,
+    SetupRules = 2,
+    SetupBudgets = 4,
+    SetupTemplates = 8,
+    SetupEverything = 15,
+};
+
+struct LedgerSetup {
+    QList<Category> categories; // a 大类 before its 小类 is not promised: use the queries below
+    QList<CategoryRule> rules;  // oldest first
+    QList<Budget> budgets;
+    QList<RecurringTemplate> templates;
+
+    const Category* category(qint64 id) const;
+    // "餐饮/三餐" for a 小类, "餐饮" for a 大类; empty for 0 or an unknown id (未分类).
+    QString categoryPath(qint64 id) const;
+    // The 大类 of a category (itself for a 大类); 0 for 0 or an unknown id.
+    qint64 topOf(qint64 id) const;
+    // The 大类 of a kind (parent 0), or the 小类 of one 大类, in the order they were made.
+    QList<Category> childrenOf(CategoryKind kind, qint64 parent) const;
+    // The default category with this identity, when it still exists.
+    const Category* byIdentity(const QString& identity) const;
+    const CategoryRule* exactRule(CategoryKind kind, const QString& reason) const;
+    const RecurringTemplate* recurringTemplate(qint64 id) const;
+};
+
+// Rows to store or remove, all in one transaction. A row whose id is new is added; a known id is
+// replaced. New ids come from Ledger::newSetupId.
+struct SetupChange {
+    QList<Category> putCategories;
+    QList<qint64> dropCategories;
+    QList<CategoryRule> putRules;
+    QList<qint64> dropRules;
+    QList<Budget> putBudgets;
+    QList<qint64> dropBudgets;
+    QList<RecurringTemplate> putTemplates;
+    QList<qint64> dropTemplates;
+
+    bool isEmpty() const;
+    int parts() const; // SetupPart flags of what it touches
+};
+
+// Applies a change to a copy in memory, as the file will hold it after the change.
+void ApplySetupChange(LedgerSetup& setup, const SetupChange& change);

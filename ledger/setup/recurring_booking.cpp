@@ -1,0 +1,128 @@
+#include "ledger/setup/recurring_booking.h"
+
+#include "ledger/book/ledger_texts.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today) {
+    QList<DueOccurrence> due;
+    for (const RecurringTemplate& t : setup.templates) {
+        if (t.paused)
+            continue;
+        for (const QDate& date : DueOccurrences(t.schedule, t.settledThrough, today))
+            due.append({t.id, date});
+    }
+    // Stable: on the same day the templates keep their order.
+    std::stable_sort(due.begin(), due.end(),
+                     [](const DueOccurrence& a, const DueOccurrence& b) { return a.date < b.date; });
+    return due;
+}
+
+LedgerEntry OccurrenceEntry(const RecurringTemplate& recurring, QDate date) {
+    return {EntryDateText(QDateTime(date, QTime(0, 0))), recurring.category, recurring.reason, recurring.amount,
+            recurring.remark};
+}
+
+Settlement PlanSettlement(const LedgerSetup& setup, const QList<DueOccurrence>& listed, const QList<bool>& ticked) {
+    Settlement out;
+    QHash<qint64, RecurringTemplate> settled;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const DueOccurrence& o = listed[i];
+        const RecurringTemplate* t = setup.recurringTemplate(o.templateId);
+        // Settled by someone else meanwhile, gone or paused: this list no longer speaks for it.
+        if (!t || t->paused || !o.date.isValid() || (t->settledThrough.isValid() && o.date <= t->settledThrough))
+            continue;
+        auto it = settled.find(o.templateId);
+        if (it == settled.end())
+            it = settled.insert(o.templateId, *t);
+        if (!it->settledThrough.isValid() || it->settledThrough < o.date)
+            it->settledThrough = o.date;
+        if (ticked.value(i, false))
+            out.booked.append(OccurrenceEntry(*t, o.date));
+    }
+    for (const RecurringTemplate& t : setup.templates)
+        if (settled.contains(t.id))
+            out.change.putTemplates.append(settled.value(t.id));
+    return out;
+}
+
+LedgerStatus SettleOccurrences(Ledger& ledger, const QList<DueOccurrence>& listed, const QList<bool>& ticked,
+                               QList<LedgerEntry>* booked) {
+    const Settlement plan = PlanSettlement(ledger.setup(), listed, ticked);
+    if (booked)
+        booked->clear();
+    if (plan.change.isEmpty())
+        return LedgerStatus::Ok;
+    const LedgerStatus status = ledger.append(plan.booked, plan.change);
+    if (status == LedgerStatus::Ok && booked)
+        *booked = plan.booked;
+    return status;
+}
+
+bool IsDecimalAmount(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return pattern.match(text).hasMatch();
+}
+
+TemplateProblem CheckTemplate(const RecurringTemplate& t) {
+    if (t.category != QString::fromUtf8(kIncome) && t.category != QString::fromUtf8(kExpense))
+        return TemplateProblem::NoCategory;
+    if (t.reason.isEmpty())
+        return TemplateProblem::NoReason;
+    if (t.amount.isEmpty())
+        return TemplateProblem::NoAmount;
+    if (!IsDecimalAmount(t.amount))
+        return TemplateProblem::AmountNotNumber;
+    if (t.remark.isEmpty())
+        return TemplateProblem::NoRemark;
+    if (!t.schedule.isValid())
+        return TemplateProblem::BadSchedule;
+    return TemplateProblem::None;
+}
+
+std::optional<QDate> NextDateOf(const RecurringTemplate& recurring) {
+    return NextOccurrence(recurring.schedule, recurring.settledThrough);
+}
+
+namespace {
+
+QString weeklyText(int weekday) {
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周一"), QT_TRANSLATE_NOOP("RecurringBooking", "每周二"),
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周三"), QT_TRANSLATE_NOOP("RecurringBooking", "每周四"),
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周五"), QT_TRANSLATE_NOOP("RecurringBooking", "每周六"),
+        QT_TRANSLATE_NOOP("RecurringBooking", "每周日"),
+    };
+    return QCoreApplication::translate("RecurringBooking", texts[std::clamp(weekday, 1, 7) - 1]);
+}
+
+} // namespace
+
+QString ScheduleText(const Schedule& s) {
+    QString text;
+    switch (s.kind) {
+    case Schedule::Kind::Monthly:
+        text = QCoreApplication::translate("RecurringBooking", "每月 %1 日").arg(s.day);
+        break;
+    case Schedule::Kind::Weekly:
+        text = weeklyText(s.weekday);
+        break;
+    case Schedule::Kind::Yearly:
+        text = QCoreApplication::translate("RecurringBooking", "每年 %1 月 %2 日").arg(s.month).arg(s.day);
+        break;
+    case Schedule::Kind::EveryNDays:
+        text = QCoreApplication::translate("RecurringBooking", "每 %1 天").arg(s.everyDays);
+        break;
+    }
+    if (s.lastDay)
+        text = QCoreApplication::translate("RecurringBooking", "%1，到 %2 为止")
+                   .arg(text, s.lastDay->toString(QStringLiteral("yyyy-MM-dd")));
+    if (s.times)
+        text = QCoreApplication::translate("RecurringBooking", "%1，共 %2 次")
+                   .arg(text, QString::number(*s.times));
+    return text;
+}

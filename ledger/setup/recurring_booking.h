@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ledger/book/ledger.h"
+#include "ledger/setup/ledger_setup.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Booking recurring templates: which occurrences are due, and settling them. An occurrence is
+// settled once, booked or skipped, together with its template's settled date in one transaction,
+// so no second run, kill or clock set back ever books it twice.
+
+struct DueOccurrence {
+    qint64 templateId = 0;
+    QDate date;
+    friend bool operator==(const DueOccurrence&, const DueOccurrence&) = default;
+};
+
+// The occurrences of every template that is not paused, due on or before today and not yet
+// settled; oldest first, templates in their order on the same day.
+QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today);
+
+// The entry an occurrence books: its date and the template's four texts.
+LedgerEntry OccurrenceEntry(const RecurringTemplate& recurring, QDate date);
+
+// What settling the listed occurrences writes: the ticked ones as entries (oldest first), and
+// each template settled through the last of its listed dates. An occurrence settled meanwhile,
+// or whose template is gone or paused, is left out.
+struct Settlement {
+    QList<LedgerEntry> booked;
+    SetupChange change;
+};
+Settlement PlanSettlement(const LedgerSetup& setup, const QList<DueOccurrence>& listed, const QList<bool>& ticked);
+
+// Writes a settlement in one transaction; booked (when given) receives the entries written.
+LedgerStatus SettleOccurrences(Ledger& ledger, const QList<DueOccurrence>& listed, const QList<bool>& ticked,
+                               QList<LedgerEntry>* booked = nullptr);
+
+// What keeps a template from being stored: the texts 保存记录 needs, a decimal amount, a schedule.
+enum class TemplateProblem { None, NoCategory, NoReason, NoAmount, AmountNotNumber, NoRemark, BadSchedule };
+TemplateProblem CheckTemplate(const RecurringTemplate& recurring);
+// An optional minus sign, digits, and an optional point followed by digits: what the amount box takes.
+bool IsDecimalAmount(const QString& text);
+
+// The next occurrence not yet settled; nullopt once the schedule has ended.
+std::optional<QDate> NextDateOf(const RecurringTemplate& recurring);
+
+// The schedule in words: "每月 15 日", "每周一", "每年 2 月 29 日", "每 10 天", with its end.
+QString ScheduleText(const Schedule& schedule);

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "platform/engine/field_types.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Why an engine request failed. The ledger layer turns these into messages for the user.
+enum class EngineError {
+    None,
+    NoFileOpen,    // a request arrived while no file is open
+    WrongPassword, // the key check failed
+    NotLedger,     // not a record file of ours (foreign SQLite file, text, random bytes)
+    Damaged,       // ours, but its contents fail their checks
+    TooNew,        // written by a newer format version than this program knows
+    Tampered,      // protected, and rows were removed, rolled back or renamed outside the program
+    InUse,         // another running copy holds the file
+    CannotAccess,  // cannot create, read or write (permissions, missing folder, a folder in the way)
+    DiskFull,
+    ReadOnly,
+    NoSuchRecord, // a record number outside 1..N
+    WriteFailed,  // any other failure of a write
+};
+
+// Cost of turning a password into a key. Stored in each protected file, so a file always opens
+// with the parameters it was protected with; this only sets what new protection uses.
+struct KeyDerivationCost {
+    unsigned long long opsLimit;
+    std::size_t memLimitBytes;
+    static KeyDerivationCost shippedDefault(); // at least 64 MiB, about a quarter of a second here
+    static KeyDerivationCost fastForTests();   // minimum cost, for test suites only
+};
+
+// The file format this program writes. Older formats still open; upgradeFormat() moves one on.
+inline constexpr int kLedgerFormatVersion = 4;
+
+// The tables a ledger of format 4 on keeps beside its records: what the user set up for the ledger
+// (categories, their rules, budgets, recurring templates). Each row is a list of values like a
+// record's, under an id of its own table; in a protected file each is sealed like a record, bound
+// to its table and id, and counted in the ledger MAC.
+enum class SideTable { Categories = 0, Rules = 1, Budgets = 2, Templates = 3 };
+inline constexpr int kSideTableCount = 4;
+inline constexpr int kFirstFormatWithSideTables = 4;
+
+struct SideRow {
+    std::int64_t id = 0; // from 1, unique within its table
+    RecordValues values;
+};
+
+// One row written or removed: values present stores the row under id (a new id adds it, a known
+// one replaces it); values absent removes the row with that id.
+struct SideWrite {
+    SideTable table = SideTable::Categories;
+    std::int64_t id = 0;
+    std::optional<RecordValues> values;
+};
+
+// Told now and then during a long job (records done so far, of total); for a progress bar.
+using EngineProgress = std::function<void(qint64 done, qint64 total)>;
+
+// The record-file database: one SQLite file per ledger, the current file.
+// Records are numbered 1..N with no gaps; each also has a stable internal id that never changes.
+// Every write is one durable transaction. A protected file keeps every value encrypted.
+class RecordFileEngine {
+public:
+    explicit RecordFileEngine(KeyDerivationCost cost = KeyDerivationCost::shippedDefault());
+    ~RecordFileEngine();
+    RecordFileEngine(const RecordFileEngine&) = delete;
+    RecordFileEngine& operator=(const RecordFileEngine&) = delete;
+
+    // File-system query: the file name of the path if such a file exists, otherwise empty.
+    QString findFile(const QString& path) const;
+    // Creates a new, unprotected record file. Refuses to overwrite an existing file. A file of a
+    // format with side tables starts with the seed rows in them.
+    bool createFile(const QString& path, const QList<FieldDescriptor>& fields,
+                    const QList<SideWrite>& seed = {});
+    // Opens the file and makes it current; any file open before is closed first. A password
+    // given for a file without one is ignored. A file that fails to open is left unchanged.
+    bool openFile(const QString& path, const QString& password);
+    // True when the file at path carries a password; false when unreadable or held by another
+    // copy. Reads only, except that SQLite first rolls back a write that a crash left unfinished.
+    bool isProtected(const QString& path) const;
+    // Sets the current file's password; the empty text stores everything in the clear again.
+    bool setPassword(const QString& password);
+    // True when password opens the current file (the key check alone; nothing is closed).
+    // A file without a password opens with any password, so then this is always true.
+    bool verifyPassword(const QString& password) const;
+    // Closes the current file and opens it again, read from the disk, with the key it is open
+    // with: the check after a password change that the file opens with the new password, without
+    // deriving that key a second time (the key is the same, as the salt and settings are).
+    bool reopenFile();
+    void closeCurrentFile();
+    void closeAllFiles();
+
+    bool isOpen() const;
+    QString currentPath() const;
+    // True when the current file still has an older format. The caller backs the file up and
+    // then calls upgradeFormat(), which moves it to today's format in one transaction (in a
+    // protected file every record is sealed again, about as long as a password change).
+    bool formatUpgradeDue() const;
+    // A move that gives the file its side tables fills them with the seed rows, in the same
+    // transaction.
+    bool upgradeFormat(const EngineProgress& progress = {}, const QList<SideWrite>& seed = {});
+    // True when the current file carries a password.
+    bool isCurrentProtected() const;
+
+    // Reads of the open file: pure reads of the engine's copy that neither change nor report
+    // anything, so a reader off the GUI thread may make them while the GUI thread reads too (as
+    // long as no write, open or close runs meanwhile). fieldCount and recordCount are 0 when no
+    // file is open.
+    int fieldCount() const;
+    QString fieldName(int index) const; // index from 1; empty when out of range
+    int recordCount() const;
+    // Every value of record `number` (from 1), in field order; an absent value is a null byte
+    // array, unlike a stored empty one. Nothing when there is no such record or no file open.
+    std::optional<RecordValues> readRecord(int number) const;
+    // The bulk read for filling and drawing a list: every value of record `number` at once, in
+    // field order (an absent value reads as empty), as views into the engine's own copy of the
+    // file, so nothing is copied. The views stay valid until the next write, open or close.
+    // After a close it still reads what the closed file held, until the next open: a list drawn
+    // from it keeps showing what it showed. False when there is no such record.
+    bool recordValueViews(int number, QList<QByteArrayView>& values) const;
+
+    // Writes: each one durable transaction; false with lastError() when it fails, and then the
+    // file and the copy are as they were.
+    bool appendRecord(const RecordValues& values);
+    // Appends all records in one transaction: either every one is stored or none is.
+    bool appendRecords(const QList<RecordValues>& records);
+    // Replaces every value of record `number`.
+    bool writeRecord(int number, const RecordValues& values);
+    // Removes these records in one transaction (a number given twice counts once); the records
+    // after them close up, their order kept. A number out of range changes nothing.
+    bool removeRecords(const QList<int>& numbers);
+
+    // The side tables: present from format 4 on (false for an older file, which has none until it
+    // is moved on). Rows of a table in id order; pure reads, like the records'.
+    bool hasSideTables() const;
+    QList<SideRow> sideRows(SideTable table) const;
+    // An id no row of the table has had in this run or holds now: for a new row.
+    std::int64_t newSideId(SideTable table);
+    // The side writes and the appended records in one transaction: all of them or none. Refused
+    // (WriteFailed) with side writes in a file without side tables.
+    bool writeSide(const QList<SideWrite>& writes, const QList<RecordValues>& appended = {});
+
+    // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
+    bool checkIntegrity() const;
+    // Copies the current file, as it stands, to a new file at destinationPath (SQLite's online
+    // backup). The copy keeps the protection of the original. Refuses to overwrite a file.
+    bool backupTo(const QString& destinationPath);
+
+    // True when the file at path begins as one of our record files (SQLite, our application id).
+    // Reads the header only.
+    static bool looksLikeLedgerFile(const QString& path);
+    // Reads a ledger file's protection salt (empty: stored in the clear) without deriving a key
+    // and without writing; false when the file cannot be read as a ledger of ours. Two files
+    // under the same salt open with the same password (record_file_peek.cpp).
+    static bool readProtectionSalt(const QString& path, QByteArray& salt);
+    // The current file's salt, empty when it is in the clear or nothing is open.
+    QByteArray currentProtectionSalt() const;
+    // Makes the names in a folder durable (a new, renamed or deleted file survives a power cut).
+    bool flushFolder(const QString& folderPath) const;
+
+    // For tests only: the SQLite VFS every connection goes through (empty: SQLite's default)
+    // and the synchronous level the current file is written with (the program uses EXTRA).
+    void setStorageForTests(const QByteArray& vfsName, const QByteArray& synchronous = "EXTRA");
+    // For tests only: files this engine creates or protects get this older format version, as an
+    // older program wrote them. And a setting of the open connection as SQLite reports it, read
+    // only: synchronous, journal_mode, locking_mode or secure_delete (empty for anything else).
+    void setWriteFormatForTests(int version);
+    QByteArray connectionSettingForTests(const QByteArray& pragma) const;
+
+    EngineError lastError() const;
+    QString lastErrorDetail() const; // technical detail (SQLite's message), for diagnostics
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
