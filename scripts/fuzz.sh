@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANDEL_FUZZ_BUILD:-$root/build-fuzz}
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORVANDEL_FUZZ=ON >/dev/null
+    -DORVANDEL_FUZZ=ON ${CCACHE_BASEDIR:+-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache} >/dev/null
 cmake --build "$build" --target fuzz_open_ledger fuzz_csv_parser fuzz_xlsx_reader -j"$(nproc)"
 
 # The fuzzer adds what it learns to a working copy; the committed seeds stay as they are.

@@ -5,18 +5,23 @@
 # Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh clang-14 libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file || exit 1
+bash scripts/deps.sh clang-14 libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file ccache || exit 1
+
+# Rebuilds on the same machine (another clone included) reuse what was compiled before: paths are
+# taken relative to the clone, so a fresh clone hits the cache of the last one.
+export CCACHE_BASEDIR="$PWD"
+launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 jobs=$(nproc)
 status=0
 step() { echo; echo "== $*"; }
 
 step "build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null || exit 1
 cmake --build build -j"$jobs" || exit 1
 
 step "build with sanitizers"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANDEL_SANITIZE=ON >/dev/null || exit 1
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANDEL_SANITIZE=ON "${launcher[@]}" >/dev/null || exit 1
 cmake --build build-sanitize -j"$jobs" || exit 1
 
 if [ -f scripts/fuzz.sh ]; then
