@@ -7,9 +7,10 @@
 
 struct LedgerLocation;
 
-// What the command line asked for. Each option is one member here and one branch in
-// ParseCommandLine; anything the parser does not know is an error, so a mistyped option never
-// starts the program on the wrong ledger.
+// What the command line asked for. Each option is one member here and one row of the option
+// table in command_line.cpp (its value, help text and the options it needs or excludes);
+// anything the table does not know is an error, so a mistyped option never starts the program on
+// the wrong ledger.
 struct CommandLine {
     bool showHelp = false;
     bool showVersion = false;
@@ -29,3 +30,5 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 QString VersionText();
 // The usage, and where the ledger lives: the rule, the user's data folder and this run's file.
 QString HelpText(const LedgerLocation& thisRun, const QString& userDataFolder);
+// Every spelling the option table knows ("--help", "-h", ...), in the table's order.
+QStringList CommandLineOptionNames();

@@ -143,14 +143,13 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
     for (qsizetype i = 0; i < plan.accepted.size(); ++i) {
         const LedgerEntry& e = plan.accepted[i];
         const QString number = QString::number(plan.acceptedLines[i]);
-        const QString kind = ShownWord(e.category);
+        const QString texts = ShownEntryTexts(e).join(u' ');
         // One pass over all the parts, so a % in a reason or note is never read as a placeholder.
         if (const QString category = PlannedCategoryText(plan, categories, e); !category.isEmpty())
-            print(QCoreApplication::translate("DataCommands", "导入 第 %1 行：%2 %3 %4 %5 %6（分类：%7）")
-                      .arg(number, e.date, kind, e.reason, e.amount, e.remark, category));
+            print(QCoreApplication::translate("DataCommands", "导入 第 %1 行：%2（分类：%3）")
+                      .arg(number, texts, category));
         else
-            print(QCoreApplication::translate("DataCommands", "导入 第 %1 行：%2 %3 %4 %5 %6")
-                      .arg(number, e.date, kind, e.reason, e.amount, e.remark));
+            print(QCoreApplication::translate("DataCommands", "导入 第 %1 行：%2").arg(number, texts));
     }
     for (const SkippedRow& s : plan.skipped)
         print(QCoreApplication::translate("DataCommands", "跳过 第 %1 行：%2").arg(s.line).arg(s.reason));
@@ -253,8 +252,7 @@ int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
         }
     }
     for (const LedgerEntry& e : booked)
-        print(QCoreApplication::translate("DataCommands", "记入：%1 %2 %3 %4 %5")
-                  .arg(e.date, ShownWord(e.category), e.reason, e.amount, e.remark));
+        print(QCoreApplication::translate("DataCommands", "记入：%1").arg(ShownEntryTexts(e).join(u' ')));
     std::fflush(stdout);
     say(QCoreApplication::translate("DataCommands", "已记入 %1 条到期的定期记账。").arg(booked.size()));
     return 0;
@@ -271,23 +269,4 @@ int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath)
         return runBookDue(options, ledgerPath);
     say(QCoreApplication::translate("DataCommands", "没有要执行的命令。用 --help 查看用法。"));
     return kWrongUse;
-}
-
-QString DataCommandUsage() {
-    return QCoreApplication::translate(
-        "DataCommands",
-        "  --export 文件        把全部账目导出到文件（.csv 或 .xlsx），不打开窗口\n"
-        "  --import 文件        列出将从文件（CSV）导入和跳过的行，不改动账本\n"
-        "  --import 文件 --yes  从文件导入账目（先自动备份账本）\n"
-        "  --with-likely-duplicates\n"
-        "                       导入时也导入“可能重复”的行（与已有账目收支类别、金额相同，\n"
-        "                       日期相差不超过 3 天）；只用于 --import\n"
-        "  --with-neutral       导入时也导入“不计收支”的行（自己账户之间的转入转出）；\n"
-        "                       只用于 --import\n"
-        "  --statement debit|credit\n"
-        "                       把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）\n"
-        "                       读取，不论程序识别成哪一种；只用于 --import\n"
-        "  --book-due           记入到期的定期记账（截至今天，全部记入），每条一行输出；\n"
-        "                       不带这个选项时命令行从不记入定期记账\n"
-        "  --password-stdin     账本有密码时，从标准输入读取密码（第一行）\n");
 }

@@ -23,5 +23,3 @@ struct DataCommandOptions {
 // 0 on success, 1 on any failure, 2 on wrong use.
 int RunDataCommand(const DataCommandOptions& options, const QString& ledgerPath);
 
-// Help text lines for the data options.
-QString DataCommandUsage();

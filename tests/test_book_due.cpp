@@ -46,13 +46,20 @@ bool BookDueTest::makeLedger(const QString& password) {
         Ledger book(KeyCost::FastForTests);
         if (book.create(ledger()) != LedgerStatus::Ok)
             return false;
-        RecurringTemplate rent{book.newSetupId(SetupTemplates), QString::fromUtf8("支出"), QString::fromUtf8("房租"),
-                               QStringLiteral("3000"), QString::fromUtf8("每月"), {}, {}, false};
+        RecurringTemplate rent{book.newSetupId(SetupTemplates),
+                               LedgerEntry{.date = {},
+                                           .category = QString::fromUtf8("支出"),
+                                           .reason = QString::fromUtf8("房租"),
+                                           .amount = QStringLiteral("3000"),
+                                           .remark = QString::fromUtf8("每月")},
+                               {},
+                               {},
+                               false};
         rent.schedule.day = 1;
         rent.schedule.first = QDate::currentDate().addMonths(-3);
         RecurringTemplate salary = rent;
         salary.id = book.newSetupId(SetupTemplates);
-        salary.reason = QString::fromUtf8("工资");
+        salary.entry.reason = QString::fromUtf8("工资");
         salary.schedule.first = QDate::currentDate().addDays(1);
         SetupChange change;
         change.putTemplates << rent << salary;

@@ -15,8 +15,15 @@
 namespace {
 
 RecurringTemplate monthlyTemplate(Ledger& ledger, const char* reason, const char* first) {
-    RecurringTemplate t{ledger.newSetupId(SetupTemplates), QString::fromUtf8("支出"), QString::fromUtf8(reason),
-                        QStringLiteral("3000"), QString::fromUtf8("每月"), {}, {}, false};
+    RecurringTemplate t{ledger.newSetupId(SetupTemplates),
+                        LedgerEntry{.date = {},
+                                    .category = QString::fromUtf8("支出"),
+                                    .reason = QString::fromUtf8(reason),
+                                    .amount = QStringLiteral("3000"),
+                                    .remark = QString::fromUtf8("每月")},
+                        {},
+                        {},
+                        false};
     t.schedule.kind = Schedule::Kind::Monthly;
     t.schedule.day = 1;
     t.schedule.first = QDate::fromString(QString::fromLatin1(first), Qt::ISODate);

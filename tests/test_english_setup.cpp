@@ -49,7 +49,15 @@ QString u(const char* text) {
 }
 
 RecurringTemplate recurring(qint64 id, const char* category, const char* reason, Schedule::Kind kind) {
-    RecurringTemplate t{id, u(category), u(reason), QStringLiteral("30"), u("备注"), {}, {}, false};
+    RecurringTemplate t{id,
+                        LedgerEntry{.date = {},
+                                    .category = u(category),
+                                    .reason = u(reason),
+                                    .amount = QStringLiteral("30"),
+                                    .remark = u("备注")},
+                        {},
+                        {},
+                        false};
     t.schedule.kind = kind;
     t.schedule.day = 5;
     t.schedule.weekday = 3;
@@ -205,12 +213,12 @@ void EnglishSetupTest::recurringWindowAndSchedules() {
     list->setCurrentItem(list->topLevelItem(2));
     QCOMPARE(control<QPushButton>(window, "暂停按钮")->text(), QStringLiteral("Resume"));
     // The stored kind is untouched by the English shown.
-    QCOMPARE(ledger().setup().recurringTemplate(70)->category, u("支出"));
+    QCOMPARE(ledger().setup().recurringTemplate(70)->entry.category, u("支出"));
 }
 
 void EnglishSetupTest::templateEditorStoresTheChineseKind() {
     RecurringTemplate blank = recurring(0, "", "", Schedule::Kind::Monthly);
-    blank.remark.clear();
+    blank.entry.remark.clear();
     TemplateEditor editor(blank, QStringLiteral("New Recurring Entry"), &program->window);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -221,9 +229,9 @@ void EnglishSetupTest::templateEditorStoresTheChineseKind() {
     editor.trySave();
     QCOMPARE(control<QLabel>(editor, "缺少说明")->text(), QStringLiteral("Please choose a type."));
     kind->setCurrentIndex(1);
-    QCOMPARE(editor.recurringTemplate().category, u("支出"));
+    QCOMPARE(editor.recurringTemplate().entry.category, u("支出"));
     kind->setCurrentIndex(0);
-    QCOMPARE(editor.recurringTemplate().category, u("收入"));
+    QCOMPARE(editor.recurringTemplate().entry.category, u("收入"));
     control<QComboBox>(editor, "周期组合框")->setCurrentIndex(1);
     control<QComboBox>(editor, "结束组合框")->setCurrentIndex(2);
     QVERIFY2(englishwalk::ChineseTextsIn(&editor).isEmpty(),
@@ -233,7 +241,7 @@ void EnglishSetupTest::templateEditorStoresTheChineseKind() {
     // A stored 支出 template opens with Expense chosen.
     TemplateEditor stored(recurring(5, "支出", "房租", Schedule::Kind::Monthly), QString(), &program->window);
     QCOMPARE(control<QComboBox>(stored, "类别组合框")->currentText(), QStringLiteral("Expense"));
-    QCOMPARE(stored.recurringTemplate().category, u("支出"));
+    QCOMPARE(stored.recurringTemplate().entry.category, u("支出"));
 }
 
 void EnglishSetupTest::dueDialog() {

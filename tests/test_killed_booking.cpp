@@ -23,8 +23,15 @@ using namespace enginetest;
 namespace {
 
 RecurringTemplate recurring(Ledger& ledger, const char* reason, Schedule::Kind kind, int n, QDate first) {
-    RecurringTemplate t{ledger.newSetupId(SetupTemplates), QString::fromUtf8("支出"), QString::fromUtf8(reason),
-                        QStringLiteral("9.90"), QString::fromUtf8("定期"), {}, {}, false};
+    RecurringTemplate t{ledger.newSetupId(SetupTemplates),
+                        LedgerEntry{.date = {},
+                                    .category = QString::fromUtf8("支出"),
+                                    .reason = QString::fromUtf8(reason),
+                                    .amount = QStringLiteral("9.90"),
+                                    .remark = QString::fromUtf8("定期")},
+                        {},
+                        {},
+                        false};
     t.schedule.kind = kind;
     t.schedule.day = n;
     t.schedule.everyDays = n;
@@ -55,7 +62,7 @@ QString checkOnce(const Ledger& ledger, int atLeast) {
     QSet<QString> seen;
     QHash<QString, QDate> settled;
     for (const RecurringTemplate& t : ledger.setup().templates)
-        settled.insert(t.reason, t.settledThrough);
+        settled.insert(t.entry.reason, t.settledThrough);
     for (const LedgerEntry& e : ledger.entries()) {
         const QString key = e.reason + u' ' + e.date;
         if (seen.contains(key))

@@ -14,10 +14,10 @@ namespace {
 
 RecurringTemplate recurring(const char* reason, const Schedule& schedule, const char* category = "支出") {
     RecurringTemplate t;
-    t.category = QString::fromUtf8(category);
-    t.reason = QString::fromUtf8(reason);
-    t.amount = QStringLiteral("3000.50");
-    t.remark = QString::fromUtf8("自动");
+    t.entry.category = QString::fromUtf8(category);
+    t.entry.reason = QString::fromUtf8(reason);
+    t.entry.amount = QStringLiteral("3000.50");
+    t.entry.remark = QString::fromUtf8("自动");
     t.schedule = schedule;
     return t;
 }
@@ -179,7 +179,13 @@ private Q_SLOTS:
         QFETCH(QString, remark);
         QFETCH(bool, validSchedule);
         QFETCH(int, problem);
-        RecurringTemplate t{0, category, reason, amount, remark, monthly(1, "2026-01-01"), {}, false};
+        RecurringTemplate t{
+            0,
+            LedgerEntry{
+                .date = {}, .category = category, .reason = reason, .amount = amount, .remark = remark},
+            monthly(1, "2026-01-01"),
+            {},
+            false};
         if (!validSchedule)
             t.schedule.day = 32;
         QCOMPARE(int(CheckTemplate(t)), problem);

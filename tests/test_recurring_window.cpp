@@ -23,8 +23,15 @@
 namespace {
 
 RecurringTemplate rent() {
-    RecurringTemplate t{0, QString::fromUtf8("支出"), QString::fromUtf8("房租"), QStringLiteral("3000"),
-                        QString::fromUtf8("每月 1 日"), {}, {}, false};
+    RecurringTemplate t{0,
+                        LedgerEntry{.date = {},
+                                    .category = QString::fromUtf8("支出"),
+                                    .reason = QString::fromUtf8("房租"),
+                                    .amount = QStringLiteral("3000"),
+                                    .remark = QString::fromUtf8("每月 1 日")},
+                        {},
+                        {},
+                        false};
     t.schedule.day = 1;
     t.schedule.first = QDate(2026, 12, 1);
     return t;
@@ -80,11 +87,11 @@ void RecurringWindowTest::addEditPauseDelete() {
     QCOMPARE(t.ledger.changeSetup(change), LedgerStatus::Ok);
     QCOMPARE(list->topLevelItem(0)->text(6), QStringLiteral("2027-01-01")); // the window followed
     RecurringTemplate phone = rent();
-    phone.reason = QString::fromUtf8("话费");
+    phone.entry.reason = QString::fromUtf8("话费");
     answers = {phone};
     control<QPushButton>(window, "修改按钮")->click();
     QCOMPARE(t.ledger.setup().templates.size(), 1);
-    QCOMPARE(t.ledger.setup().templates.first().reason, QString::fromUtf8("话费"));
+    QCOMPARE(t.ledger.setup().templates.first().entry.reason, QString::fromUtf8("话费"));
     QCOMPARE(t.ledger.setup().templates.first().settledThrough, QDate(2026, 12, 1));
     QCOMPARE(rowTexts(list, 2), QStringList{QString::fromUtf8("话费")});
 
@@ -158,7 +165,7 @@ void RecurringWindowTest::formSaysWhatIsMissing() {
     if (!focused.isEmpty())
         QCOMPARE(editor.focusWidget()->objectName(), focused);
     else
-        QCOMPARE(editor.recurringTemplate().amount, QStringLiteral("-1.5"));
+        QCOMPARE(editor.recurringTemplate().entry.amount, QStringLiteral("-1.5"));
 }
 
 // Each schedule kind and end as the form sets it, through the real modal form of the window.
@@ -185,7 +192,7 @@ void RecurringWindowTest::formBuildsTheSchedule() {
     QCOMPARE(answerer.unexpected, 0);
     QCOMPARE(t.ledger.setup().templates.size(), 1);
     const RecurringTemplate made = t.ledger.setup().templates.first();
-    QCOMPARE(made.category, QString::fromUtf8("收入"));
+    QCOMPARE(made.entry.category, QString::fromUtf8("收入"));
     QCOMPARE(made.schedule.kind, Schedule::Kind::Yearly);
     QCOMPARE(made.schedule.times, std::optional<int>(3));
     QVERIFY(!made.schedule.lastDay);
@@ -212,10 +219,10 @@ void RecurringWindowTest::fromTheListsCurrentRow() {
     QVERIFY(fromRow->isEnabled());
     fromRow->click();
     QVERIFY(offered);
-    QCOMPARE(offered->reason, QString::fromUtf8("宽带"));
-    QCOMPARE(offered->category, QString::fromUtf8("支出"));
-    QCOMPARE(offered->amount, QStringLiteral("99.5"));
-    QCOMPARE(offered->remark, QString::fromUtf8("年付"));
+    QCOMPARE(offered->entry.reason, QString::fromUtf8("宽带"));
+    QCOMPARE(offered->entry.category, QString::fromUtf8("支出"));
+    QCOMPARE(offered->entry.amount, QStringLiteral("99.5"));
+    QCOMPARE(offered->entry.remark, QString::fromUtf8("年付"));
     QCOMPARE(offered->schedule.day, 30);
     QCOMPARE(offered->schedule.first, QDate(2026, 12, 1)); // the entry itself is not booked again
     QCOMPARE(t.ledger.setup().templates.size(), 1);
@@ -233,16 +240,16 @@ void RecurringWindowTest::menuOpensOneWindow() {
     a.id = t.ledger.newSetupId(SetupTemplates);
     RecurringTemplate b = rent();
     b.id = t.ledger.newSetupId(SetupTemplates);
-    b.category = QString::fromUtf8("收入");
-    b.reason = QString::fromUtf8("工资");
-    b.amount = QStringLiteral("12000.00");
-    b.remark = QString::fromUtf8("月薪");
+    b.entry.category = QString::fromUtf8("收入");
+    b.entry.reason = QString::fromUtf8("工资");
+    b.entry.amount = QStringLiteral("12000.00");
+    b.entry.remark = QString::fromUtf8("月薪");
     b.schedule.day = 10;
     RecurringTemplate c = rent();
     c.id = t.ledger.newSetupId(SetupTemplates);
-    c.reason = QString::fromUtf8("视频会员");
-    c.amount = QStringLiteral("25");
-    c.remark = QString::fromUtf8("自动续费");
+    c.entry.reason = QString::fromUtf8("视频会员");
+    c.entry.amount = QStringLiteral("25");
+    c.entry.remark = QString::fromUtf8("自动续费");
     c.schedule.kind = Schedule::Kind::EveryNDays;
     c.schedule.everyDays = 30;
     c.paused = true;

@@ -483,32 +483,90 @@
         <translation>Unexpected argument “%1”.</translation>
     </message>
     <message>
-        <source>--import 和 --export 不能同时使用。</source>
-        <translation>--import and --export cannot be used together.</translation>
+        <source>账本使用这个文件夹下的 date/savedat.edb（文件夹不存在时会建立）</source>
+        <translation>use date/savedat.edb in this folder as the ledger (the folder is created if missing)</translation>
     </message>
     <message>
-        <source>--book-due 不能与 --import 或 --export 同时使用。</source>
-        <translation>--book-due cannot be used together with --import or --export.</translation>
+        <source>把全部账目导出到文件（.csv 或 .xlsx），不打开窗口</source>
+        <translation>export all entries to the file (.csv or .xlsx) without opening a window</translation>
     </message>
     <message>
-        <source>--yes 只用于 --import。</source>
-        <translation>--yes is only for --import.</translation>
+        <source>列出将从文件（CSV）导入和跳过的行，不改动账本</source>
+        <translation>list the lines that would be imported from the file (CSV) and those skipped,
+without changing the ledger</translation>
     </message>
     <message>
-        <source>--with-likely-duplicates 只用于 --import。</source>
-        <translation>--with-likely-duplicates is only for --import.</translation>
+        <source>从文件导入账目（先自动备份账本）</source>
+        <translation>import entries from the file (the ledger is backed up first)</translation>
     </message>
     <message>
-        <source>--with-neutral 只用于 --import。</source>
-        <translation>--with-neutral is only for --import.</translation>
+        <source>--import 文件 --yes</source>
+        <translation>--import FILE --yes</translation>
     </message>
     <message>
-        <source>--statement 只用于 --import。</source>
-        <translation>--statement is only for --import.</translation>
+        <source>导入时也导入“可能重复”的行（与已有账目收支类别、金额相同，
+日期相差不超过 3 天）；只用于 --import</source>
+        <translation>also import the likely duplicate lines (same type and amount as an existing
+entry, dates at most 3 days apart); only for --import</translation>
     </message>
     <message>
-        <source>--password-stdin 只用于 --import、--export 或 --book-due。</source>
-        <translation>--password-stdin is only for --import, --export or --book-due.</translation>
+        <source>导入时也导入“不计收支”的行（自己账户之间的转入转出）；
+只用于 --import</source>
+        <translation>also import the not counted lines (transfers between your own accounts);
+only for --import</translation>
+    </message>
+    <message>
+        <source>把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）
+读取，不论程序识别成哪一种；只用于 --import</source>
+        <translation>read a bank statement as a debit card (debit: income is positive) or a credit
+card (credit: spending is positive) statement, whatever the program recognized;
+only for --import</translation>
+    </message>
+    <message>
+        <source>记入到期的定期记账（截至今天，全部记入），每条一行输出；
+不带这个选项时命令行从不记入定期记账</source>
+        <translation>book the due recurring entries (up to today, all of them), one line each;
+without this option the command line never books recurring entries</translation>
+    </message>
+    <message>
+        <source>账本有密码时，从标准输入读取密码（第一行）</source>
+        <translation>when the ledger has a password, read it from standard input (the first line)</translation>
+    </message>
+    <message>
+        <source>显示本说明后退出</source>
+        <translation>show this help and exit</translation>
+    </message>
+    <message>
+        <source>显示版本号后退出</source>
+        <translation>show the version number and exit</translation>
+    </message>
+    <message>
+        <source>%1 或 %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 不能与 %2 同时使用。</source>
+        <translation>%1 cannot be used together with %2.</translation>
+    </message>
+    <message>
+        <source>%1 和 %2 不能同时使用。</source>
+        <translation>%1 and %2 cannot be used together.</translation>
+    </message>
+    <message>
+        <source>%1 只用于 %2。</source>
+        <translation>%1 is only for %2.</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>FOLDER</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>FILE</translation>
     </message>
     <message>
         <source>用法：orvandel [选项]
@@ -516,37 +574,35 @@
 [Velmora]Orvandel %1，个人收支记账程序。不带选项时打开账本窗口。
 
 选项：
-  --data-dir 文件夹    账本使用这个文件夹下的 date/savedat.edb（文件夹不存在时会建立）
-%4  --help               显示本说明后退出
-  --version            显示版本号后退出
-
-账本文件的位置：
-  程序所在的文件夹可以写入时（便携使用，例如 U 盘上的文件夹），账本是程序旁边的
-  date/savedat.edb。安装后的程序，或程序所在的文件夹不能写入时，账本在用户数据文件夹里：
-    %2
-  用 --data-dir 指定文件夹时，账本在那个文件夹下的 date/savedat.edb。
-  复制这个文件即可备份账本；卸载程序不会删除它。
-
-本次使用的账本：%3
 </source>
         <translation>Usage: orvandel [options]
 
 [Velmora]Orvandel %1, a personal income and expense ledger. Without options it opens the ledger window.
 
 Options:
-  --data-dir FOLDER    use date/savedat.edb in this folder as the ledger (the folder is created if missing)
-%4  --help               show this help and exit
-  --version            show the version number and exit
+</translation>
+    </message>
+    <message>
+        <source>
+账本文件的位置：
+  程序所在的文件夹可以写入时（便携使用，例如 U 盘上的文件夹），账本是程序旁边的
+  date/savedat.edb。安装后的程序，或程序所在的文件夹不能写入时，账本在用户数据文件夹里：
+    %1
+  用 --data-dir 指定文件夹时，账本在那个文件夹下的 date/savedat.edb。
+  复制这个文件即可备份账本；卸载程序不会删除它。
 
+本次使用的账本：%2
+</source>
+        <translation>
 Where the ledger file is:
   When the program&apos;s folder can be written to (portable use, for example a folder on a USB stick),
   the ledger is date/savedat.edb beside the program. For an installed program, or when the program&apos;s
   folder cannot be written to, the ledger is in the user&apos;s data folder:
-    %2
+    %1
   With --data-dir the ledger is date/savedat.edb in that folder.
   Copy this file to back up the ledger; uninstalling the program does not delete it.
 
-Ledger used by this run: %3
+Ledger used by this run: %2
 </translation>
     </message>
 </context>
@@ -620,12 +676,12 @@ Ledger used by this run: %3
         <translation>File encoding: %1; header: line %2; recognized as %3</translation>
     </message>
     <message>
-        <source>导入 第 %1 行：%2 %3 %4 %5 %6（分类：%7）</source>
-        <translation>Import line %1: %2 %3 %4 %5 %6 (category: %7)</translation>
+        <source>导入 第 %1 行：%2（分类：%3）</source>
+        <translation>Import line %1: %2 (category: %3)</translation>
     </message>
     <message>
-        <source>导入 第 %1 行：%2 %3 %4 %5 %6</source>
-        <translation>Import line %1: %2 %3 %4 %5 %6</translation>
+        <source>导入 第 %1 行：%2</source>
+        <translation>Import line %1: %2</translation>
     </message>
     <message>
         <source>跳过 第 %1 行：%2</source>
@@ -656,8 +712,8 @@ Ledger used by this run: %3
         <translation>The ledger “%1” has an older format that could not be updated, so its recurring entries cannot be read.</translation>
     </message>
     <message>
-        <source>记入：%1 %2 %3 %4 %5</source>
-        <translation>Booked: %1 %2 %3 %4 %5</translation>
+        <source>记入：%1</source>
+        <translation>Booked: %1</translation>
     </message>
     <message>
         <source>已记入 %1 条到期的定期记账。</source>
@@ -666,40 +722,6 @@ Ledger used by this run: %3
     <message>
         <source>没有要执行的命令。用 --help 查看用法。</source>
         <translation>There is no command to run. Use --help to see the usage.</translation>
-    </message>
-    <message>
-        <source>  --export 文件        把全部账目导出到文件（.csv 或 .xlsx），不打开窗口
-  --import 文件        列出将从文件（CSV）导入和跳过的行，不改动账本
-  --import 文件 --yes  从文件导入账目（先自动备份账本）
-  --with-likely-duplicates
-                       导入时也导入“可能重复”的行（与已有账目收支类别、金额相同，
-                       日期相差不超过 3 天）；只用于 --import
-  --with-neutral       导入时也导入“不计收支”的行（自己账户之间的转入转出）；
-                       只用于 --import
-  --statement debit|credit
-                       把银行对账单按储蓄卡（debit：收入为正）或信用卡（credit：消费为正）
-                       读取，不论程序识别成哪一种；只用于 --import
-  --book-due           记入到期的定期记账（截至今天，全部记入），每条一行输出；
-                       不带这个选项时命令行从不记入定期记账
-  --password-stdin     账本有密码时，从标准输入读取密码（第一行）
-</source>
-        <translation>  --export FILE        export all entries to the file (.csv or .xlsx) without opening a window
-  --import FILE        list the lines that would be imported from the file (CSV) and those skipped,
-                       without changing the ledger
-  --import FILE --yes  import entries from the file (the ledger is backed up first)
-  --with-likely-duplicates
-                       also import the likely duplicate lines (same type and amount as an existing
-                       entry, dates at most 3 days apart); only for --import
-  --with-neutral       also import the not counted lines (transfers between your own accounts);
-                       only for --import
-  --statement debit|credit
-                       read a bank statement as a debit card (debit: income is positive) or a credit
-                       card (credit: spending is positive) statement, whatever the program recognized;
-                       only for --import
-  --book-due           book the due recurring entries (up to today, all of them), one line each;
-                       without this option the command line never books recurring entries
-  --password-stdin     when the ledger has a password, read it from standard input (the first line)
-</translation>
     </message>
 </context>
 <context>

@@ -2,26 +2,55 @@
 
 #include "platform/engine/conversions.h"
 
+#include <iterator>
+
 namespace {
 
-const char* const kFieldNames[kLedgerColumnCount] = {"发生时间", "收支类别", "原因", "金额", "备注"};
+// Besides the names bills and other programs use, each field's own name and the column title the
+// English interface shows.
+constexpr const char* kDateImportNames[] = {"发生时间", "交易时间", "时间",         "日期", "记账日期",
+                                            "date",     "付款时间", "交易创建时间", "Date"};
+constexpr const char* kCategoryImportNames[] = {"收支类别", "收/支", "收支", "类型", "type", "Type"};
+constexpr const char* kReasonImportNames[] = {"原因",     "商品说明", "商品",        "摘要",  "用途",
+                                              "商品名称", "交易对方", "description", "Reason"};
+constexpr const char* kAmountImportNames[] = {"金额", "金额(元)", "金额（元）", "amount", "Amount"};
+constexpr const char* kRemarkImportNames[] = {"备注", "remark", "Note"};
+
+constexpr EntryField kFields[] = {
+    {LedgerColumn::Date, QT_TRANSLATE_NOOP("LedgerTexts", "发生时间"), &LedgerEntry::date, 12,
+     kDateImportNames},
+    {LedgerColumn::Category, QT_TRANSLATE_NOOP("LedgerTexts", "收支类别"), &LedgerEntry::category, 9,
+     kCategoryImportNames},
+    {LedgerColumn::Reason, QT_TRANSLATE_NOOP("LedgerTexts", "原因"), &LedgerEntry::reason, 24,
+     kReasonImportNames},
+    {LedgerColumn::Amount, QT_TRANSLATE_NOOP("LedgerTexts", "金额"), &LedgerEntry::amount, 12,
+     kAmountImportNames},
+    {LedgerColumn::Remark, QT_TRANSLATE_NOOP("LedgerTexts", "备注"), &LedgerEntry::remark, 30,
+     kRemarkImportNames},
+};
+static_assert(std::size(kFields) == kLedgerColumnCount, "one row per field");
+
+constexpr bool rowsInFieldOrder() {
+    for (int c = 0; c < kLedgerColumnCount; ++c)
+        if (columnIndex(kFields[c].column) != c)
+            return false;
+    return true;
+}
+static_assert(rowsInFieldOrder(), "row c describes column c");
 
 } // namespace
 
+std::span<const EntryField> EntryFields() {
+    return kFields;
+}
+
+const EntryField& EntryFieldOf(LedgerColumn column) {
+    const int c = columnIndex(column);
+    return kFields[c >= 0 && c < kLedgerColumnCount ? c : kLedgerColumnCount - 1];
+}
+
 const QString& LedgerEntry::text(LedgerColumn column) const {
-    switch (column) {
-    case LedgerColumn::Date:
-        return date;
-    case LedgerColumn::Category:
-        return category;
-    case LedgerColumn::Reason:
-        return reason;
-    case LedgerColumn::Amount:
-        return amount;
-    case LedgerColumn::Remark:
-        break;
-    }
-    return remark;
+    return this->*EntryFieldOf(column).text;
 }
 
 QString& LedgerEntry::text(LedgerColumn column) {
@@ -65,34 +94,43 @@ QDateTime EntryDateTime(const QString& dateText) {
 }
 
 QString LedgerFieldName(LedgerColumn column) {
-    return QString::fromUtf8(kFieldNames[columnIndex(column)]);
+    const int c = columnIndex(column);
+    return c >= 0 && c < kLedgerColumnCount ? QString::fromUtf8(kFields[c].name) : QString();
 }
 
 QList<FieldDescriptor> LedgerFields() {
     QList<FieldDescriptor> fields;
-    for (int c = 0; c < kLedgerColumnCount; ++c)
-        fields.append(FieldDescriptor{LedgerFieldName(LedgerColumn(c)), kByteStringField, 20});
+    for (const EntryField& field : kFields)
+        fields.append(FieldDescriptor{QString::fromUtf8(field.name), kByteStringField, 20});
     return fields;
 }
 
 RecordValues EntryToValues(const LedgerEntry& entry) {
     RecordValues values;
     values.reserve(kLedgerColumnCount);
-    for (int c = 0; c < kLedgerColumnCount; ++c)
-        values.append(conv::textToBytes(entry.text(LedgerColumn(c))));
+    for (const EntryField& field : kFields)
+        values.append(conv::textToBytes(entry.*field.text));
     return values;
 }
 
 LedgerEntry EntryFromValues(const RecordValues& values) {
     LedgerEntry entry;
     for (int c = 0; c < kLedgerColumnCount && c < values.size(); ++c)
-        entry.text(LedgerColumn(c)) = conv::bytesToText(values[c]);
+        entry.*kFields[c].text = conv::bytesToText(values[c]);
     return entry;
 }
 
+QStringList ShownEntryTexts(const LedgerEntry& entry) {
+    QStringList texts;
+    texts.reserve(kLedgerColumnCount);
+    for (const EntryField& field : kFields)
+        texts.append(field.column == LedgerColumn::Category ? ShownWord(entry.*field.text) : entry.*field.text);
+    return texts;
+}
+
 bool IsStorableEntry(const LedgerEntry& entry) {
-    for (int c = 0; c < kLedgerColumnCount; ++c)
-        if (!conv::isStorableText(entry.text(LedgerColumn(c))))
+    for (const EntryField& field : kFields)
+        if (!conv::isStorableText(entry.*field.text))
             return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "ledger/book/ledger_texts.h"
 
+#include "ledger/book/ledger_entry.h"
+
 namespace {
 
 // The stored words the program itself writes; a user's own category or field name shows as it is.
@@ -10,27 +12,20 @@ constexpr const char* kProgramWords[] = {
     QT_TRANSLATE_NOOP("LedgerTexts", "未分类"),
 };
 
-constexpr const char* kProgramFieldNames[] = {
-    QT_TRANSLATE_NOOP("LedgerTexts", "发生时间"), QT_TRANSLATE_NOOP("LedgerTexts", "收支类别"),
-    QT_TRANSLATE_NOOP("LedgerTexts", "原因"),     QT_TRANSLATE_NOOP("LedgerTexts", "金额"),
-    QT_TRANSLATE_NOOP("LedgerTexts", "备注"),
-};
+} // namespace
 
-template <std::size_t N>
-QString shownFrom(const char* const (&known)[N], const QString& stored) {
-    for (const char* word : known) {
+QString ShownWord(const QString& stored) {
+    for (const char* word : kProgramWords) {
         if (stored == QString::fromUtf8(word))
             return LedgerText(word);
     }
     return stored;
 }
 
-} // namespace
-
-QString ShownWord(const QString& stored) {
-    return shownFrom(kProgramWords, stored);
-}
-
 QString ShownFieldName(const QString& stored) {
-    return shownFrom(kProgramFieldNames, stored);
+    for (const EntryField& field : EntryFields()) {
+        if (stored == QString::fromUtf8(field.name))
+            return LedgerText(field.name);
+    }
+    return stored;
 }

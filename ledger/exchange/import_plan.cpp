@@ -188,7 +188,10 @@ bool mayBeStored(ImportGroup group) {
 }
 
 size_t entryHash(const LedgerEntry& e) {
-    return qHashMulti(0, e.date, e.category, e.reason, e.amount, e.remark);
+    size_t hash = 0;
+    for (const EntryField& field : EntryFields())
+        hash = qHashMulti(hash, e.*field.text);
+    return hash;
 }
 
 // An index of the ledger by a hash of some of each entry's texts: sorted (hash, position) pairs,
@@ -270,7 +273,7 @@ QString likelyKey(const LedgerEntry& e) {
 }
 
 QString describe(const LedgerEntry& e) {
-    return QStringList{e.date, ShownWord(e.category), e.reason, e.amount, e.remark}.join(u' ').trimmed();
+    return ShownEntryTexts(e).join(u' ').trimmed();
 }
 
 // The day of an entry, or 0 when its date cannot be read.

@@ -20,8 +20,8 @@ constexpr qsizetype kXlsxMaxText = 32767;
 
 QStringList headerTexts() {
     QStringList header;
-    for (int c = 0; c < kLedgerColumnCount; ++c)
-        header.append(LedgerFieldName(static_cast<LedgerColumn>(c)));
+    for (const EntryField& field : EntryFields())
+        header.append(QString::fromUtf8(field.name));
     return header;
 }
 
@@ -77,8 +77,9 @@ ExportResult exportCsv(const QList<LedgerEntry>& entries, const QString& target,
     bool written = true;
     for (qint64 i = 0; i < total; ++i) {
         const LedgerEntry& e = entries[i];
-        fields = {csv::EscapeFormula(e.date), csv::EscapeFormula(e.category), csv::EscapeFormula(e.reason),
-                  csv::EscapeFormula(e.amount), csv::EscapeFormula(e.remark)};
+        fields.clear();
+        for (const EntryField& field : EntryFields())
+            fields.append(csv::EscapeFormula(e.*field.text));
         csv::AppendRow(chunk, fields, u',');
         if ((i + 1) % kProgressEvery == 0 || i + 1 == total) {
             const QByteArray bytes = utf8.encode(chunk);
@@ -146,11 +147,10 @@ lxw_worksheet* addEntrySheet(lxw_workbook* book, XlsxFormats& formats) {
     format_set_num_format(formats.date, "yyyy-mm-dd");
     formats.dateTime = workbook_add_format(book);
     format_set_num_format(formats.dateTime, "yyyy-mm-dd hh:mm:ss");
-    worksheet_set_column(sheet, 0, 0, 12, nullptr);
-    worksheet_set_column(sheet, 1, 1, 9, nullptr);
-    worksheet_set_column(sheet, 2, 2, 24, nullptr);
-    worksheet_set_column(sheet, 3, 3, 12, nullptr);
-    worksheet_set_column(sheet, 4, 4, 30, nullptr);
+    for (const EntryField& field : EntryFields()) {
+        const auto column = lxw_col_t(columnIndex(field.column));
+        worksheet_set_column(sheet, column, column, field.exportWidth, nullptr);
+    }
     worksheet_freeze_panes(sheet, 1, 0);
 
     const QStringList header = headerTexts();
@@ -165,15 +165,17 @@ void writeEntryRow(lxw_worksheet* sheet, int row, const LedgerEntry& e, const Xl
         if (!value.isEmpty())
             worksheet_write_string(sheet, row, lxw_col_t(column), utf8Text(value).c_str(), nullptr);
     };
-    if (!writeDateCell(sheet, row, e.date, formats.date, formats.dateTime))
-        text(0, e.date);
-    text(1, e.category);
-    text(2, e.reason);
-    if (MoneySum::isPlainNumber(e.amount))
-        worksheet_write_number(sheet, row, 3, conv::textToNumber(e.amount), formats.money);
-    else
-        text(3, e.amount);
-    text(4, e.remark);
+    for (const EntryField& field : EntryFields()) {
+        const int column = columnIndex(field.column);
+        const QString& value = e.*field.text;
+        if (field.column == LedgerColumn::Date &&
+            writeDateCell(sheet, row, value, formats.date, formats.dateTime))
+            continue;
+        if (field.column == LedgerColumn::Amount && MoneySum::isPlainNumber(value))
+            worksheet_write_number(sheet, row, lxw_col_t(column), conv::textToNumber(value), formats.money);
+        else
+            text(column, value);
+    }
 }
 
 // Closes the workbook and puts it in the target's place.

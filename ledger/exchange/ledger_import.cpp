@@ -64,22 +64,21 @@ bool isEmptyRow(const QStringList& fields) {
 
 } // namespace
 
-// Besides the names bills and other programs use, the column titles the English interface shows.
 const QStringList& KnownColumnNames(LedgerColumn column) {
-    static const QList<QStringList> names = {
-        {QStringLiteral("发生时间"), QStringLiteral("交易时间"), QStringLiteral("时间"),
-         QStringLiteral("日期"), QStringLiteral("记账日期"), QStringLiteral("date"),
-         QStringLiteral("付款时间"), QStringLiteral("交易创建时间"), QStringLiteral("Date")},
-        {QStringLiteral("收支类别"), QStringLiteral("收/支"), QStringLiteral("收支"), QStringLiteral("类型"),
-         QStringLiteral("type"), QStringLiteral("Type")},
-        {QStringLiteral("原因"), QStringLiteral("商品说明"), QStringLiteral("商品"), QStringLiteral("摘要"),
-         QStringLiteral("用途"), QStringLiteral("商品名称"), QStringLiteral("交易对方"),
-         QStringLiteral("description"), QStringLiteral("Reason")},
-        {QStringLiteral("金额"), QStringLiteral("金额(元)"), QStringLiteral("金额（元）"),
-         QStringLiteral("amount"), QStringLiteral("Amount")},
-        {QStringLiteral("备注"), QStringLiteral("remark"), QStringLiteral("Note")},
-    };
-    return names[columnIndex(column)];
+    // Read once from the entry's table of fields: one list per field, in field order.
+    static const QList<QStringList> names = [] {
+        QList<QStringList> all;
+        for (const EntryField& field : EntryFields()) {
+            QStringList known;
+            for (const char* name : field.importNames)
+                known.append(QString::fromUtf8(name));
+            all.append(known);
+        }
+        return all;
+    }();
+    static const QStringList none;
+    const int c = columnIndex(column);
+    return c >= 0 && c < names.size() ? names[c] : none;
 }
 
 ImportMapping DetectMapping(const QStringList& header) {

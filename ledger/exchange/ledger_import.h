@@ -35,7 +35,7 @@ bool ReadImportFile(const QString& path, ImportSource& source, QString& error);
 bool ReadImportBytes(const QByteArray& bytes, const QString& path, ImportSource& source, QString& error);
 
 // The header names known for each field, in order of preference: where several are present,
-// the first listed wins.
+// the first listed wins. Empty for a column the entry does not have.
 const QStringList& KnownColumnNames(LedgerColumn column);
 ImportMapping DetectMapping(const QStringList& header);
 // A date and an amount column are needed; without them nothing can be imported.

@@ -129,10 +129,20 @@ RecordValues values(const Budget& b) {
 }
 RecordValues values(const RecurringTemplate& t) {
     const Schedule& s = t.schedule;
-    return {text(t.category), text(t.reason), text(t.amount), text(t.remark), num(int(s.kind)), num(s.day),
-            num(s.month), num(s.weekday), num(s.everyDays), day(s.first),
-            s.lastDay ? day(*s.lastDay) : QByteArray(), s.times ? num(*s.times) : QByteArray(),
-            day(t.settledThrough), num(t.paused ? 1 : 0)};
+    return {text(t.entry.category),
+            text(t.entry.reason),
+            text(t.entry.amount),
+            text(t.entry.remark),
+            num(int(s.kind)),
+            num(s.day),
+            num(s.month),
+            num(s.weekday),
+            num(s.everyDays),
+            day(s.first),
+            s.lastDay ? day(*s.lastDay) : QByteArray(),
+            s.times ? num(*s.times) : QByteArray(),
+            day(t.settledThrough),
+            num(t.paused ? 1 : 0)};
 }
 
 std::optional<Category> categoryFrom(const SideRow& row) {
@@ -170,10 +180,10 @@ std::optional<RecurringTemplate> templateFrom(const SideRow& row) {
     bool ok = v.size() >= 14;
     RecurringTemplate t;
     t.id = row.id;
-    t.category = textAt(v, 0);
-    t.reason = textAt(v, 1);
-    t.amount = textAt(v, 2);
-    t.remark = textAt(v, 3);
+    t.entry.category = textAt(v, 0);
+    t.entry.reason = textAt(v, 1);
+    t.entry.amount = textAt(v, 2);
+    t.entry.remark = textAt(v, 3);
     Schedule& s = t.schedule;
     const qint64 kind = numAt(v, 4, ok);
     s.kind = Schedule::Kind(std::clamp<qint64>(kind, 0, 3));

@@ -2,6 +2,7 @@
 
 #include "ledger/setup/category_rules.h"
 #include "ledger/setup/recurrence.h"
+#include "ledger/book/ledger_entry.h"
 
 #include <QDate>
 #include <QList>
@@ -23,10 +24,9 @@ struct Budget {
 // reason by the rules, like any entry's.
 struct RecurringTemplate {
     qint64 id = 0;
-    QString category; // 收入 or 支出 (the entry's 收支类别)
-    QString reason;
-    QString amount;
-    QString remark;
+    // The entry each occurrence books, its date left empty: each occurrence brings its own. Its
+    // category is 收入 or 支出.
+    LedgerEntry entry;
     Schedule schedule;
     QDate settledThrough; // every occurrence up to this day is booked or skipped; invalid: none yet
     bool paused = false;

@@ -23,8 +23,9 @@ QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today) {
 }
 
 LedgerEntry OccurrenceEntry(const RecurringTemplate& recurring, QDate date) {
-    return {EntryDateText(QDateTime(date, QTime(0, 0))), recurring.category, recurring.reason, recurring.amount,
-            recurring.remark};
+    LedgerEntry entry = recurring.entry;
+    entry.date = EntryDateText(QDateTime(date, QTime(0, 0)));
+    return entry;
 }
 
 Settlement PlanSettlement(const LedgerSetup& setup, const QList<DueOccurrence>& listed, const QList<bool>& ticked) {
@@ -69,15 +70,15 @@ bool IsDecimalAmount(const QString& text) {
 }
 
 TemplateProblem CheckTemplate(const RecurringTemplate& t) {
-    if (t.category != QString::fromUtf8(kIncome) && t.category != QString::fromUtf8(kExpense))
+    if (t.entry.category != QString::fromUtf8(kIncome) && t.entry.category != QString::fromUtf8(kExpense))
         return TemplateProblem::NoCategory;
-    if (t.reason.isEmpty())
+    if (t.entry.reason.isEmpty())
         return TemplateProblem::NoReason;
-    if (t.amount.isEmpty())
+    if (t.entry.amount.isEmpty())
         return TemplateProblem::NoAmount;
-    if (!IsDecimalAmount(t.amount))
+    if (!IsDecimalAmount(t.entry.amount))
         return TemplateProblem::AmountNotNumber;
-    if (t.remark.isEmpty())
+    if (t.entry.remark.isEmpty())
         return TemplateProblem::NoRemark;
     if (!t.schedule.isValid())
         return TemplateProblem::BadSchedule;

@@ -111,9 +111,7 @@ QVariant ImportGroupsModel::rowData(const PlannedRow& row, int column) const {
     if (column == 0)
         return QCoreApplication::translate("ImportGroupsModel", "第 %1 行").arg(row.line);
     if (column == 1) {
-        const LedgerEntry& e = row.entry;
-        return ShownCell(
-            QStringList{e.date, ShownWord(e.category), e.reason, e.amount, e.remark}.join(u' ').trimmed());
+        return ShownCell(ShownEntryTexts(row.entry).join(u' ').trimmed());
     }
     if (column == kCategoryColumn)
         return PlannedCategoryText(*m_plan, m_categories, row.entry);

@@ -10,11 +10,6 @@
 namespace {
 constexpr int kIncomeIndex = 0;
 constexpr int kExpenseIndex = 1;
-constexpr int kDateColumn = 0;
-constexpr int kCategoryColumn = 1;
-constexpr int kReasonColumn = 2;
-constexpr int kAmountColumn = 3;
-constexpr int kRemarkColumn = 4;
 } // namespace
 
 void LoadCurrentRow(Program& p) {
@@ -25,15 +20,16 @@ void LoadCurrentRow(Program& p) {
         ResetEntryPanel(p);
         return;
     }
-    w.setEntryDate(EntryDateTime(list.cell(row, kDateColumn)));
+    w.setEntryDate(EntryDateTime(list.cell(row, columnIndex(LedgerColumn::Date))));
     // Anything but the exact income text counts as an expense, the empty text included.
-    const bool income = list.cell(row, kCategoryColumn) == QString::fromUtf8(kIncome);
+    const bool income = list.cell(row, columnIndex(LedgerColumn::Category)) == QString::fromUtf8(kIncome);
     w.setCategoryIndex(income ? kIncomeIndex : kExpenseIndex);
     // Setting the index is not the user's choice, so the colour is applied here.
     ApplyCategoryColour(p);
-    w.setFieldText(MainWindow::Field::Reason, list.cell(row, kReasonColumn));
-    w.setFieldText(MainWindow::Field::Amount, list.cell(row, kAmountColumn));
-    w.setFieldText(MainWindow::Field::Remark, list.cell(row, kRemarkColumn));
+    // The typed fields as the list shows them, each from its own column.
+    for (const EntryField& field : EntryFields())
+        if (field.column != LedgerColumn::Date && field.column != LedgerColumn::Category)
+            w.setFieldText(field.column, list.cell(row, columnIndex(field.column)));
 }
 
 void ResetEntryPanel(Program& p) {

@@ -118,7 +118,10 @@ QStringList ReasonCompletion::suggestions(const QString& text) {
 QString ReasonCompletion::categoryText(const QString& reason, const Uses& uses) const {
     // The panel's 收支类别 picks the rules; with neither chosen, the kind the reason has most.
     const QString panel = m_panelCategory ? m_panelCategory() : QString();
-    const LedgerEntry probe{QString(), panel, reason, QString(), QString()};
+    // Only what the rules read; the other fields stay empty.
+    LedgerEntry probe;
+    probe.category = panel;
+    probe.reason = reason;
     std::optional<CategoryKind> kind = KindOfEntry(probe);
     if (!kind && (uses.expense || uses.income))
         kind = uses.income > uses.expense ? CategoryKind::Income : CategoryKind::Expense;

@@ -11,8 +11,11 @@ namespace {
 // The panel as one entry: the date part of the date box, then the four texts as typed.
 LedgerEntry panelEntry(const MainWindow& w) {
     using F = MainWindow::Field;
-    return {EntryDateText(w.entryDate()), w.categoryText(), w.fieldText(F::Reason), w.fieldText(F::Amount),
-            w.fieldText(F::Remark)};
+    return LedgerEntry{.date = EntryDateText(w.entryDate()),
+                       .category = w.categoryText(),
+                       .reason = w.fieldText(F::Reason),
+                       .amount = w.fieldText(F::Amount),
+                       .remark = w.fieldText(F::Remark)};
 }
 
 // The entry of the panel, or false after telling the user why its text cannot be stored as it

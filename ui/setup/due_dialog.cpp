@@ -21,10 +21,10 @@ enum Column { TemplateColumn, DateColumn, CategoryColumn, AmountColumn, ColumnCo
 QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date) {
     auto* item = new QTreeWidgetItem;
     item->setText(TemplateColumn,
-                  QCoreApplication::translate("DueDialog", "%1（%2）").arg(t.reason, t.remark));
+                  QCoreApplication::translate("DueDialog", "%1（%2）").arg(t.entry.reason, t.entry.remark));
     item->setText(DateColumn, date.toString(QStringLiteral("yyyy-MM-dd")));
-    item->setText(CategoryColumn, ShownWord(t.category));
-    item->setText(AmountColumn, t.amount);
+    item->setText(CategoryColumn, ShownWord(t.entry.category));
+    item->setText(AmountColumn, t.entry.amount);
     item->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
     item->setCheckState(TemplateColumn, Qt::Checked);

@@ -31,11 +31,11 @@ QTreeWidgetItem* templateItem(const RecurringTemplate& t) {
     item->setData(StateColumn, Qt::UserRole, t.id);
     item->setText(StateColumn, t.paused ? QCoreApplication::translate("RecurringWindow", "已暂停")
                                         : QCoreApplication::translate("RecurringWindow", "启用"));
-    item->setText(CategoryColumn, ShownWord(t.category));
-    item->setText(ReasonColumn, t.reason);
-    item->setText(AmountColumn, t.amount);
+    item->setText(CategoryColumn, ShownWord(t.entry.category));
+    item->setText(ReasonColumn, t.entry.reason);
+    item->setText(AmountColumn, t.entry.amount);
     item->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(RemarkColumn, t.remark);
+    item->setText(RemarkColumn, t.entry.remark);
     item->setText(ScheduleColumn, ScheduleText(t.schedule));
     item->setText(NextColumn, nextDateText(t));
     if (t.paused)
@@ -219,7 +219,7 @@ void RecurringWindow::deleteCurrent() {
     const RecurringTemplate* t = currentTemplate();
     if (!t)
         return;
-    const QString question = tr("确定要删除定期记账“%1”吗？已记入账本的账目不会删除。").arg(t->reason);
+    const QString question = tr("确定要删除定期记账“%1”吗？已记入账本的账目不会删除。").arg(t->entry.reason);
     if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
         return;
     SetupChange change;
@@ -239,10 +239,8 @@ void RecurringWindow::createFromListRow() {
     RecurringTemplate start = blankTemplate(date.isValid() ? date.addDays(1) : m_p.toolkit.currentDateTime().date());
     if (date.isValid())
         start.schedule.day = date.day();
-    start.category = entry->category;
-    start.reason = entry->reason;
-    start.amount = entry->amount;
-    start.remark = entry->remark;
+    start.entry = *entry;
+    start.entry.date.clear(); // each occurrence brings its own
     addFrom(start, tr("从选中记录创建定期记账"));
 }
 

@@ -117,10 +117,10 @@ void TemplateEditor::buildSchedule(QFormLayout* form) {
 }
 
 void TemplateEditor::load(const RecurringTemplate& t) {
-    m_category->setCurrentIndex(categoryIndex(t.category)); // -1: not chosen yet
-    m_reason->setText(t.reason);
-    m_amount->setText(t.amount);
-    m_remark->setText(t.remark);
+    m_category->setCurrentIndex(categoryIndex(t.entry.category)); // -1: not chosen yet
+    m_reason->setText(t.entry.reason);
+    m_amount->setText(t.entry.amount);
+    m_remark->setText(t.entry.remark);
     const Schedule& s = t.schedule;
     m_kind->setCurrentIndex(int(s.kind));
     m_day->setValue(s.day);
@@ -146,10 +146,10 @@ void TemplateEditor::showKind() {
 
 RecurringTemplate TemplateEditor::recurringTemplate() const {
     RecurringTemplate t = m_start;
-    t.category = storedCategory(m_category->currentIndex());
-    t.reason = m_reason->text();
-    t.amount = m_amount->text();
-    t.remark = m_remark->text();
+    t.entry.category = storedCategory(m_category->currentIndex());
+    t.entry.reason = m_reason->text();
+    t.entry.amount = m_amount->text();
+    t.entry.remark = m_remark->text();
     Schedule& s = t.schedule;
     s.kind = Schedule::Kind(m_kind->currentIndex());
     s.day = m_day->value();

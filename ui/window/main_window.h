@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/book/book.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -60,8 +62,8 @@ public:
     LedgerListView& list() const { return *超级列表框1; }
     StatusBarParts& statusParts() const { return *状态条1; }
 
-    // The entry panel's fields.
-    enum class Field { Date, Category, Reason, Amount, Remark };
+    // The entry panel's fields: the entry's own.
+    using Field = LedgerColumn;
     QDateTime entryDate() const;
     void setEntryDate(const QDateTime& when);
     int categoryIndex() const; // -1 when nothing is chosen
