@@ -8,6 +8,7 @@
 #include "ui/control_helpers.h"
 #include "ui/ledger_messages.h"
 #include "ui/main_window.h"
+#include "ui/replaced_ledger.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -195,7 +196,7 @@ bool ApplySetupEdit(Program& p, QWidget*, const CategoryEdit& edit) {
         return true;
     BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
     if (const LedgerStatus status = p.ledger.changeSetup(edit.change); status != LedgerStatus::Ok) {
-        p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+        TellChangeFailure(p, status);
         return false;
     }
     return true;

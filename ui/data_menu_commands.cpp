@@ -15,6 +15,7 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/ui_texts.h"
+#include "ui/replaced_ledger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,7 +131,7 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     const LedgerStatus status = p.ledger.append(plan.accepted, BillRulesChange(p.ledger, plan));
     RefillLedgerList(p);
     if (status != LedgerStatus::Ok) {
-        tell(p, EngineFailureMessage(status, ledgerPath(p.state)));
+        TellChangeFailure(p, status);
         return;
     }
     tell(p, QCoreApplication::translate("DataMenuCommands", "已导入 %1 条账目，跳过 %2 条。")

@@ -8,6 +8,7 @@
 #include "ui/ledger_messages.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
+#include "ui/replaced_ledger.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ void settle(Program& p, const QList<DueOccurrence>& due, const QList<bool>& tick
     if (status != LedgerStatus::Ok || booked.size() > 1)
         RefillLedgerList(p);
     if (status != LedgerStatus::Ok)
-        p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+        TellChangeFailure(p, status);
 }
 
 } // namespace

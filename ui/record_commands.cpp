@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/ui_texts.h"
+#include "ui/replaced_ledger.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool makeEntry(Program& p, LedgerEntry& entry) {
 // The ledger has told its listeners a reset already: whatever part of the change did reach the
 // file, the views read it again.
 void reportFailure(Program& p, LedgerStatus status) {
-    p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+    TellChangeFailure(p, status);
 }
 
 // How long the note beside an empty field stays, in milliseconds.

@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/template_editor.h"
 #include "ui/ui_texts.h"
+#include "ui/replaced_ledger.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -177,7 +178,7 @@ bool RecurringWindow::write(const SetupChange& change) {
     const LedgerStatus status = m_p.ledger.changeSetup(change);
     if (status == LedgerStatus::Ok)
         return true;
-    m_p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(m_p.state)), kBoxPlain, QString());
+    TellChangeFailure(m_p, status);
     refresh();
     return false;
 }
