@@ -15,10 +15,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ReplacedLedger", text);
-}
-
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
@@ -30,25 +26,25 @@ bool carriesSomething(const RefusedChange& change) {
 // What happened, where the program's own version is, and the question.
 QString offerText(const RefusedChange& change, const QString& ledger) {
     QString text = change.status == LedgerStatus::ChangedOutside
-                       ? tr("账本文件“%1”已被其他程序改写。").arg(shown(ledger))
-                       : tr("账本文件“%1”已被另一个文件替换（例如同步工具带来了另一台电脑上的版本）。")
+                       ? QCoreApplication::translate("ReplacedLedger", "账本文件“%1”已被其他程序改写。").arg(shown(ledger))
+                       : QCoreApplication::translate("ReplacedLedger", "账本文件“%1”已被另一个文件替换（例如同步工具带来了另一台电脑上的版本）。")
                              .arg(shown(ledger));
-    text += tr("为免覆盖别人的内容，本程序没有往里写入任何东西。");
+    text += QCoreApplication::translate("ReplacedLedger", "为免覆盖别人的内容，本程序没有往里写入任何东西。");
     if (change.copyPath.isEmpty())
-        text += carriesSomething(change) || change.setupOrPassword ? tr("本程序中的账本没能另存，刚才的更改没有保存。")
-                                                                   : tr("本程序中的账本没能另存。");
+        text += carriesSomething(change) || change.setupOrPassword ? QCoreApplication::translate("ReplacedLedger", "本程序中的账本没能另存，刚才的更改没有保存。")
+                                                                   : QCoreApplication::translate("ReplacedLedger", "本程序中的账本没能另存。");
     else
-        text += (carriesSomething(change) || change.setupOrPassword ? tr("本程序中的账本连同刚才的更改已另存为“%1”。")
-                                                                    : tr("本程序中的账本已另存为“%1”。"))
+        text += (carriesSomething(change) || change.setupOrPassword ? QCoreApplication::translate("ReplacedLedger", "本程序中的账本连同刚才的更改已另存为“%1”。")
+                                                                    : QCoreApplication::translate("ReplacedLedger", "本程序中的账本已另存为“%1”。"))
                     .arg(shown(change.copyPath));
     if (change.setupOrPassword && !change.copyPath.isEmpty())
-        text += tr("分类、规则、预算、定期记账或密码的更改只保存在这份副本中。");
+        text += QCoreApplication::translate("ReplacedLedger", "分类、规则、预算、定期记账或密码的更改只保存在这份副本中。");
     text += QStringLiteral("\n\n");
     text += carriesSomething(change)
-                ? tr("要打开新的账本文件，并把刚才的更改加进去吗？打开前会先备份它。修改和删除只用于五项内容"
+                ? QCoreApplication::translate("ReplacedLedger", "要打开新的账本文件，并把刚才的更改加进去吗？打开前会先备份它。修改和删除只用于五项内容"
                      "完全相同的记录，其余的只保存在副本中。")
-                : tr("要打开新的账本文件吗？打开前会先备份它。");
-    text += tr("选择“取消”则保持现状，之后的每次更改也都只另存为副本。");
+                : QCoreApplication::translate("ReplacedLedger", "要打开新的账本文件吗？打开前会先备份它。");
+    text += QCoreApplication::translate("ReplacedLedger", "选择“取消”则保持现状，之后的每次更改也都只另存为副本。");
     return text;
 }
 
@@ -59,7 +55,7 @@ std::optional<QString> newVersionPassword(Program& p, const QString& path) {
         return QString();
     for (;;) {
         const std::optional<QString> typed =
-            p.toolkit.inputBox(tr("新的账本文件设有密码，请输入它的密码："), tr("请输入密码："), true);
+            p.toolkit.inputBox(QCoreApplication::translate("ReplacedLedger", "新的账本文件设有密码，请输入它的密码："), QCoreApplication::translate("ReplacedLedger", "请输入密码："), true);
         if (!typed)
             return std::nullopt;
         Ledger probe;
@@ -75,14 +71,14 @@ std::optional<QString> newVersionPassword(Program& p, const QString& path) {
 QString carriedText(const CarriedChange& carried, const RefusedChange& change, const QString& ledger) {
     if (carried.status != LedgerStatus::Ok)
         return EngineFailureMessage(carried.status, ledger) +
-               (change.copyPath.isEmpty() ? QString() : tr("本程序中的账本保存在“%1”。").arg(shown(change.copyPath)));
-    QString text = tr("已打开新的账本文件。");
+               (change.copyPath.isEmpty() ? QString() : QCoreApplication::translate("ReplacedLedger", "本程序中的账本保存在“%1”。").arg(shown(change.copyPath)));
+    QString text = QCoreApplication::translate("ReplacedLedger", "已打开新的账本文件。");
     if (carried.added > 0)
-        text += tr("加入了 %1 条账目。").arg(carried.added);
+        text += QCoreApplication::translate("ReplacedLedger", "加入了 %1 条账目。").arg(carried.added);
     if (carried.changed > 0)
-        text += (change.modifiedTo ? tr("修改了 %1 条账目。") : tr("删除了 %1 条账目。")).arg(carried.changed);
+        text += (change.modifiedTo ? QCoreApplication::translate("ReplacedLedger", "修改了 %1 条账目。") : QCoreApplication::translate("ReplacedLedger", "删除了 %1 条账目。")).arg(carried.changed);
     if (carried.leftInCopy > 0)
-        text += tr("%1 条更改在新的账本中找不到五项内容完全相同的记录，只保存在“%2”中。")
+        text += QCoreApplication::translate("ReplacedLedger", "%1 条更改在新的账本中找不到五项内容完全相同的记录，只保存在“%2”中。")
                     .arg(carried.leftInCopy)
                     .arg(shown(change.copyPath));
     return text;
