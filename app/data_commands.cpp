@@ -93,6 +93,9 @@ Opened openLedger(Ledger& ledger, LedgerBackup& backup, const QString& path, con
         if (!passwordFromStdin(password))
             return Opened::Failed;
     }
+    // A file replaced or written by another program meanwhile: the command refuses and writes
+    // nothing, not even a copy beside it (what it was to write is still where it came from).
+    ledger.setKeepsRefusedChanges(false);
     ConsoleToolkit console;
     const OpenSteps steps{[&] { BackUpBeforeChange(backup, ledger, console); }, {}};
     const LedgerStatus status = OpenLedgerFile(ledger, path, password, purpose, steps);

@@ -33,6 +33,7 @@ void WireEventTable(Program& p) {
     w.mayClose = [own = Program(p)]() mutable { return ConfirmWindowClose(own); };
     w.aboutToBeDestroyed = [own = Program(p)]() mutable { CloseLedgerOnDestroy(own); };
     w.sizeChanged = [own = Program(p)]() mutable { RelayoutMainWindow(own); };
+    w.activated = [own = Program(p)]() mutable { CheckLedgerFileOnFocus(own); };
     // The window has had its size since it was made: lay it out for that size now, before
     // start-up fits the list's columns to the list's width.
     RelayoutMainWindow(p);

@@ -10,6 +10,8 @@
 #include "ledger/book/ledger_texts.h"
 #include "ui/window/password_settings.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_opening.h"
+#include "ledger/book/ledger_replaced.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/window/ledger_messages.h"
@@ -108,6 +110,67 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
         report(out, "!");
     }
     return 0;
+}
+
+// Runs in the child until killed: saves one entry after another as the window does (the run's
+// backup first); after `pauseAfter` saves it waits while the test replaces the file. A save the
+// ledger refuses for that is kept in a copy ("C <n>"), then carried into the new version as the
+// window does once the user agrees ("!<n>" once it is there, or stored straight away).
+int savesMain(const QString& runDir, int pauseAfter, int in, int out) {
+    AppState state;
+    Ledger ledger(KeyCost::FastForTests);
+    ScriptedToolkit toolkit;
+    if (!OpenLedger(state, ledger, toolkit, runDir))
+        return 2;
+    const QString path = ledgerPath(state);
+    for (int n = 1; n < 100000; ++n) {
+        if (n == pauseAfter + 1) {
+            report(out, "P");
+            char go = 0;
+            if (::read(in, &go, 1) != 1)
+                return 5;
+        }
+        report(out, "?" + QByteArray::number(n));
+        BackUpBeforeChange(state.backup, ledger, toolkit);
+        const LedgerStatus status = ledger.append(entryFor(kMarker + QString::number(n)));
+        if (status == LedgerStatus::Replaced || status == LedgerStatus::ChangedOutside) {
+            if (!ledger.refusedChange() || ledger.refusedChange()->copyPath.isEmpty())
+                return 3;
+            report(out, "C" + QByteArray::number(n));
+            const RefusedChange change = *ledger.refusedChange();
+            state.backup = LedgerBackup();
+            const OpenSteps steps{[&] { BackUpBeforeChange(state.backup, ledger, toolkit); }, {}};
+            if (OpenLedgerFile(ledger, path, QString(), OpenFor::Writing, steps) != LedgerStatus::Ok)
+                return 6;
+            BackUpBeforeChange(state.backup, ledger, toolkit);
+            if (CarryIntoNewVersion(ledger, change).status != LedgerStatus::Ok)
+                return 7;
+        } else if (status != LedgerStatus::Ok) {
+            return 4;
+        }
+        report(out, "!" + QByteArray::number(n));
+    }
+    return 0;
+}
+
+// The other computer's version: what the ledger held when the test paused the saves, and one
+// entry of its own; written beside and renamed over, as a sync tool does.
+bool replaceWithOtherVersion(const QString& path, const QString& ownEntry) {
+    const QString part = QFileInfo(path).absolutePath() + QStringLiteral("/.savedat.edb.sync-part");
+    QFile::remove(part);
+    if (!QFile::copy(path, part))
+        return false;
+    {
+        Ledger other(KeyCost::FastForTests);
+        if (other.open(part, QString()) != LedgerStatus::Ok || other.append(entryFor(ownEntry)) != LedgerStatus::Ok)
+            return false;
+    }
+    return ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+QSet<QString> reasonsIn(const QString& path) {
+    Ledger look(KeyCost::FastForTests);
+    return look.open(path, QString()) == LedgerStatus::Ok ? reasonsOf(look) : QSet<QString>();
 }
 
 struct Model {
@@ -340,6 +403,93 @@ private Q_SLOTS:
               clear, int(opTimeUs), seed);
         QVERIFY(kills >= 40);
         QVERIFY(byKind.value('I') > 0 && byKind.value('W') > 0 && byKind.value('S') > 0);
+    }
+
+    // A sync tool replaces the ledger between two saves, and the saves are killed at a random
+    // moment after: every save acknowledged is in the ledger, or, when it was refused for the
+    // replaced file, in the copy beside it; the other computer's entry is never overwritten.
+    void ledgerReplacedBetweenSavesLosesNothing() {
+        bool seeded = false;
+        const quint32 givenSeed = qEnvironmentVariable("ORVANDEL_KILL_SEED").toUInt(&seeded);
+        const quint32 seed = seeded ? givenSeed : QRandomGenerator::global()->generate();
+        qInfo("replaced-ledger kill seed %u", seed);
+        QRandomGenerator rng(seed);
+        int kills = 0, acknowledged = 0, kept = 0, lost = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (kills < 30 && timer.elapsed() < 40000) {
+            const QString runDir = m_dir.filePath(QStringLiteral("replaced%1").arg(kills));
+            const QString path = runDir + QStringLiteral("/date/savedat.edb");
+            QVERIFY(QDir().mkpath(runDir + QStringLiteral("/date")));
+            {
+                RecordFileEngine engine(KeyDerivationCost::fastForTests());
+                QVERIFY(engine.createFile(path, LedgerFields()));
+            }
+            Child saves;
+            const int pauseAfter = 1 + int(rng.bounded(4));
+            QVERIFY(saves.start([&](int in, int out) { return savesMain(runDir, pauseAfter, in, out); }));
+            QByteArray said;
+            char buffer[4096];
+            while (!said.contains("P\n")) {
+                const ssize_t n = ::read(saves.fromChild, buffer, sizeof buffer);
+                QVERIFY2(n > 0, said.constData());
+                said.append(buffer, n);
+            }
+            const QString theirs = QStringLiteral("远方") + QString::number(kills);
+            QVERIFY(replaceWithOtherVersion(path, theirs));
+            QVERIFY(saves.send('g'));
+            // Killed at once or after a few saves more, within the time a save and its copy take.
+            const int wantMore = int(rng.bounded(4));
+            QElapsedTimer running;
+            running.start();
+            while (said.count("\n!") < pauseAfter + wantMore && running.elapsed() < 10000) {
+                pollfd p{saves.fromChild, POLLIN, 0};
+                if (poll(&p, 1, 20) > 0) {
+                    const ssize_t n = ::read(saves.fromChild, buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    said.append(buffer, n);
+                }
+            }
+            usleep(useconds_t(rng.bounded(30000)));
+            ::kill(saves.pid, SIGKILL);
+            int status = 0;
+            waitpid(saves.pid, &status, 0);
+            for (qint64 n; (n = ::read(saves.fromChild, buffer, sizeof buffer)) > 0;)
+                said.append(buffer, n);
+            saves.finish();
+            QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("saves ended by themselves, status %1: %2")
+                                                         .arg(status)
+                                                         .arg(QString::fromUtf8(said.right(200)))));
+            ++kills;
+
+            const QSet<QString> inLedger = reasonsIn(path);
+            QSet<QString> inCopies;
+            for (const QString& copy : QDir(runDir + QStringLiteral("/date"))
+                                           .entryList({QStringLiteral("savedat-this-computer-*.edb")}, QDir::Files))
+                inCopies.unite(reasonsIn(runDir + QStringLiteral("/date/") + copy));
+            lost += !inLedger.contains(theirs);
+            for (const QByteArray& line : said.split('\n')) {
+                const QString reason = kMarker + QString::fromLatin1(line.mid(1));
+                if (line.startsWith('!')) {
+                    ++acknowledged;
+                    lost += !inLedger.contains(reason);
+                } else if (line.startsWith('C')) {
+                    ++kept;
+                    lost += !inLedger.contains(reason) && !inCopies.contains(reason);
+                }
+            }
+            QVERIFY2(lost == 0, qPrintable(QStringLiteral("after kill %1 (seed %2): %3 lost; said %4")
+                                               .arg(kills)
+                                               .arg(seed)
+                                               .arg(lost)
+                                               .arg(QString::fromUtf8(said.right(300)))));
+        }
+        qInfo("replaced between saves: %d kills in %lld ms, %d saves acknowledged, %d kept in a copy first, "
+              "lost entries %d, seed %u",
+              kills, timer.elapsed(), acknowledged, kept, lost, seed);
+        QVERIFY(kills >= 10);
+        QVERIFY(kept > 0);
     }
 };
 

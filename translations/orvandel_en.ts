@@ -1593,6 +1593,14 @@ Read now: %2</translation>
         <source>无法用备份替换账本文件“%1”。账本没有改动。</source>
         <translation>The ledger file “%1” could not be replaced with the backup. The ledger is unchanged.</translation>
     </message>
+    <message>
+        <source>账本文件“%1”已被另一个文件替换（例如同步工具带来了另一台电脑上的版本）。为免覆盖它，本次操作没有写入任何内容。请重新运行。</source>
+        <translation>The ledger file “%1” has been replaced by another file (for example, a sync tool brought the version from another computer). So as not to overwrite it, nothing was written this time. Please run again.</translation>
+    </message>
+    <message>
+        <source>账本文件“%1”在打开期间被其他程序改写。为免覆盖它，本次操作没有写入任何内容。请重新运行。</source>
+        <translation>The ledger file “%1” was rewritten by another program while it was open. So as not to overwrite it, nothing was written this time. Please run again.</translation>
+    </message>
 </context>
 <context>
     <name>LedgerPrint</name>
@@ -2149,6 +2157,85 @@ Read now: %2</translation>
     <message>
         <source>从选中记录创建定期记账</source>
         <translation>Recurring Entry from Selected Entry</translation>
+    </message>
+</context>
+<context>
+    <name>ReplacedLedger</name>
+    <message>
+        <source>账本文件“%1”已被其他程序改写。</source>
+        <translation>The ledger file “%1” has been rewritten by another program.</translation>
+    </message>
+    <message>
+        <source>账本文件“%1”已被另一个文件替换（例如同步工具带来了另一台电脑上的版本）。</source>
+        <translation>The ledger file “%1” has been replaced by another file (for example, a sync tool brought the version from another computer).</translation>
+    </message>
+    <message>
+        <source>为免覆盖别人的内容，本程序没有往里写入任何东西。</source>
+        <translation> So as not to overwrite what is in it, this program wrote nothing into it.</translation>
+    </message>
+    <message>
+        <source>本程序中的账本没能另存，刚才的更改没有保存。</source>
+        <translation> The ledger as this program has it could not be saved elsewhere; the change just made was not saved.</translation>
+    </message>
+    <message>
+        <source>本程序中的账本没能另存。</source>
+        <translation> The ledger as this program has it could not be saved elsewhere.</translation>
+    </message>
+    <message>
+        <source>本程序中的账本连同刚才的更改已另存为“%1”。</source>
+        <translation> The ledger as this program has it, with the change just made, has been saved as “%1”.</translation>
+    </message>
+    <message>
+        <source>本程序中的账本已另存为“%1”。</source>
+        <translation> The ledger as this program has it has been saved as “%1”.</translation>
+    </message>
+    <message>
+        <source>分类、规则、预算、定期记账或密码的更改只保存在这份副本中。</source>
+        <translation> Changes to categories, rules, budgets, recurring entries or the password are kept in that copy only.</translation>
+    </message>
+    <message>
+        <source>要打开新的账本文件，并把刚才的更改加进去吗？打开前会先备份它。修改和删除只用于五项内容完全相同的记录，其余的只保存在副本中。</source>
+        <translation>Open the new ledger file and add the change just made to it? It is backed up first. A modification or deletion is applied only to entries equal in all five fields; the rest stays in the copy only.</translation>
+    </message>
+    <message>
+        <source>要打开新的账本文件吗？打开前会先备份它。</source>
+        <translation>Open the new ledger file? It is backed up first.</translation>
+    </message>
+    <message>
+        <source>选择“取消”则保持现状，之后的每次更改也都只另存为副本。</source>
+        <translation> Cancel leaves things as they are; every later change is also only saved as a copy.</translation>
+    </message>
+    <message>
+        <source>新的账本文件设有密码，请输入它的密码：</source>
+        <translation>The new ledger file has a password. Enter its password:</translation>
+    </message>
+    <message>
+        <source>请输入密码：</source>
+        <translation>Enter the password:</translation>
+    </message>
+    <message>
+        <source>本程序中的账本保存在“%1”。</source>
+        <translation> The ledger as this program had it is saved in “%1”.</translation>
+    </message>
+    <message>
+        <source>已打开新的账本文件。</source>
+        <translation>The new ledger file is open.</translation>
+    </message>
+    <message>
+        <source>加入了 %1 条账目。</source>
+        <translation> %1 entries were added.</translation>
+    </message>
+    <message>
+        <source>修改了 %1 条账目。</source>
+        <translation> %1 entries were modified.</translation>
+    </message>
+    <message>
+        <source>删除了 %1 条账目。</source>
+        <translation> %1 entries were deleted.</translation>
+    </message>
+    <message>
+        <source>%1 条更改在新的账本中找不到五项内容完全相同的记录，只保存在“%2”中。</source>
+        <translation> %1 changes found no entry equal in all five fields in the new ledger and are kept only in “%2”.</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "ledger/book/ledger_files.h"
 #include "ledger/book/ledger_location.h"
 #include "ledger/book/ledger_opening.h"
+#include "ledger/book/ledger_replaced.h"
 #include "ledger/book/ledger_restore.h"
 #include "ledger/book/ledger_texts.h"
 #include "ledger/book/money.h"

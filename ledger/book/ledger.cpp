@@ -42,6 +42,10 @@ LedgerStatus StatusOfEngine(const RecordFileEngine& engine) {
         return LedgerStatus::ReadOnly;
     case EngineError::NoSuchRecord:
         return LedgerStatus::NoSuchEntry;
+    case EngineError::Replaced:
+        return LedgerStatus::Replaced;
+    case EngineError::ChangedOutside:
+        return LedgerStatus::ChangedOutside;
     case EngineError::WriteFailed:
         break;
     }
@@ -89,6 +93,8 @@ LedgerStatus Ledger::open(const QString& path, const QString& password) {
         if (!m_engine->openFile(path, password))
             status = fail();
         m_failedUpgrade = LedgerStatus::Ok;
+        m_refused.reset();
+        m_changeTold = false;
         reloadSetup();
     }
     m_changes.reset();
@@ -170,6 +176,8 @@ LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange
                 m_resolver = CategoryResolver(m_setup.rules);
         } else {
             status = fail();
+            keepRefused(status, RefusedChange(entries, {}, {}, !alongside.isEmpty()),
+                        [&](RecordFileEngine& copy) { return copy.writeSide(SetupWrites(alongside), records); });
             reloadSetup();
         }
     }
@@ -262,10 +270,11 @@ LedgerStatus Ledger::append(const LedgerEntry& entry) {
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
-        if (m_engine->appendRecord(EntryToValues(entry)))
+        const RecordValues values = EntryToValues(entry);
+        if (m_engine->appendRecord(values))
             number = m_engine->recordCount();
         else
-            status = fail();
+            keepRefused(status = fail(), RefusedChange({entry}), [&](RecordFileEngine& copy) { return copy.appendRecord(values); });
     }
     // Listeners are told outside the guard: they may start readers of their own.
     if (status == LedgerStatus::Ok)
@@ -288,8 +297,10 @@ LedgerStatus Ledger::modify(int number, const LedgerEntry& entry) {
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
-        if (!m_engine->writeRecord(number, EntryToValues(entry)))
-            status = fail();
+        const RecordValues values = EntryToValues(entry);
+        if (!m_engine->writeRecord(number, values))
+            keepRefused(status = fail(), RefusedChange({}, {*before}, entry),
+                        [&](RecordFileEngine& copy) { return copy.writeRecord(number, values); });
     }
     if (status == LedgerStatus::Ok)
         m_changes.modified(number, *before, entry);
@@ -316,7 +327,8 @@ LedgerStatus Ledger::remove(QList<int> numbers) {
         ChangeGuard guard(*this);
         // One transaction: either every one goes or none does.
         if (!m_engine->removeRecords(numbers))
-            status = fail();
+            keepRefused(status = fail(), RefusedChange({}, removed),
+                        [&](RecordFileEngine& copy) { return copy.removeRecords(numbers); });
     }
     if (status == LedgerStatus::Ok)
         m_changes.removed(std::move(numbers), std::move(removed));
@@ -337,8 +349,11 @@ Ledger::PasswordResult Ledger::changePassword(const QString& oldPassword, const 
         // ledger open and every later entry still reaches the file.
         if (!m_engine->verifyPassword(oldPassword))
             return PasswordResult::OldPasswordWrong;
-        if (!m_engine->setPassword(newPassword))
+        if (!m_engine->setPassword(newPassword)) {
             result = PasswordResult::CannotSet;
+            keepRefused(lastStatus(), RefusedChange({}, {}, {}, true),
+                        [&](RecordFileEngine& copy) { return copy.setPassword(newPassword); });
+        }
         // Read back from the disk: the file must open with the new password's key.
         else if (!m_engine->reopenFile())
             result = PasswordResult::NewPasswordFails;

@@ -33,6 +33,24 @@ enum class LedgerStatus {
     NoSuchEntry,   // a number outside 1..count()
     Unstorable,    // a text the file cannot hold as it stands (a lone surrogate)
     Failed,        // any other failure of a write
+    Replaced,       // another file is at the ledger's path now (a sync tool renamed its version over it)
+    ChangedOutside, // another program wrote into the file while it was open
+};
+
+// A change refused because the ledger's file was replaced or written by another program: nothing
+// of it went into that file. The program's own version, with the change, is kept as a copy beside
+// the ledger (ledger_replaced).
+struct RefusedChange {
+    explicit RefusedChange(QList<LedgerEntry> added = {}, QList<LedgerEntry> changedFrom = {},
+                           std::optional<LedgerEntry> modifiedTo = {}, bool setupOrPassword = false)
+        : added(std::move(added)), changedFrom(std::move(changedFrom)), modifiedTo(std::move(modifiedTo)),
+          setupOrPassword(setupOrPassword) {}
+    LedgerStatus status = LedgerStatus::Replaced; // or ChangedOutside
+    QString copyPath;                   // the copy; empty when it could not be saved
+    QList<LedgerEntry> added;           // the entries the change added
+    QList<LedgerEntry> changedFrom;     // the entries it modified or removed, as they stood
+    std::optional<LedgerEntry> modifiedTo; // a modify: the entry as the user changed it
+    bool setupOrPassword = false;       // it also changed the setup or the password
 };
 
 // How expensive a new password's key is: the shipped cost, or the minimum for test suites.
@@ -122,6 +140,17 @@ public:
     // Copies the ledger as it stands to a new file (refuses to overwrite one).
     LedgerStatus backupTo(const QString& destinationPath);
 
+    // --- a file replaced or written by another program while open (ledger_replaced.cpp) ---
+    // Ok while the path still names the file the ledger holds, unchanged by others. Otherwise the
+    // ledger's own version is kept as a copy, refusedChange() tells it, and the status says what
+    // happened; told once per open (again after a refused change).
+    LedgerStatus checkFile();
+    // The last change refused that way, until forgotten (or the next open).
+    const std::optional<RefusedChange>& refusedChange() const { return m_refused; }
+    void forgetRefusedChange() { m_refused.reset(); }
+    // Whether a refused change is kept as a copy (the window); the command line only refuses.
+    void setKeepsRefusedChanges(bool keep) { m_keepRefused = keep; }
+
     // --- the change channel ---
     LedgerChanges& changes() { return m_changes; }
     // Tells every listener a reset: after an import, a restore or a password change.
@@ -188,6 +217,8 @@ private:
     LedgerStatus fail();
     // After an open, a create, a move or a restore: the setup as the file holds it.
     void reloadSetup();
+    // After a write failed with status: a refused change kept, with apply making it in the copy.
+    void keepRefused(LedgerStatus status, RefusedChange change, const std::function<bool(RecordFileEngine&)>& apply);
 
     std::unique_ptr<RecordFileEngine> m_engine;
     LedgerChanges m_changes;
@@ -197,6 +228,9 @@ private:
     LedgerStatus m_failedUpgrade = LedgerStatus::Ok;
     LedgerSetup m_setup;
     CategoryResolver m_resolver;
+    std::optional<RefusedChange> m_refused;
+    bool m_keepRefused = true;
+    bool m_changeTold = false; // checkFile has told it since the open
 };
 
 // The status a failed engine request leaves, as the ledger layer reports it.

@@ -230,6 +230,7 @@ void RecordFileEngine::Impl::macWritten(const Digest& acc) {
         macAcc = acc;
         ++writeCounter;
     }
+    stampFile();
 }
 
 bool RecordFileEngine::writeRecord(int number, const RecordValues& values) {
@@ -287,7 +288,7 @@ bool RecordFileEngine::checkIntegrity() const {
 }
 
 bool RecordFileEngine::backupTo(const QString& destinationPath) {
-    if (!d->requireOpen())
+    if (!d->requireOpen() || !d->unchanged())
         return false;
     const QFileInfo info(destinationPath);
     if (info.exists() || info.isSymLink())

@@ -25,6 +25,8 @@ enum class EngineError {
     ReadOnly,
     NoSuchRecord, // a record number outside 1..N
     WriteFailed,  // any other failure of a write
+    Replaced,       // the path names another file now (a sync tool renamed its version over it): nothing written
+    ChangedOutside, // the file was written by another program while open: nothing written
 };
 
 // Cost of turning a password into a key. Stored in each protected file, so a file always opens
@@ -146,6 +148,18 @@ public:
     // The side writes and the appended records in one transaction: all of them or none. Refused
     // (WriteFailed) with side writes in a file without side tables.
     bool writeSide(const QList<SideWrite>& writes, const QList<RecordValues>& appended = {});
+
+    // True when the current file's path still names the file the engine holds and no other
+    // program wrote to it since the engine last read or wrote it; otherwise false with lastError()
+    // Replaced or ChangedOutside. Every write and backupTo check this first and write nothing
+    // into the file when it fails.
+    bool checkUnchanged() const;
+    // After a change was refused that way: the engine's own version of the ledger (every record
+    // and side row as the engine holds them, under the same protection) saved as a new file at
+    // copyPath, with change applied to it first (on an engine that has the copy open), made
+    // complete under a temporary name, flushed and renamed, its folder synced. Refuses to
+    // overwrite a file; false (lastError) when the copy or the change fails, and then no copy.
+    bool saveOwnCopy(const QString& copyPath, const std::function<bool(RecordFileEngine&)>& change = {});
 
     // PRAGMA integrity_check on the current file; true when SQLite reports "ok".
     bool checkIntegrity() const;

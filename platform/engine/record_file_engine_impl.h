@@ -12,6 +12,7 @@
 #include "platform/engine/record_mirror.h"
 #include "platform/engine/sql_connection.h"
 #include "platform/engine/sqlite_statement.h"
+#include "platform/engine/file_identity.h"
 
 #include <QFileInfo>
 
@@ -93,6 +94,12 @@ inline EngineError errorForSqlite(int rc, EngineError otherwise) {
 }
 
 
+// A new ledger's tables, meta row, fields and seed rows in one transaction (record_file_open.cpp).
+int writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version,
+                   const QList<SideWrite>& seed);
+// A name beside path that no file has, for building a file before it is renamed into place.
+QString unusedTemporaryName(const QString& path);
+
 // What each connection of the engine is for; the one place their settings are chosen.
 enum class ConnectionUse {
     Ledger,         // the open ledger
@@ -152,6 +159,13 @@ struct RecordFileEngine::Impl {
     Digest fieldsDigest{};
     Digest macAcc{};
     std::int64_t writeCounter = 0;
+    QList<FieldDescriptor> fields; // as the file stores them, for a copy of it
+    // The file as the engine last read or wrote it: which file the path named, its time and its
+    // SQLite header (the change counter at offset 24), to tell a file replaced or written by
+    // another program before anything is written into it.
+    FileStamp stamp;
+    std::array<unsigned char, 100> header{};
+    std::int64_t headerSize = 0;
 
     // The side tables' rows in the clear, in id order per table, and the next id per table.
     std::array<std::vector<SideRow>, kSideTableCount> side;
@@ -202,8 +216,16 @@ struct RecordFileEngine::Impl {
     bool requireWritable() const {
         if (!requireOpen())
             return false;
-        return readOnly ? fail(EngineError::ReadOnly, QStringLiteral("the file is read-only")) : true;
+        if (readOnly)
+            return fail(EngineError::ReadOnly, QStringLiteral("the file is read-only"));
+        return unchanged();
     }
+    // The stamp and header of the file as it stands, after an open or a commit of ours.
+    void stampFile();
+    // False (Replaced or ChangedOutside) when the file is no longer the one last stamped.
+    bool unchanged() const;
+    // Writes the engine's version into the new file at temp (record_file_copy.cpp).
+    bool writeOwnVersion(const QString& temp);
     // The index in the mirror of record `number`, after checking that it exists.
     bool requireRecord(int number) const {
         if (!requireOpen())
@@ -219,6 +241,9 @@ struct RecordFileEngine::Impl {
         readOnly = false;
         formatVersion = 0;
         fieldNames.clear();
+        fields.clear();
+        stamp = FileStamp();
+        headerSize = 0;
         protection = Protection();
         key.reset();
         macKey.reset();
@@ -341,7 +366,7 @@ struct RecordFileEngine::Impl {
     // statement commits by itself; then, only once committed, keeps acc as the MAC state.
     template <typename Write>
     bool inTransaction(bool needed, Digest& acc, Write write);
-    // After a commit: the MAC state the file now holds.
+    // After a commit: the MAC state the file now holds, and the file's new stamp.
     void macWritten(const Digest& acc);
 };
 

@@ -27,8 +27,10 @@ int writeSeed(SqlConnection& db, const QList<SideWrite>& seed) {
     return SQLITE_OK;
 }
 
+} // namespace
+
 // Writes a new ledger's tables, meta row, fields and seed rows in one transaction.
-int writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version,
+int enginedetail::writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version,
                    const QList<SideWrite>& seed) {
     ScopedTransaction tx(db, ScopedTransaction::Immediate);
     if (!tx.begun())
@@ -60,7 +62,7 @@ int writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std:
     return tx.commit() ? SQLITE_OK : tx.resultCode();
 }
 
-QString unusedTemporaryName(const QString& path) {
+QString enginedetail::unusedTemporaryName(const QString& path) {
     QString temp;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = path + QStringLiteral(".creating-%1").arg(randombytes_uniform(1000000000u));
@@ -69,8 +71,6 @@ QString unusedTemporaryName(const QString& path) {
     }
     return temp;
 }
-
-} // namespace
 
 bool RecordFileEngine::createFile(const QString& path, const QList<FieldDescriptor>& fields,
                                   const QList<SideWrite>& seed) {
@@ -140,6 +140,7 @@ bool RecordFileEngine::reopenFile() {
 
 bool RecordFileEngine::Impl::finishOpen(bool opened) {
     if (opened) {
+        stampFile();
         succeed();
         return true;
     }
@@ -258,24 +259,25 @@ bool RecordFileEngine::Impl::loadMeta(int schemaVersion) {
 }
 
 bool RecordFileEngine::Impl::loadFields() {
-    SqliteStatement fields(db, "SELECT position, name, type, max_length FROM fields ORDER BY position");
+    SqliteStatement rows(db, "SELECT position, name, type, max_length FROM fields ORDER BY position");
     crypto_generichash_state digest;
     crypto_generichash_init(&digest, nullptr, 0, kMacBytes);
-    while (fields.step()) {
-        if (fields.columnInt(0) != fieldNames.size() + 1)
+    while (rows.step()) {
+        if (rows.columnInt(0) != fieldNames.size() + 1)
             return fail(EngineError::Damaged, QStringLiteral("the field list has a gap"));
-        const QByteArray name = fields.columnBytes(1);
+        const QByteArray name = rows.columnBytes(1);
         fieldNames.append(conv::bytesToText(name));
+        this->fields.append({fieldNames.last(), int(rows.columnInt(2)), int(rows.columnInt(3))});
         unsigned char numbers[24];
         putInt64(numbers, name.size());
-        putInt64(numbers + 8, fields.columnInt(2));
-        putInt64(numbers + 16, fields.columnInt(3));
+        putInt64(numbers + 8, rows.columnInt(2));
+        putInt64(numbers + 16, rows.columnInt(3));
         crypto_generichash_update(&digest, numbers, sizeof numbers);
         crypto_generichash_update(&digest, reinterpret_cast<const unsigned char*>(name.constData()),
                                   std::size_t(name.size()));
     }
     crypto_generichash_final(&digest, fieldsDigest.data(), fieldsDigest.size());
-    return fields.done() ? true : failOpen(fields.resultCode());
+    return rows.done() ? true : failOpen(rows.resultCode());
 }
 
 bool RecordFileEngine::Impl::unlock(const QString& password) {

@@ -80,6 +80,7 @@ bool RecordFileEngine::Impl::moveTo(const Target& target, const EngineProgress& 
             return failSqlite(tx.resultCode(), EngineError::WriteFailed);
     }
     const bool sideTablesMade = !sideTablesIn(formatVersion) && sideTablesIn(target.version);
+    stampFile();
     protection = target.protection;
     macAcc = acc;
     writeCounter += 1;

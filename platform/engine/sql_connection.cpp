@@ -5,6 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include "platform/engine/file_identity.h"
+#include <windows.h>
+#endif
+
 namespace ledgerfile {
 
 namespace {
@@ -101,6 +108,32 @@ bool SqlConnection::readMainFile(std::int64_t& size, unsigned char* head, int he
         return false;
     size = bytes;
     return file->pMethods->xRead(file, head, headBytes, 0) == SQLITE_OK;
+}
+
+int SqlConnection::mainFileMoved() const {
+    if (!m_db)
+        return -1;
+#ifdef Q_OS_WIN
+    // SQLite's Windows layer does not answer HAS_MOVED: compare the volume and file index of its
+    // own handle with what the path names now.
+    HANDLE handle = nullptr;
+    BY_HANDLE_FILE_INFORMATION held;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_WIN32_GET_HANDLE, &handle) != SQLITE_OK || !handle ||
+        !GetFileInformationByHandle(handle, &held))
+        return -1;
+    const FileStamp named = StampOfPath(QString::fromUtf8(sqlite3_db_filename(m_db, "main")));
+    const std::uint64_t index = (std::uint64_t(held.nFileIndexHigh) << 32) | held.nFileIndexLow;
+    return named.valid && named.volume == held.dwVolumeSerialNumber && named.file == index ? 0 : 1;
+#else
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return -1;
+    return moved ? 1 : 0;
+#endif
+}
+
+void SqlConnection::swap(SqlConnection& other) noexcept {
+    std::swap(m_db, other.m_db);
 }
 
 int SqlConnection::removeUnusedJournal() {

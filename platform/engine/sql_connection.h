@@ -54,6 +54,12 @@ public:
     // second time and closing it would drop the locks the connection holds (POSIX locks belong to
     // the process). False when they cannot be read.
     bool readMainFile(std::int64_t& size, unsigned char* head, int headBytes) const;
+    // 1 when the main file's path no longer names the file this connection holds (another file
+    // was renamed over it, or it was deleted), 0 when it does, -1 when SQLite's file layer cannot
+    // tell. Opens nothing, so the locks the connection holds stay.
+    int mainFileMoved() const;
+    // Exchanges the files two connections hold (for writing a copy with the steps of the open one).
+    void swap(SqlConnection& other) noexcept;
     // Deletes the rollback journal beside the main file when this connection has it not open.
     // Only for a connection that holds the file's write lock and has read it: SQLite has then
     // rolled back a hot journal, so one still there counts for nothing. Returns the result code.

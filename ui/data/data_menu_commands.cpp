@@ -121,7 +121,7 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     const LedgerStatus status = p.ledger.append(plan.accepted, BillRulesChange(p.ledger, plan));
     RefillLedgerList(p);
     if (status != LedgerStatus::Ok) {
-        tell(p, EngineFailureMessage(status, ledgerPath(p.state)));
+        TellChangeFailure(p, status);
         return;
     }
     tell(p, QCoreApplication::translate("DataMenuCommands", "已导入 %1 条账目，跳过 %2 条。")

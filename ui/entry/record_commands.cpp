@@ -31,7 +31,7 @@ bool makeEntry(Program& p, LedgerEntry& entry) {
 // The ledger has told its listeners a reset already: whatever part of the change did reach the
 // file, the views read it again.
 void reportFailure(Program& p, LedgerStatus status) {
-    p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+    TellChangeFailure(p, status);
 }
 
 // How long the note beside an empty field stays, in milliseconds.

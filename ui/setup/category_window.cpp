@@ -192,7 +192,7 @@ bool ApplySetupEdit(Program& p, QWidget*, const CategoryEdit& edit) {
         return true;
     BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
     if (const LedgerStatus status = p.ledger.changeSetup(edit.change); status != LedgerStatus::Ok) {
-        p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+        TellChangeFailure(p, status);
         return false;
     }
     return true;

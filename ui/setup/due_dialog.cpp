@@ -114,7 +114,7 @@ void settle(Program& p, const QList<DueOccurrence>& due, const QList<bool>& tick
     if (status != LedgerStatus::Ok || booked.size() > 1)
         RefillLedgerList(p);
     if (status != LedgerStatus::Ok)
-        p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+        TellChangeFailure(p, status);
 }
 
 } // namespace

@@ -172,7 +172,7 @@ bool RecurringWindow::write(const SetupChange& change) {
     const LedgerStatus status = m_p.ledger.changeSetup(change);
     if (status == LedgerStatus::Ok)
         return true;
-    m_p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(m_p.state)), kBoxPlain, QString());
+    TellChangeFailure(m_p, status);
     refresh();
     return false;
 }

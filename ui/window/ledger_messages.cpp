@@ -62,6 +62,17 @@ QString EngineFailureMessage(LedgerStatus status, const QString& path) {
             .arg(file);
     case LedgerStatus::Unstorable:
         return UiText(kUnstorableMessage);
+    case LedgerStatus::Replaced:
+        return QCoreApplication::translate(
+                   "LedgerMessages",
+                   "账本文件“%1”已被另一个文件替换（例如同步工具带来了另一台电脑上的版本）。"
+                   "为免覆盖它，本次操作没有写入任何内容。请重新运行。")
+            .arg(file);
+    case LedgerStatus::ChangedOutside:
+        return QCoreApplication::translate("LedgerMessages",
+                                           "账本文件“%1”在打开期间被其他程序改写。为免覆盖它，本次操作没有写入任何内容。"
+                                           "请重新运行。")
+            .arg(file);
     case LedgerStatus::Failed:
     case LedgerStatus::Ok:
         break;
@@ -124,7 +135,11 @@ void TellBackupFailure(LedgerBackup& backup, WindowToolkit& toolkit, const Backu
 }
 
 void BackUpBeforeChange(LedgerBackup& backup, Ledger& ledger, WindowToolkit& toolkit) {
-    TellBackupFailure(backup, toolkit, BackupBeforeFirstChange(backup, ledger, toolkit.currentDateTime()));
+    const BackupFailure failure = BackupBeforeFirstChange(backup, ledger, toolkit.currentDateTime());
+    // A file replaced or written by another program: the change that follows is refused and says so.
+    const LedgerStatus status = ledger.lastStatus();
+    if (status != LedgerStatus::Replaced && status != LedgerStatus::ChangedOutside)
+        TellBackupFailure(backup, toolkit, failure);
 }
 
 namespace {

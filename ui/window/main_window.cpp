@@ -318,6 +318,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         sizeChanged();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // After the event, not inside it: the hook may show a message box.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activated)
+        QMetaObject::invokeMethod(this, [this] { if (activated) activated(); }, Qt::QueuedConnection);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // The one-line entry fields let Enter pass on to the window, which presses the default button
     // as a dialog would. The remark box keeps Enter for its line breaks.

@@ -41,6 +41,7 @@ public:
     // Hooks for the window's own events, set by the event table.
     std::function<bool()> mayClose;    // true lets the window close
     std::function<void()> sizeChanged;
+    std::function<void()> activated; // the window gained the focus (run after the event)
     // The non-modal windows of 查看 (filter, statistics), made on first use.
     ViewWindows& viewWindows();
     std::function<void()> aboutToBeDestroyed;
@@ -95,6 +96,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override; // Enter in the entry fields presses 按钮1
 
 private:

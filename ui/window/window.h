@@ -13,6 +13,7 @@
 #include "ui/window/main_window.h"
 #include "ui/window/password_settings.h"
 #include "ui/window/program.h"
+#include "ui/window/replaced_ledger.h"
 #include "ui/window/status_bar_parts.h"
 #include "ui/window/ui_language.h"
 #include "ui/window/ui_texts.h"
