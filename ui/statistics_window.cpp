@@ -4,6 +4,7 @@
 
 #include "ledger/app_state.h"
 #include "ledger/csv_format.h"
+#include "ledger/ledger_files.h"
 #include "ledger/ledger_texts.h"
 #include "platform/window_toolkit.h"
 #include "ui/main_window.h"
@@ -12,6 +13,7 @@
 #include "ui/statistics_print.h"
 #include "ui/view_windows.h"
 
+#include <QBuffer>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -489,8 +490,10 @@ void StatisticsWindow::fillReasons() {
 
 bool StatisticsWindow::exportChartPng(const QString& path) {
     const QImage image = ChartExportPicture(*this);
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    QString error;
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") && WriteWholeFile(path, png, error);
 }
 
 bool StatisticsWindow::exportTableCsv(const QString& path) {
@@ -504,11 +507,8 @@ bool StatisticsWindow::exportTableCsv(const QString& path) {
                 fields[c] = csv::EscapeFormula(fields[c]);
         csv::AppendRow(text, fields, u',');
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    QString error;
+    return WriteWholeFile(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), error);
 }
 
 void StatisticsWindow::exportChart() {
