@@ -93,17 +93,9 @@ SettingsRead readSettingsFile(const QString& file, QByteArray& bytes) {
     return bytes.size() <= kMaxSettingsBytes ? SettingsRead::Read : SettingsRead::Ignored;
 }
 
-// Once a run: the window asks again for its menu's check.
-void tellIgnored(const QString& file) {
-    static QStringList told;
-    if (told.contains(file))
-        return;
-    told << file;
-    const QString line = QCoreApplication::translate("UiLanguage",
-                                                     "orvandel：设置文件“%1”不是不超过 64 KB 的普通文件，已忽略。")
-                             .arg(QDir::toNativeSeparators(file));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-}
+// The settings file found unreadable, to be told once in the run's language.
+QString g_ignoredSettings;
+bool g_ignoredTold = false;
 
 // The settings as lines, our key found in its section, as the ini files the program writes.
 struct SettingsLines {
@@ -144,7 +136,7 @@ std::optional<UiLanguage> ChosenLanguage(const QString& settingsFile) {
     QByteArray bytes;
     const SettingsRead read = readSettingsFile(settingsFile, bytes);
     if (read == SettingsRead::Ignored)
-        tellIgnored(settingsFile);
+        g_ignoredSettings = settingsFile;
     if (read != SettingsRead::Read)
         return std::nullopt;
     const QByteArray value = languageValue(parseSettings(bytes));
@@ -186,6 +178,16 @@ bool SetChosenLanguage(UiLanguage language, const QString& settingsFile) {
             QFile::remove(part); // tidying only
     }
     return written;
+}
+
+void TellIgnoredSettings() {
+    if (g_ignoredSettings.isEmpty() || g_ignoredTold)
+        return;
+    g_ignoredTold = true;
+    const QString line = QCoreApplication::translate("UiLanguage",
+                                                     "orvandel：设置文件“%1”不是不超过 64 KB 的普通文件，已忽略。")
+                             .arg(QDir::toNativeSeparators(g_ignoredSettings));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 
 UiLanguage LanguageForThisRun(const QString& settingsFile) {
