@@ -236,6 +236,7 @@ int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
     if (opened == Opened::Failed)
         return kFailed;
     QList<LedgerEntry> booked;
+    bool more = false;
     if (opened == Opened::Yes) {
         if (!ledger.setupAvailable()) {
             say(QCoreApplication::translate("DataCommands",
@@ -243,7 +244,7 @@ int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
                     .arg(QDir::toNativeSeparators(ledgerPath)));
             return kFailed;
         }
-        const QList<DueOccurrence> due = DueOccurrencesOf(ledger.setup(), QDate::currentDate());
+        const QList<DueOccurrence> due = DueOccurrencesOf(ledger.setup(), QDate::currentDate(), &more);
         if (!due.isEmpty()) {
             ConsoleToolkit console;
             BackUpBeforeChange(backup, ledger, console);
@@ -258,6 +259,8 @@ int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
         print(QCoreApplication::translate("DataCommands", "记入：%1").arg(ShownEntryTexts(e).join(u' ')));
     std::fflush(stdout);
     say(QCoreApplication::translate("DataCommands", "已记入 %1 条到期的定期记账。").arg(booked.size()));
+    if (more)
+        say(QCoreApplication::translate("DataCommands", "还有更多到期的定期记账，下次运行时再记入。"));
     return 0;
 }
 

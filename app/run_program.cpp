@@ -110,6 +110,7 @@ int RunProgram(int argc, char** argv) {
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
     InstallUiLanguage(LanguageForThisRun(LanguageSettingsFile()));
+    TellIgnoredSettings();
     const CommandLine line = ParseCommandLine(words);
     if (!line.ok()) {
         print(stderr, line.error + u'\n');

@@ -6,8 +6,13 @@
 #include "ui/list/ledger_list.h"
 #include "ui/views/statistics_categories.h"
 #include "ui/views/statistics_window.h"
+#include "platform/engine/conversions.h"
+#include "ui/setup/category_tab.h"
+#include "ui/setup/category_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -74,7 +79,63 @@ QString amountOf(StatisticsWindow* w, const char* top) {
     return found.isEmpty() ? QString() : found.first()->text(1);
 }
 
+// A ledger of `records` expenses, each with a reason no other entry has.
+QString seedDistinctReasons(const QString& folder, int records) {
+    const QString path = QDir(folder).filePath(QStringLiteral("distinct-%1.edb").arg(records));
+    RecordFileEngine engine(KeyDerivationCost::fastForTests());
+    if (!engine.createFile(path, LedgerFields()) || !engine.openFile(path, QString()))
+        return QString();
+    const QByteArray expense = conv::textToBytes(QString::fromUtf8("支出"));
+    QList<RecordValues> chunk;
+    for (int n = 1; n <= records; ++n) {
+        chunk.append({QByteArray("2026-12-01"), expense, conv::textToBytes(QString::fromUtf8("网购订单 %1").arg(n)),
+                      QByteArray::number(n % 997 + 1) + ".50", QByteArray("r")});
+        if ((chunk.size() == 50000 || n == records) && !engine.appendRecords(chunk))
+            return QString();
+        if (chunk.size() == 50000)
+            chunk.clear();
+    }
+    return path;
+}
+
+CategoryWindow* categoryWindow(BenchProgram& bp) {
+    return bp.window.companion<CategoryWindow>();
+}
+
 } // namespace
+
+void BenchCategoryWindow(const QString& work, const QString& seedFolder, int records, int runs) {
+    const QString seed = seedDistinctReasons(seedFolder, records);
+    if (seed.isEmpty())
+        return printFigure("category_window_open", records, -1);
+    BenchProgram bp(MakeRunDirectory(work, seed));
+    if (!bp.start())
+        return printFigure("category_window_open", records, -1);
+    bp.window.show();
+    settle();
+    const auto closeWindow = [&] {
+        if (CategoryWindow* w = categoryWindow(bp)) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settle();
+        }
+        return categoryWindow(bp) == nullptr;
+    };
+    double ms = timeRuns(runs, closeWindow, [&] {
+        ShowCategoriesWindow(bp.p);
+        settle();
+        return categoryWindow(bp) && categoryWindow(bp)->isVisible();
+    });
+    printFigure("category_window_open", records, ms);
+    ms = timeRuns(runs, closeWindow, [&] {
+        ShowCategoriesWindow(bp.p);
+        CategoryTab* tab = categoryWindow(bp)->分类页;
+        while (tab->isCountingReasons())
+            settle();
+        return tab->未分类原因表->topLevelItemCount() == std::min<qsizetype>(records, CategoryTab::kReasonPage);
+    });
+    printFigure("category_window_reasons", records, ms);
+}
 
 void BenchCategories(const QString& work, const QString& seed, int records, int runs) {
     BenchProgram bp(MakeRunDirectory(work, seed));

@@ -10,7 +10,8 @@
 // request; --huge-remark launches the program on a ledger whose one entry has a 64 MB remark;
 // --process-only gives just the launch figures, --data-only just the import and export ones,
 // --list-only just start-up, the record commands and the sort, --views-only just the filter,
-// statistics, budget and reason-completion ones, --categories-only just 按分类 and a rule change;
+// statistics, budget and reason-completion ones, --categories-only just 按分类, a rule change and
+// opening 分类与预算 over a ledger of as many reasons as entries;
 // --long-amount gives just the figures of a ledger holding one very long amount, which the
 // 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
@@ -454,8 +455,10 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
         benchRecordCommands(work, seed, records, 5);
         return BenchSort(work, seed, records, 5);
     }
-    if (o.categoriesOnly)
-        return BenchCategories(work, seed, records, large ? 3 : 5);
+    if (o.categoriesOnly) {
+        BenchCategories(work, seed, records, large ? 3 : 5);
+        return BenchCategoryWindow(work, seedFolder, records, large ? 3 : 5);
+    }
     if (o.viewsOnly) {
         BenchViews(work, seed, records, large ? 3 : 5);
         BenchBudgetCheck(work, seed, records, 5);
@@ -478,6 +481,7 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
     BenchViews(work, seed, records, 5);
     BenchBudgetCheck(work, seed, records, 5);
     BenchCategories(work, seed, records, large ? 3 : 5);
+    BenchCategoryWindow(work, seedFolder, records, large ? 3 : 5);
     BenchReasonCompletion(work, seed, records, large ? 3 : 5);
     MeasureViewsExtraRss(seed, records);
     const QString protectedRun = benchPasswordChange(work, seed, records, large ? 3 : 5);

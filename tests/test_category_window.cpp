@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -76,6 +77,9 @@ private Q_SLOTS:
     void deletionSaysHowManyReasonsBecomeUncategorised();
     void uncategorisedReasonsBiggestFirstAssignedManyAtOnce();
     void reasonsDraggedOntoACategory();
+    void manyReasonsListedAPageAtATime_data();
+    void manyReasonsListedAPageAtATime();
+    void reasonsCountedOffTheWindowsThread();
     void rulesEditorReCategorises();
     void budgetsAgainstThisMonth();
     void budgetNoticeOnceThenPartFourAgain();
@@ -230,6 +234,67 @@ void CategoryWindowTest::reasonsDraggedOntoACategory() {
     QCOMPARE(ledger().categoryOf(toEntry(kLedger[0])), housing);
     QCOMPARE(ledger().categoryOf(toEntry(kLedger[4])), housing);
     QCOMPARE(column(tab->未分类原因表, 0), (QStringList{u("午饭"), u("早餐")}));
+}
+
+// However many reasons are 未分类, the list starts with the biggest page and adds a page at each
+// 显示更多, in the same order, the choice kept, until every one is listed.
+void CategoryWindowTest::manyReasonsListedAPageAtATime_data() {
+    QTest::addColumn<int>("extra"); // reasons besides the ledger's four
+    QTest::addColumn<QList<int>>("pages"); // rows listed at first and after each 显示更多
+    QTest::newRow("a few") << 0 << QList<int>{4};
+    QTest::newRow("one page") << 496 << QList<int>{500};
+    QTest::newRow("one more than a page") << 497 << QList<int>{500, 501};
+    QTest::newRow("several pages") << 1196 << QList<int>{500, 1000, 1200};
+}
+
+void CategoryWindowTest::manyReasonsListedAPageAtATime() {
+    QFETCH(int, extra);
+    QFETCH(QList<int>, pages);
+    QList<LedgerEntry> entries;
+    for (int i = 1; i <= extra; ++i) // smaller than the ledger's own, the last the smallest
+        entries << LedgerEntry{u("2026-12-10"), u("支出"), u("网购 %1").arg(extra - i + 1, 4, 10, QChar(u'0')),
+                               QString::number(0.01 * (extra - i + 1), 'f', 2), u("r")};
+    if (!entries.isEmpty())
+        QCOMPARE(ledger().append(entries), LedgerStatus::Ok);
+    CategoryTab* tab = open()->分类页;
+    QVERIFY(QTest::qWaitForWindowExposed(tab->window()));
+    QCOMPARE(tab->未分类原因表->topLevelItemCount(), pages.first());
+    auto* more = control<QPushButton>(tab, "更多原因按钮");
+    QCOMPARE(tab->未分类原因表->topLevelItem(0)->text(0), u("房租"));
+    tab->未分类原因表->topLevelItem(0)->setSelected(true);
+    for (qsizetype i = 1; i < pages.size(); ++i) {
+        QVERIFY(more->isVisible());
+        QVERIFY(tab->原因说明->text().contains(QString::number(extra + 4)));
+        QTest::keyClick(more, Qt::Key_Space);
+        QCOMPARE(tab->未分类原因表->topLevelItemCount(), pages[i]);
+    }
+    QVERIFY(!more->isVisible());
+    QVERIFY(tab->未分类原因表->topLevelItem(0)->isSelected());
+    const QStringList listed = column(tab->未分类原因表, 0);
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), extra + 4); // each once
+    if (extra > 0)
+        QCOMPARE(listed.last(), u("网购 0001"));
+}
+
+// Over a large ledger the reasons are counted on another thread: the window answers meanwhile,
+// and a change made during the count is in the list it then shows.
+void CategoryWindowTest::reasonsCountedOffTheWindowsThread() {
+    CategoryWindow* w = open();
+    CategoryTab* tab = w->分类页;
+    tab->backgroundFrom = 0; // as with a large ledger
+    w->refresh();
+    QVERIFY(tab->isCountingReasons());
+    QCOMPARE(tab->原因说明->text(), u("正在统计未分类的原因…"));
+    QTRY_VERIFY(!tab->isCountingReasons());
+    QCOMPARE(column(tab->未分类原因表, 0), (QStringList{u("房租"), u("午饭"), u("瑞幸咖啡"), u("早餐")}));
+    QVERIFY(tab->原因说明->text().isEmpty());
+
+    w->refresh();
+    QVERIFY(tab->isCountingReasons());
+    saveFromPanel("新电脑", "8000");
+    QTRY_VERIFY(!tab->isCountingReasons());
+    QCOMPARE(column(tab->未分类原因表, 0),
+             (QStringList{u("新电脑"), u("房租"), u("午饭"), u("瑞幸咖啡"), u("早餐")}));
 }
 
 void CategoryWindowTest::rulesEditorReCategorises() {

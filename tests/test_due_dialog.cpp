@@ -82,6 +82,7 @@ private Q_SLOTS:
     void laterAsksAgain();
     void offeredAfterStartUp();
     void noTemplateNoDialog();
+    void manyDueAreOfferedInTurns();
 };
 
 void DueDialogTest::bookTickedSkipUnticked() {
@@ -182,6 +183,33 @@ void DueDialogTest::noTemplateNoDialog() {
     QCOMPARE(answerer.seen.size(), 0);
     QVERIFY(t.toolkit.shown.isEmpty());
     QVERIFY(reasonHasFocus(t.window));
+}
+
+// 200 daily templates far behind: one start lists the oldest kMaxDueAtOnce and says the rest
+// come next time.
+void DueDialogTest::manyDueAreOfferedInTurns() {
+    TestProgram t;
+    QVERIFY(t.start());
+    QVERIFY(t.showWithEntries({}));
+    t.toolkit.now = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
+    QList<RecurringTemplate> daily;
+    for (int i = 0; i < 200; ++i) {
+        RecurringTemplate d = monthlyTemplate(t.ledger, "每日", "1752-09-14");
+        d.schedule.kind = Schedule::Kind::EveryNDays;
+        d.schedule.everyDays = 1;
+        daily << d;
+    }
+    QVERIFY(addTemplates(t.ledger, daily));
+    QString rest;
+    const Answered seen = offer(t, [&](DueDialog& d) {
+        if (const auto* label = d.findChild<QLabel*>(QStringLiteral("其余说明")))
+            rest = label->text();
+        d.laterButton()->click();
+    });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.rows, kMaxDueAtOnce);
+    QVERIFY2(rest.contains(QString::fromUtf8("下次")), qPrintable(rest));
+    QCOMPARE(t.ledger.count(), 0);
 }
 
 QTEST_MAIN(DueDialogTest)

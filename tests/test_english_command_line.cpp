@@ -14,8 +14,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +64,10 @@ private Q_SLOTS:
     void helpAndErrorsFollowTheLanguage_data();
     void helpAndErrorsFollowTheLanguage();
     void programTakesTheChosenLanguage();
+    void settingsReadOnlyFromAPlainSmallFile_data();
+    void settingsReadOnlyFromAPlainSmallFile();
+    void programIgnoresWhatIsNoSettingsFile_data();
+    void programIgnoresWhatIsNoSettingsFile();
     void dryRunInEnglishStoresChinese();
     void exportIsTheSameInEveryLanguage();
     void ledgerTextsInEnglish();
@@ -225,6 +232,96 @@ void EnglishCommandLineTest::programTakesTheChosenLanguage() {
     QVERIFY(SetChosenLanguage(UiLanguage::Chinese, settings));
     r = run({QStringLiteral("--help")}, kEnglishLang);
     QVERIFY2(r.out.startsWith(QString::fromUtf8("用法：orvandel [选项]")), qPrintable(r.out));
+}
+
+namespace {
+
+const QByteArray kEnglishChoice("[interface]\nlanguage=en\n");
+
+// What the test puts at the settings file's place: a plain file (padded to a size), a link to
+// one, a pipe or a folder. The link's file is "other.ini" beside.
+bool placeAtSettings(const QString& what, const QString& settings, int size) {
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    const QString other = QFileInfo(settings).absoluteDir().filePath(QStringLiteral("other.ini"));
+    const auto write = [&](const QString& path) {
+        QFile f(path);
+        const QByteArray bytes = kEnglishChoice + QByteArray(qMax(0, size - int(kEnglishChoice.size())), ';');
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (what == QLatin1String("file"))
+        return write(settings);
+    if (what == QLatin1String("link"))
+        return write(other) && QFile::link(other, settings);
+    if (what == QLatin1String("pipe"))
+        return ::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0;
+    return QDir().mkpath(settings);
+}
+
+} // namespace
+
+// Only a regular file of at most 64 KB is read; the choice is written whole, readable by its
+// owner only, and replaces a link at its place instead of writing into the file it points to.
+void EnglishCommandLineTest::settingsReadOnlyFromAPlainSmallFile_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("small file") << "file" << 0 << true << true;
+    QTest::newRow("64 KB file") << "file" << 64 * 1024 << true << true;
+    QTest::newRow("one byte more") << "file" << 64 * 1024 + 1 << false << true;
+    QTest::newRow("link to a small file") << "link" << 0 << false << true;
+    QTest::newRow("folder") << "folder" << 0 << false << false;
+}
+
+void EnglishCommandLineTest::settingsReadOnlyFromAPlainSmallFile() {
+    QFETCH(QString, what);
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    QFETCH(bool, writable);
+    const QString settings = file(QStringLiteral("settings/orvandel.ini"));
+    const QString other = file(QStringLiteral("settings/other.ini"));
+    QVERIFY(placeAtSettings(what, settings, size));
+    const QByteArray otherBefore = readBytes(other);
+    QCOMPARE(ChosenLanguage(settings), read ? std::optional(UiLanguage::English) : std::nullopt);
+
+    QCOMPARE(SetChosenLanguage(UiLanguage::Chinese, settings), writable);
+    QCOMPARE(readBytes(other), otherBefore); // a link's file is never written
+    const int files = what == QLatin1String("link") ? 2 : what == QLatin1String("folder") ? 0 : 1;
+    QCOMPARE(QDir(file(QStringLiteral("settings"))).entryList(QDir::Files | QDir::Hidden).size(), files); // no part file left
+    if (!writable)
+        return;
+    QVERIFY(!QFileInfo(settings).isSymLink());
+    QCOMPARE(int(QFileInfo(settings).permissions() & 0x7077), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(readBytes(settings).contains("\nlanguage=zh_CN\n"));
+    if (read) // the other lines of a file the program read stay
+        QCOMPARE(readBytes(settings).count(';'), qMax(0, size - int(kEnglishChoice.size())));
+}
+
+// Whatever is at the settings file's place, the program starts at once in the locale's
+// language and says in one line that it ignored it; `--book-due` as well.
+void EnglishCommandLineTest::programIgnoresWhatIsNoSettingsFile_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("size");
+    QTest::newRow("pipe") << "pipe" << 0;
+    QTest::newRow("link") << "link" << 0;
+    QTest::newRow("large file") << "file" << (8 << 20);
+}
+
+void EnglishCommandLineTest::programIgnoresWhatIsNoSettingsFile() {
+    QFETCH(QString, what);
+    QFETCH(int, size);
+    const ScopedVariable config("XDG_CONFIG_HOME", file(QStringLiteral("settings")).toUtf8());
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Orvandel"));
+    const QString settings = LanguageSettingsFile();
+    QCoreApplication::setApplicationName(name);
+    QVERIFY(placeAtSettings(what, settings, size));
+    for (const QString& words : {QStringLiteral("--help"), QStringLiteral("--book-due")}) {
+        const ProgramRun r = run({words}, kCLang);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.out.contains(QStringLiteral("Usage")), qPrintable(r.out));
+        QCOMPARE(r.err.count(QString::fromUtf8("已忽略")), 1);
+    }
 }
 
 void EnglishCommandLineTest::dryRunInEnglishStoresChinese() {

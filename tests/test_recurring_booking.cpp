@@ -94,6 +94,47 @@ private Q_SLOTS:
         QCOMPARE(m_ledger->count(), due.size());
     }
 
+    // However many templates are behind, one start offers the oldest kMaxDueAtOnce occurrences;
+    // settling them leaves the rest due, offered next time, none twice.
+    void dueAreCappedInTotal_data() {
+        QTest::addColumn<int>("templates");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("more");
+        QTest::addColumn<QString>("lastShown");
+        QTest::newRow("200 daily since 1752") << 200 << "1752-09-14" << kMaxDueAtOnce << true << "1752-11-02";
+        QTest::newRow("two behind a year each") << 2 << "2026-01-01" << 696 << false << "2026-12-14";
+        QTest::newRow("three daily for 12 years") << 3 << "2015-01-01" << kMaxDueAtOnce << true << "2024-02-16";
+        QTest::newRow("one daily since 1900") << 1 << "1900-01-01" << kMaxDueAtOnce << true << "1927-05-19";
+    }
+    void dueAreCappedInTotal() {
+        QFETCH(int, templates);
+        QFETCH(QString, first);
+        QFETCH(int, shown);
+        QFETCH(bool, more);
+        QFETCH(QString, lastShown);
+        const QByteArray firstDate = first.toLatin1();
+        QList<RecurringTemplate> daily;
+        for (int i = 0; i < templates; ++i)
+            daily << recurring("每日", everyDays(1, firstDate.constData()));
+        QCOMPARE(add(daily).size(), templates);
+        bool left = !more;
+        const QList<DueOccurrence> due = DueOccurrencesOf(m_ledger->setup(), d("2026-12-14"), &left);
+        QCOMPARE(due.size(), shown);
+        QCOMPARE(left, more);
+        QCOMPARE(due.last().date, QDate::fromString(lastShown, Qt::ISODate));
+        QCOMPARE(SettleOccurrences(*m_ledger, due, QList<bool>(due.size(), true)), LedgerStatus::Ok);
+        QCOMPARE(m_ledger->count(), shown);
+        // The next start goes on the day after the last one booked, in template order.
+        const QList<DueOccurrence> next = DueOccurrencesOf(m_ledger->setup(), d("2026-12-14"), &left);
+        QCOMPARE(next.isEmpty(), !more);
+        if (more) {
+            QVERIFY(next.first().date >= due.last().date);
+            for (const DueOccurrence& o : next)
+                QVERIFY(o.date > m_ledger->setup().recurringTemplate(o.templateId)->settledThrough);
+        }
+    }
+
     void untickedAreSkippedForGood() {
         const QList<qint64> ids = add({recurring("房租", monthly(1, "2026-10-01"))});
         const QList<DueOccurrence> due = DueOccurrencesOf(m_ledger->setup(), d("2026-12-14"));

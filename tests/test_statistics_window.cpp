@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void countsOnlyTheFilteredRowsWhenAsked();
     void reasonsLargestFirst();
     void exportsPngAndCsv();
+    void exportsArePrivateAndKeepLinks_data();
+    void exportsArePrivateAndKeepLinks();
     void reportsAnUnwritableFile();
     void keyboardAndNames();
     void chartsTellTheTruth();
@@ -258,6 +261,52 @@ void StatisticsWindowTest::exportsPngAndCsv() {
     const QList<QByteArray> rows = reasons.readAll().mid(3).split('\n');
     QCOMPARE(QString::fromUtf8(rows.value(0)), QString::fromUtf8("原因,金额,占比,笔数\r"));
     QVERIFY(rows.value(1).startsWith("\"'=1+1,\"\"x\"\"\",5000.00,"));
+}
+
+// Both exports write as the ledger's export does: a new file readable by its owner only; through
+// a link, the file it points to is replaced (keeping its mode) and the link stays as it was made.
+void StatisticsWindowTest::exportsArePrivateAndKeepLinks_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("at"); // what the chosen name is before: none, link, dangling link
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QTest::addColumn<int>("mode");
+    for (const bool picture : {false, true}) {
+        const char* kind = picture ? "picture" : "table";
+        QTest::addRow("%s, new file", kind) << picture << "none" << int(ownerOnly);
+        QTest::addRow("%s, link to a file", kind) << picture << "link" << int(ownerOnly | QFileDevice::ReadGroup);
+        QTest::addRow("%s, link to no file", kind) << picture << "dangling" << int(ownerOnly);
+    }
+}
+
+void StatisticsWindowTest::exportsArePrivateAndKeepLinks() {
+    QFETCH(bool, picture);
+    QFETCH(QString, at);
+    QFETCH(int, mode);
+    StatisticsWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    if (at == QLatin1String("link")) {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::Permissions(mode)));
+    }
+    if (at != QLatin1String("none"))
+        QVERIFY(QFile::link(target, path));
+    QVERIFY(picture ? w->exportChartPng(path) : w->exportTableCsv(path));
+
+    const QString written = at == QLatin1String("none") ? path : target;
+    QCOMPARE(QFileInfo(path).isSymLink(), at != QLatin1String("none"));
+    if (at != QLatin1String("none"))
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(picture ? QByteArray("\x89PNG") : QByteArray("\xEF\xBB\xBF")));
+    QCOMPARE(int(QFileInfo(written).permissions() & 0x7077), mode & 0x7077);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+             at == QLatin1String("none") ? 1 : 2); // no part file left beside
 }
 
 void StatisticsWindowTest::reportsAnUnwritableFile() {

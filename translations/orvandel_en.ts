@@ -388,6 +388,18 @@
         <source>把“%1”合并到“%2”吗？它的规则（和它的小类）归到“%2”，“%1”随后删除。</source>
         <translation>Merge &quot;%1&quot; into &quot;%2&quot;? Its rules (and its subcategories) go to &quot;%2&quot;, then &quot;%1&quot; is deleted.</translation>
     </message>
+    <message>
+        <source>显示更多(&amp;N)</source>
+        <translation>Show &amp;more</translation>
+    </message>
+    <message>
+        <source>正在统计未分类的原因…</source>
+        <translation>Counting the uncategorised reasons…</translation>
+    </message>
+    <message>
+        <source>共 %1 个原因，已列出最大的 %2 个。</source>
+        <translation>%1 reasons; the %2 largest are listed.</translation>
+    </message>
 </context>
 <context>
     <name>CategoryWindow</name>
@@ -723,6 +735,10 @@ Ledger used by this run: %2
         <source>没有要执行的命令。用 --help 查看用法。</source>
         <translation>There is no command to run. Use --help to see the usage.</translation>
     </message>
+    <message>
+        <source>还有更多到期的定期记账，下次运行时再记入。</source>
+        <translation>More recurring entries are due; they are booked on the next run.</translation>
+    </message>
 </context>
 <context>
     <name>DataDialogs</name>
@@ -870,6 +886,10 @@ Ledger used by this run: %2
     <message>
         <source>稍后</source>
         <translation>Later</translation>
+    </message>
+    <message>
+        <source>还有更多到期的定期记账，处理完这些后，下次启动时再列出。</source>
+        <translation>More recurring entries are due; they are listed at the next start, once these are dealt with.</translation>
     </message>
 </context>
 <context>
@@ -2794,6 +2814,13 @@ Read now: %2</translation>
     <message>
         <source>收支后余额：</source>
         <translation>Balance: </translation>
+    </message>
+</context>
+<context>
+    <name>UiLanguage</name>
+    <message>
+        <source>orvandel：设置文件“%1”不是不超过 64 KB 的普通文件，已忽略。</source>
+        <translation>orvandel: the settings file &quot;%1&quot; is not a regular file of at most 64 KB; it is ignored.</translation>
     </message>
 </context>
 <context>

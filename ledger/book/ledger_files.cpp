@@ -83,3 +83,23 @@ bool SyncToDisk(QFileDevice& file) {
     return ::fsync(file.handle()) == 0;
 #endif
 }
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
+    const QString target = WriteTargetOf(path);
+    QString part;
+    if (!CreatePartFile(target, part, error))
+        return false;
+    QFile file(part);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) &&
+                   file.write(bytes) == bytes.size() && SyncToDisk(file);
+    if (!written)
+        error = file.errorString();
+    file.close();
+    if (written && !RenameOver(part, target)) {
+        error = QStringLiteral("rename failed");
+        written = false;
+    }
+    if (!written)
+        QFile::remove(part); // tidying only; the failure is reported either way
+    return written;
+}

@@ -24,3 +24,8 @@ QString WriteTargetOf(const QString& path);
 bool CreatePartFile(const QString& target, QString& part, QString& error);
 // Flushes an open file's bytes to the disk.
 bool SyncToDisk(QFileDevice& file);
+// Writes bytes as the whole of the file path names, as every export does: a part file made by
+// CreatePartFile beside the file a link at path points to (the link stays as it was made), synced,
+// then renamed over it. A failure leaves any earlier file untouched and no part file; error
+// then holds the system's words.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error);

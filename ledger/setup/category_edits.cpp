@@ -270,11 +270,11 @@ CategoryEdit SetBudget(const LedgerSetup& setup, qint64 category, const QString&
     return edit;
 }
 
-bool UncategorisedReasons(const Ledger& ledger, QList<ReasonTally>& into) {
+bool UncategorisedReasons(const Ledger& ledger, QList<ReasonTally>& into, const std::atomic<bool>* cancel) {
     into.clear();
     QHash<QString, qsizetype> index[2];
     const CategoryResolver& rules = ledger.categories();
-    const bool whole = ForEachEntry(ledger, false, nullptr, [&](int, const LedgerEntry& entry) {
+    const bool whole = ForEachEntry(ledger, false, cancel, [&](int, const LedgerEntry& entry) {
         // A bookkeeping note counts nowhere, so it waits for no category either.
         const std::optional<CategoryKind> kind = KindOfEntry(entry);
         if (!kind || entry.sideInTotals() == TotalsSide::None || rules.categoryOf(entry) != 0)

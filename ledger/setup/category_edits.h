@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class Ledger;
@@ -69,8 +70,8 @@ struct ReasonTally {
 };
 
 // The reasons of 收入 and 支出 entries that no rule covers, biggest total first (then most entries,
-// then the reason). False when the pass was cut short.
-bool UncategorisedReasons(const Ledger& ledger, QList<ReasonTally>& into);
+// then the reason). False when the pass was cut short (a change waiting, or `cancel` set).
+bool UncategorisedReasons(const Ledger& ledger, QList<ReasonTally>& into, const std::atomic<bool>* cancel = nullptr);
 
 // How many reasons (per kind) have an entry that has a category now and would be 未分类 after
 // the change: what a deletion asks the user to accept.

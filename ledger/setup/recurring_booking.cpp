@@ -8,17 +8,33 @@
 
 #include <algorithm>
 
-QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today) {
+QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today, bool* more) {
+    // One past the cap is kept, to know whether any are left for the next time; many templates
+    // far behind never hold more than that many dates at once.
+    constexpr qsizetype kKept = kMaxDueAtOnce + 1;
     QList<DueOccurrence> due;
+    QList<DueOccurrence> merged;
+    QList<DueOccurrence> own;
+    const auto byDate = [](const DueOccurrence& a, const DueOccurrence& b) { return a.date < b.date; };
     for (const RecurringTemplate& t : setup.templates) {
         if (t.paused)
             continue;
-        for (const QDate& date : DueOccurrences(t.schedule, t.settledThrough, today))
-            due.append({t.id, date});
+        own.clear();
+        for (const QDate& date : DueOccurrences(t.schedule, t.settledThrough, today, int(kKept)))
+            own.append({t.id, date});
+        if (own.isEmpty())
+            continue;
+        // Stable: on the same day the earlier templates come first.
+        merged.resize(due.size() + own.size());
+        std::merge(due.begin(), due.end(), own.begin(), own.end(), merged.begin(), byDate);
+        if (merged.size() > kKept)
+            merged.resize(kKept);
+        due.swap(merged);
     }
-    // Stable: on the same day the templates keep their order.
-    std::stable_sort(due.begin(), due.end(),
-                     [](const DueOccurrence& a, const DueOccurrence& b) { return a.date < b.date; });
+    if (more)
+        *more = due.size() > kMaxDueAtOnce;
+    if (due.size() > kMaxDueAtOnce)
+        due.resize(kMaxDueAtOnce);
     return due;
 }
 

@@ -19,9 +19,15 @@ struct DueOccurrence {
     friend bool operator==(const DueOccurrence&, const DueOccurrence&) = default;
 };
 
+// At most this many occurrences are offered at one start, all templates together: the oldest
+// ones. Each template is settled only through the last of its dates listed, so the rest stay due
+// and come the next time.
+inline constexpr int kMaxDueAtOnce = 10000;
+
 // The occurrences of every template that is not paused, due on or before today and not yet
-// settled; oldest first, templates in their order on the same day.
-QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today);
+// settled; oldest first, templates in their order on the same day; at most kMaxDueAtOnce of
+// them, `more` (when given) told whether others are due beyond those.
+QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today, bool* more = nullptr);
 
 // The entry an occurrence books: its date and the template's four texts.
 LedgerEntry OccurrenceEntry(const RecurringTemplate& recurring, QDate date);

@@ -19,6 +19,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
@@ -118,7 +120,10 @@ void CategoryTree::dropEvent(QDropEvent* event) {
         reasonsDropped(itemId(item), reasons);
 }
 
-CategoryTab::CategoryTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
+CategoryTab::CategoryTab(Program& p, QWidget* parent)
+    : QWidget(parent), m_p(p), m_counting(p.ledger, [this](QList<ReasonTally>&& reasons, bool current) {
+          reasonsCounted(std::move(reasons), current);
+      }) {
     auto* kindRow = new QHBoxLayout;
     收支类别组合框 = named(new QComboBox, "收支类别组合框");
     收支类别组合框->addItems({LedgerText(kExpense), LedgerText(kIncome)});
@@ -224,10 +229,18 @@ QWidget* CategoryTab::buildReasonsPane() {
     assign->addWidget(归入按钮);
     auto* note = new QLabel(tr("可多选（Ctrl 或 Shift），再选分类点“归入”，或直接拖到左边的分类上。"));
     note->setWordWrap(true);
+    原因说明 = named(new QLabel, "原因说明");
+    原因说明->setWordWrap(true);
+    更多原因按钮 = button(tr("显示更多(&N)"), "更多原因按钮");
+    更多原因按钮->setVisible(false);
+    auto* more = new QHBoxLayout;
+    more->addWidget(原因说明, 1);
+    more->addWidget(更多原因按钮);
 
     auto* box = new QGroupBox(tr("未分类的原因"));
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(未分类原因表, 1);
+    layout->addLayout(more);
     layout->addWidget(note);
     layout->addLayout(assign);
     return box;
@@ -251,6 +264,7 @@ void CategoryTab::connectControls() {
     connect(规则文字编辑框, &QLineEdit::returnPressed, this, [this] { addRule(); });
     connect(删除规则按钮, &QPushButton::clicked, this, [this] { dropRule(); });
     connect(归入按钮, &QPushButton::clicked, this, [this] { assignSelectedReasons(); });
+    connect(更多原因按钮, &QPushButton::clicked, this, [this] { showMoreReasons(); });
     分类树->reasonsDropped = [this](qint64 category, const QStringList& reasons) { assignReasons(category, reasons); };
 }
 
@@ -325,28 +339,75 @@ void CategoryTab::fillRules() {
 }
 
 void CategoryTab::fillReasons() {
-    QList<ReasonTally> reasons;
-    UncategorisedReasons(m_p.ledger, reasons);
-    // The reasons chosen stay chosen while the list is read again (those now covered go).
-    QSet<QString> chosen;
+    // The reasons chosen stay chosen while the list is read again (those now covered go); a
+    // count started again before the last one was shown keeps the choice it had.
+    if (!m_counting.isRunning())
+        m_chosenReasons.clear();
     for (const QTreeWidgetItem* item : 未分类原因表->selectedItems())
-        chosen.insert(item->data(0, kTextRole).toString());
-    const QSignalBlocker quiet(未分类原因表);
-    未分类原因表->clear();
+        m_chosenReasons.insert(item->data(0, kTextRole).toString());
+    if (m_p.ledger.count() < backgroundFrom) {
+        m_counting.cancel();
+        QList<ReasonTally> reasons;
+        UncategorisedReasons(m_p.ledger, reasons);
+        reasonsCounted(std::move(reasons), true);
+        return;
+    }
+    // The list shown stays meanwhile: a choice made from it still names real reasons.
+    原因说明->setText(tr("正在统计未分类的原因…"));
+    m_counting.start([](const Ledger& ledger, const std::atomic<bool>& cancel, QList<ReasonTally>& out) {
+        return UncategorisedReasons(ledger, out, &cancel);
+    });
+}
+
+void CategoryTab::reasonsCounted(QList<ReasonTally>&& reasons, bool current) {
+    if (!current) { // the ledger changed under the count: count again
+        fillReasons();
+        return;
+    }
+    m_reasons.clear();
+    for (ReasonTally& r : reasons)
+        if (r.kind == kind())
+            m_reasons.append(std::move(r));
+    m_reasonsShown = 0;
+    {
+        const QSignalBlocker quiet(未分类原因表);
+        未分类原因表->clear();
+    }
+    showMoreReasons();
+    未分类原因表->resizeColumnToContents(1);
+    m_chosenReasons.clear();
+    updateButtons();
+}
+
+// A page of items at a time: a ledger of a million different reasons lists the biggest at once,
+// and the rest only as far as the user asks.
+void CategoryTab::showMoreReasons() {
+    const qsizetype end = std::min(m_reasons.size(), m_reasonsShown + kReasonPage);
     QList<QTreeWidgetItem*> items;
-    for (const ReasonTally& r : reasons) {
-        if (r.kind != kind())
-            continue;
+    items.reserve(end - m_reasonsShown);
+    for (qsizetype i = m_reasonsShown; i < end; ++i) {
+        const ReasonTally& r = m_reasons[i];
         auto* it = new QTreeWidgetItem({r.reason, QString::number(r.count), r.total.toText()});
         it->setData(0, kTextRole, r.reason);
         it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         items.append(it);
     }
+    m_reasonsShown = end;
+    const QSignalBlocker quiet(未分类原因表);
     未分类原因表->addTopLevelItems(items);
     for (QTreeWidgetItem* item : items)
-        item->setSelected(chosen.contains(item->data(0, kTextRole).toString()));
-    未分类原因表->resizeColumnToContents(1);
+        item->setSelected(m_chosenReasons.contains(item->data(0, kTextRole).toString()));
+    tellReasonCount();
+}
+
+void CategoryTab::tellReasonCount() {
+    const bool more = m_reasonsShown < m_reasons.size();
+    if (!more && 更多原因按钮->hasFocus())
+        未分类原因表->setFocus(); // the button goes; the keyboard stays in the list
+    更多原因按钮->setVisible(more);
+    原因说明->setText(more ? tr("共 %1 个原因，已列出最大的 %2 个。").arg(m_reasons.size()).arg(m_reasonsShown)
+                           : QString());
 }
 
 void CategoryTab::fillCategoryChoices(QComboBox* box, const QString& first, bool topOnly) {

@@ -3,12 +3,14 @@
 #include "ledger/setup/setup.h"
 #include "ui/window/window.h"
 
+#include <QSet>
 #include <QTreeWidget>
 #include <QWidget>
 
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -38,11 +40,19 @@ protected:
 };
 
 // The tab 分类: the tree of one kind, its edits, the rules of the chosen category and the reasons
-// no rule covers yet, each assignable by the combo box or by drag, many at once.
+// no rule covers yet, each assignable by the combo box or by drag, many at once. The reasons are
+// counted on another thread from backgroundFrom entries on, and listed a page at a time, so the
+// window answers at once over any ledger.
 class CategoryTab final : public QWidget {
     Q_OBJECT
 public:
     explicit CategoryTab(Program& p, QWidget* parent = nullptr);
+
+    // From this many entries on, the reasons are counted on another thread; below, at once.
+    qsizetype backgroundFrom = 20000;
+    // How many reasons the list shows at first, and adds at each 显示更多.
+    static constexpr qsizetype kReasonPage = 500;
+    bool isCountingReasons() const { return m_counting.isRunning(); }
 
     void refresh();
     CategoryKind kind() const;
@@ -66,6 +76,8 @@ public:
     QPushButton* 删除规则按钮 = nullptr;
 
     ReasonList* 未分类原因表 = nullptr;
+    QLabel* 原因说明 = nullptr;          // still counting, or how many of how many are listed
+    QPushButton* 更多原因按钮 = nullptr; // the next page of reasons
     QComboBox* 归入分类组合框 = nullptr;
     QPushButton* 归入按钮 = nullptr;
 
@@ -80,6 +92,7 @@ public:
     void dropRule();
     void assignSelectedReasons();
     void assignReasons(qint64 category, const QStringList& reasons);
+    void showMoreReasons();
 
 private:
     QWidget* buildTreePane();
@@ -89,9 +102,15 @@ private:
     void fillTree();
     void fillRules();
     void fillReasons();
+    void reasonsCounted(QList<ReasonTally>&& reasons, bool current);
+    void tellReasonCount();
     void fillCategoryChoices(QComboBox* box, const QString& first, bool topOnly);
     void updateButtons();
     bool apply(const CategoryEdit& edit);
 
     Program m_p;
+    QList<ReasonTally> m_reasons; // 未分类 of the shown kind, biggest first
+    qsizetype m_reasonsShown = 0;
+    QSet<QString> m_chosenReasons; // chosen before the list was read again
+    BackgroundPass<QList<ReasonTally>> m_counting;
 };

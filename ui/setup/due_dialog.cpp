@@ -33,7 +33,7 @@ QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date) {
 
 } // namespace
 
-DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent)
+DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent, bool more)
     : QDialog(parent) {
     setObjectName(QStringLiteral("到期定期记账对话框"));
     setWindowTitle(tr("到期的定期记账"));
@@ -63,6 +63,12 @@ DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, 
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     layout->addWidget(m_list);
+    if (more) {
+        auto* rest = new QLabel(tr("还有更多到期的定期记账，处理完这些后，下次启动时再列出。"));
+        rest->setObjectName(QStringLiteral("其余说明"));
+        rest->setWordWrap(true);
+        layout->addWidget(rest);
+    }
 
     auto* buttons = new QHBoxLayout;
     auto* note = new QLabel(tr("未勾选的将跳过，不再提醒"));
@@ -122,10 +128,11 @@ void settle(Program& p, const QList<DueOccurrence>& due, const QList<bool>& tick
 void OfferDueOccurrences(Program& p) {
     if (!p.ledger.isOpen() || !p.ledger.setupAvailable())
         return;
-    const QList<DueOccurrence> due = DueOccurrencesOf(p.ledger.setup(), p.toolkit.currentDateTime().date());
+    bool more = false;
+    const QList<DueOccurrence> due = DueOccurrencesOf(p.ledger.setup(), p.toolkit.currentDateTime().date(), &more);
     if (due.isEmpty())
         return;
-    DueDialog dialog(p.ledger.setup(), due, &p.window);
+    DueDialog dialog(p.ledger.setup(), due, &p.window, more);
     const bool book = dialog.exec() == QDialog::Accepted;
     if (book)
         settle(p, dialog.shown(), dialog.ticked());

@@ -14,7 +14,8 @@ struct Program;
 class DueDialog final : public QDialog {
     Q_OBJECT
 public:
-    DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent);
+    // `more`: further occurrences are due beyond those listed, offered the next time.
+    DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent, bool more = false);
 
     int rowCount() const;
     bool isTicked(int row) const;

@@ -9,6 +9,7 @@
 #include "ui/views/statistics_charts.h"
 #include "ui/views/statistics_print.h"
 
+#include <QBuffer>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -486,8 +486,10 @@ void StatisticsWindow::fillReasons() {
 
 bool StatisticsWindow::exportChartPng(const QString& path) {
     const QImage image = ChartExportPicture(*this);
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    QString error;
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") && WriteWholeFile(path, png, error);
 }
 
 bool StatisticsWindow::exportTableCsv(const QString& path) {
@@ -501,11 +503,8 @@ bool StatisticsWindow::exportTableCsv(const QString& path) {
                 fields[c] = csv::EscapeFormula(fields[c]);
         csv::AppendRow(text, fields, u',');
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    QString error;
+    return WriteWholeFile(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), error);
 }
 
 void StatisticsWindow::exportChart() {

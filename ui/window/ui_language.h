@@ -20,8 +20,12 @@ UiLanguage LanguageOfEnvironment();
 QString LanguageSettingsFile();
 std::optional<UiLanguage> ChosenLanguage(const QString& settingsFile);
 bool SetChosenLanguage(UiLanguage language, const QString& settingsFile);
-// The menu's choice when there is one, else the environment's.
+// The menu's choice when there is one, else the environment's. A settings file that is not a
+// regular file of at most 64 KB is not read (nor followed, nor waited on) and counts as none.
 UiLanguage LanguageForThisRun(const QString& settingsFile);
+// Says on standard error, in one line and once a run, that the settings file was ignored; for
+// after InstallUiLanguage, so the line is in the run's language.
+void TellIgnoredSettings();
 
 // Makes language the one every text is shown in from now on: the program's texts, Qt's own
 // dialog texts and the default locale. Needs an application object. False when a translation
