@@ -155,8 +155,9 @@ void TestBillImport::recognisesBills() {
 void TestBillImport::notPaidCostsNothing_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("expense");
-    for (const QString& status : NotPaidStatuses())
-        QTest::newRow(qPrintable(status)) << status << u8("0.00");
+    // Written out, not taken from the rules' own table: a status dropped there must fail here.
+    for (const char* status : {"交易关闭", "交易失败", "等待付款", "已关闭", "支付失败", "已撤销", "对方已退还", "已退还"})
+        QTest::newRow(status) << u8(status) << u8("0.00");
     QTest::newRow("交易成功") << u8("交易成功") << u8("88.00");
     QTest::newRow("等待确认收货: the money has left") << u8("等待确认收货") << u8("88.00");
     QTest::newRow("交易关闭 padded") << u8(" 交易关闭\t") << u8("0.00");
