@@ -43,6 +43,8 @@ struct ImportRow {
     QString goods;
     // The file's own category of the row (支付宝 交易分类, 微信 交易类型); empty where it has none.
     QString billCategory;
+    // A statement row whose balance is not the one before it plus its amount.
+    bool offBalance = false;
 };
 
 // The file's own count and sums from its preamble or closing lines, where it has them.

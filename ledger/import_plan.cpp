@@ -439,6 +439,9 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
         }
         planned.group = row.meaning == RowMeaning::Total ? ImportGroup::Unreadable : groupOf(row);
         planned.entry = row.entry;
+        planned.offBalance = row.offBalance;
+        if (row.offBalance)
+            plan.offBalanceLines.append(row.line);
         planned.reason = row.meaning == RowMeaning::NotPaid ? row.status : row.note;
         if (row.meaning == RowMeaning::Refunded)
             planned.reason = QCoreApplication::translate("ImportPlan", "已全额退款");

@@ -30,6 +30,7 @@ struct Imported {
     QList<int> likelyDuplicateLines;
     QList<LedgerEntry> accepted;
     QList<int> unreadableLines;
+    QList<int> offBalanceLines;
 };
 
 Imported importStatement(const QString& text, std::optional<CardKind> forced = std::nullopt,
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void unreadableRowsAreListedNotStored();
     void lettersInAmounts_data();
     void lettersInAmounts();
+    void checksEachRowAgainstTheBalance_data();
+    void checksEachRowAgainstTheBalance();
 };
 
 void StatementImportTest::readsDates_data() {
@@ -555,6 +558,49 @@ void StatementImportTest::lettersInAmounts() {
     QCOMPARE(imported.unreadableLines, unreadableLines);
 }
 
+// Each row's balance is the one before plus its amount, in time order: the file's or its reverse,
+// whichever the balances bear out. The rows that disagree are named by their lines.
+void StatementImportTest::checksEachRowAgainstTheBalance_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<int>>("offLines");
+    const QString header = "记账日期,交易金额,联机余额,交易摘要\r\n";
+    const QStringList rows = {"2024-01-02,\"-3,500.00\",\"12,000.00\",快捷支付\r\n",
+                              "2024-01-03,\"8,000.00\",\"20,000.00\",代发工资\r\n",
+                              "2024-01-05,-500.00,\"19,500.00\",ATM取款\r\n",
+                              "2024-01-07,35.50,\"19,535.50\",快捷退款\r\n",
+                              "2024-01-08,+0.00,\"19,535.50\",利息税\r\n"};
+    QStringList reversed(rows.rbegin(), rows.rend());
+    QStringList wrong = rows;
+    wrong[1].replace("\"8,000.00\"", "800.00");
+    QStringList wrongReversed(wrong.rbegin(), wrong.rend());
+    QStringList blank = rows;
+    blank[2].replace("\"19,500.00\"", "");
+    QTest::newRow("oldest first, all agree") << header + rows.join("") << QList<int>{};
+    QTest::newRow("oldest first, one amount wrong") << header + wrong.join("") << QList<int>{3};
+    QTest::newRow("newest first, all agree") << header + reversed.join("") << QList<int>{};
+    QTest::newRow("newest first, one amount wrong") << header + wrongReversed.join("") << QList<int>{5};
+    QTest::newRow("a row without a balance counts towards the next") << header + blank.join("") << QList<int>{};
+    QTest::newRow("a DR is money out")
+        << header + "2024-01-02,100.00,\"1,000.00\",转账\r\n2024-01-03,250.00 DR,750.00,消费\r\n"
+                    "2024-01-04,CNY 20.00 CR,770.00,退款\r\n"
+        << QList<int>{};
+    QTest::newRow("two columns and a footer")
+        << "交易日期,摘要,支出金额,收入金额,账户余额\r\n20240105,消费,45.00,,955.00\r\n"
+           "20240110,工资,,9000.00,9955.00\r\n20240112,转存,5000.00,,4955.00\r\n"
+           "20240113,消费,5.00,,4955.00\r\n合计,,5050.00,9000.00,\r\n"
+        << QList<int>{5};
+    QTest::newRow("no balance column") << "交易日期,交易金额,交易摘要\r\n2024-01-02,1,a\r\n2024-01-03,1,b\r\n"
+                                       << QList<int>{};
+}
+
+void StatementImportTest::checksEachRowAgainstTheBalance() {
+    QFETCH(QString, file);
+    QFETCH(QList<int>, offLines);
+    const Imported imported = importStatement(file);
+    QVERIFY2(imported.read, qPrintable(imported.error));
+    QCOMPARE(imported.offBalanceLines, offLines);
+}
+
 namespace {
 
 Imported importStatement(const QString& text, std::optional<CardKind> forced,
@@ -586,6 +632,7 @@ Imported importStatement(const QString& text, std::optional<CardKind> forced,
     for (const BillSummary::Part& part : plan.summary.parts)
         result.bankTotals.append(part.name + u' ' + part.amount.toText());
     result.accepted = plan.accepted;
+    result.offBalanceLines = plan.offBalanceLines;
     return result;
 }
 
