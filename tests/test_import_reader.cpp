@@ -292,6 +292,21 @@ void ImportReaderTest::workbookKeepsTheTableLimits() {
         QVERIFY(rows.isEmpty());
     }
     QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {19, 4, 4, 10}), xlsx::ReadResult::Done);
+    // The sheet's cells hold 79 characters in all; one fewer allowed stops at the last row.
+    QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {100, 4, 100, 100, 79}), xlsx::ReadResult::Done);
+    QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {100, 4, 100, 100, 78}), xlsx::ReadResult::TooMany);
+    QCOMPARE(error.fault, csv::ParseFault::TooMuchText);
+    QCOMPARE(error.line, 6);
+    QVERIFY(rows.isEmpty());
+    // Each use of a shared string counts: ten uses of one of ten characters are a hundred.
+    HandWorkbook reused;
+    reused.strings = "<sst><si><t>0123456789</t></si></sst>";
+    reused.sheet = "<worksheet><sheetData><row>" + QByteArray("<c t=\"s\"><v>0</v></c>").repeated(10) +
+                   "</row></sheetData></worksheet>";
+    const QByteArray reusedBytes = reused.zip(dir.filePath(QStringLiteral("u.zip")));
+    QCOMPARE(xlsx::ReadFirstSheet(reusedBytes, rows, error, {100, 20, 100, 100, 100}), xlsx::ReadResult::Done);
+    QCOMPARE(xlsx::ReadFirstSheet(reusedBytes, rows, error, {100, 20, 100, 100, 99}), xlsx::ReadResult::TooMany);
+    QCOMPARE(error.fault, csv::ParseFault::TooMuchText);
     QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {100, 4, 100, 1}), xlsx::ReadResult::TooManyStrings);
 }
 
