@@ -160,6 +160,16 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
         print(QCoreApplication::translate("DataCommands", "注意：账单自称共 %1 笔记录，读到 %2 笔。")
                   .arg(plan.summary.count)
                   .arg(plan.rowsRead));
+    if (!plan.offBalanceLines.isEmpty()) {
+        QStringList lines;
+        for (const int line : plan.offBalanceLines)
+            lines.append(QString::number(line));
+        print(QCoreApplication::translate("DataCommands",
+                                          "注意：有 %n 行的余额不等于上一行的余额加本行金额（第 %1 行），"
+                                          "金额可能读错了，请核对对账单。",
+                                          nullptr, int(plan.offBalanceLines.size()))
+                  .arg(lines.join(QCoreApplication::translate("DataCommands", "、"))));
+    }
     std::fflush(stdout);
 }
 

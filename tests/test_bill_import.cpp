@@ -107,6 +107,7 @@ private Q_SLOTS:
     void notPaidCostsNothing();
     void refundsLowerTheExpense_data();
     void refundsLowerTheExpense();
+    void manyRefundsThatFitNothing();
     void wechatRefunds_data();
     void wechatRefunds();
     void neutralMoves_data();
@@ -155,8 +156,9 @@ void TestBillImport::recognisesBills() {
 void TestBillImport::notPaidCostsNothing_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("expense");
-    for (const QString& status : NotPaidStatuses())
-        QTest::newRow(qPrintable(status)) << status << u8("0.00");
+    // Written out, not taken from the rules' own table: a status dropped there must fail here.
+    for (const char* status : {"交易关闭", "交易失败", "等待付款", "已关闭", "支付失败", "已撤销", "对方已退还", "已退还"})
+        QTest::newRow(status) << u8(status) << u8("0.00");
     QTest::newRow("交易成功") << u8("交易成功") << u8("88.00");
     QTest::newRow("等待确认收货: the money has left") << u8("等待确认收货") << u8("88.00");
     QTest::newRow("交易关闭 padded") << u8(" 交易关闭\t") << u8("0.00");
@@ -223,6 +225,29 @@ void TestBillImport::refundsLowerTheExpense_data() {
                        alipayRow(d3, shop, lamp, buy, u8("30.00"), ok),
                        alipayRow(d5, shop, refundLamp, none, u8("30.00"), back)}
         << true << QStringList{u8("30.00")} << QStringList{l(1, "退款已抵扣"), l(2, "退款已抵扣")};
+    QTest::newRow("the latest with enough left, past a later one with too little")
+        << QStringList{alipayRow(d1, shop, lamp, buy, u8("50.00"), ok),
+                       alipayRow(d3, shop, lamp, buy, u8("10.00"), ok),
+                       alipayRow(d5, shop, refundLamp, none, u8("30.00"), back)}
+        << true << QStringList{u8("20.00"), u8("10.00")} << QStringList{l(2, "退款已抵扣")};
+    QTest::newRow("what a refund took is not there for the next")
+        << QStringList{alipayRow(d1, shop, lamp, buy, u8("40.00"), ok),
+                       alipayRow(d1, shop, lamp, buy, u8("25.00"), ok),
+                       alipayRow(d3, shop, refundLamp, none, u8("20.00"), back),
+                       alipayRow(d5, shop, refundLamp, none, u8("20.00"), back),
+                       alipayRow(d5, shop, refundLamp, none, u8("20.00"), back)}
+        << true << QStringList{u8("5.00")}
+        << QStringList{l(0, "退款已抵扣"), l(2, "退款已抵扣"), l(3, "退款已抵扣"), l(4, "退款已抵扣")};
+    const QString longOrder = QString(kMaxOrderNumberChars + 1, u'7');
+    QTest::newRow("an order number longer than any app writes pairs nothing")
+        << QStringList{alipayRow(d1, shop, lamp, buy, u8("120.00"), ok, longOrder),
+                       alipayRow(d3, u8("别家"), u8("别的"), none, u8("50"), back, longOrder + u8("_R1"))}
+        << true << QStringList{u8("120.00"), u8("-50.00")} << QStringList{};
+    const QString longestOrder = QString(kMaxOrderNumberChars - 3, u'7');
+    QTest::newRow("the longest order number an app may write still pairs")
+        << QStringList{alipayRow(d1, shop, lamp, buy, u8("120"), ok, longestOrder),
+                       alipayRow(d3, u8("别家"), u8("别的"), none, u8("50"), back, longestOrder + u8("_R1"))}
+        << true << QStringList{u8("70.00")} << QStringList{l(1, "退款已抵扣")};
     QTest::newRow("a closed order absorbs its refund")
         << QStringList{alipayRow(d1, shop, lamp, buy, u8("120.00"), u8("交易关闭"), u8("T100")),
                        alipayRow(d3, shop, refundLamp, none, u8("120.00"), back, u8("T100_R1"))}
@@ -254,6 +279,35 @@ void TestBillImport::refundsLowerTheExpense() {
         QCOMPARE(e.category, u8("支出"));
         QCOMPARE(e.reason.startsWith(u8("退款-")), false);
     }
+}
+
+// A hostile bill: thousands of purchases and of refunds too large for any of them, all from one
+// counterparty, and a refund whose order number is a million characters long. Every refund stays
+// unpaired and every purchase whole (the pairing indexes by key, so this takes no time to speak of).
+void TestBillImport::manyRefundsThatFitNothing() {
+    const int count = 20000;
+    QStringList rows;
+    rows.reserve(2 * count + 1);
+    const QString shop = u8("某店"), lamp = u8("台灯"), refundLamp = u8("退款-台灯");
+    for (int i = 0; i < count; ++i) {
+        const QString when = QStringLiteral("2026-12-01 %1:%2:%3")
+                                 .arg(i / 3600 % 24, 2, 10, QChar(u'0'))
+                                 .arg(i / 60 % 60, 2, 10, QChar(u'0'))
+                                 .arg(i % 60, 2, 10, QChar(u'0'));
+        rows.append(alipayRow(when, shop, lamp, u8("支出"), u8("10.00"), u8("交易成功")));
+    }
+    for (int i = 0; i < count; ++i)
+        rows.append(alipayRow(u8("2026-12-02 12:00:00"), shop, refundLamp, u8("不计收支"), u8("50.00"), u8("退款成功")));
+    rows.append(alipayRow(u8("2026-12-03 12:00:00"), u8("别家"), u8("别的"), u8("不计收支"), u8("1.00"),
+                          u8("退款成功"), QString(1'000'000, u'9')));
+    const ImportPlan p = plan(alipayBill(rows));
+    qsizetype unpaired = 0, whole = 0;
+    for (const PlannedRow& row : p.rows) {
+        unpaired += row.group == ImportGroup::UnpairedRefund;
+        whole += row.group == ImportGroup::Import && row.entry.amount == u8("10.00");
+    }
+    QCOMPARE(unpaired, count + 1);
+    QCOMPARE(whole, count);
 }
 
 void TestBillImport::wechatRefunds_data() {

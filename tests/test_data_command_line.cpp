@@ -48,6 +48,7 @@ private Q_SLOTS:
     void billRowsSkippedByDefaultAreTakenOnRequest();
     void statementIsReadAsTheCardNamed();
     void billCategoriesBecomeRulesWithYes();
+    void dryRunCountsRowsOffTheBalance();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {});
@@ -334,6 +335,22 @@ void DataCommandLineTest::statementIsReadAsTheCardNamed() {
              QStringLiteral("--yes")});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("不像银行对账单")), qPrintable(r.err));
+}
+
+// The dry run says how many rows the statement's own balances contradict, and which.
+void DataCommandLineTest::dryRunCountsRowsOffTheBalance() {
+    const QString statement = file(QStringLiteral("statement.csv"));
+    QFile out(statement);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("交易日期,交易金额,余额,摘要,对方户名\n2024-01-02,100.00,100.00,转账,张三\n"
+                             "2024-01-03,30.00,70.00,消费,超市\n2024-01-04,-20.00,50.00,消费,面馆\n"
+                             "2024-01-05,5,40.00,消费,书店\n")
+                  .toUtf8());
+    out.close();
+    Run r = run({QStringLiteral("--import"), statement});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("有 2 行的余额不等于上一行的余额加本行金额（第 3、5 行）")), qPrintable(r.out));
+    QVERIFY(!QFile::exists(ledger()));
 }
 
 QTEST_GUILESS_MAIN(DataCommandLineTest)

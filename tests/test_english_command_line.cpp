@@ -417,7 +417,7 @@ void EnglishCommandLineTest::ledgerTextsInEnglish() {
         texts << ImportKindName(kind);
     for (const csv::ParseFault fault :
          {csv::ParseFault::OpenQuote, csv::ParseFault::FieldTooLong, csv::ParseFault::TooManyFields,
-          csv::ParseFault::TooManyRows, csv::ParseFault::TooManyCells})
+          csv::ParseFault::TooManyRows, csv::ParseFault::TooManyCells, csv::ParseFault::TooMuchText})
         for (const int line : {0, 7})
             texts << csv::ParseErrorText(csv::ParseError{fault, line, 100});
     Schedule weekly;

@@ -43,6 +43,32 @@ void ImportAmountTest::normalisesOrRefuses_data() {
     QTest::newRow("twenty-one digits") << "123456789012345678901" << "" << digits;
     QTest::newRow("eleven decimals") << "0.12345678901" << "" << digits;
     QTest::newRow("a zero and 200 more") << "0." + QString(200, u'0') + "1" << "" << digits;
+    // A currency code before or after the number, or as a note in brackets, says nothing more.
+    QTest::newRow("CNY before") << "CNY 12.00" << "12.00" << "";
+    QTest::newRow("RMB after") << "12.00 RMB" << "12.00" << "";
+    QTest::newRow("rmb after, no blank") << "12.00rmb" << "12.00" << "";
+    QTest::newRow("人民币 before") << "人民币1,234.50" << "1234.50" << "";
+    QTest::newRow("(CN) note") << "8,000.00(CN)" << "8000.00" << "";
+    QTest::newRow("full-width (CNY) note") << "-97.20（CNY）" << "-97.20" << "";
+    // A DR (借) is money out, a CR (贷) money in: a table without a direction of its own takes it as the sign.
+    QTest::newRow("DR after") << "250.00 DR" << "-250.00" << "";
+    QTest::newRow("Dr before") << "Dr 250.00" << "-250.00" << "";
+    QTest::newRow("CR after") << "250.00 CR" << "250.00" << "";
+    QTest::newRow("借 before") << "借 66.60" << "-66.60" << "";
+    QTest::newRow("贷 after") << "3,000.00贷" << "3000.00" << "";
+    QTest::newRow("code and direction") << "CNY 250.00 DR" << "-250.00" << "";
+    // Any other letters make it unreadable: an exponent above all, whose digits would otherwise be read.
+    QTest::newRow("exponent") << "1.5E3" << "" << bad;
+    QTest::newRow("negative exponent") << "-2.5e2" << "" << bad;
+    QTest::newRow("exponent, whole") << "1e2" << "" << bad;
+    QTest::newRow("other currency") << "12.00 USD" << "" << bad;
+    QTest::newRow("letters inside") << "12a5" << "" << bad;
+    QTest::newRow("a code inside a word") << "12 XCNY" << "" << bad;
+    QTest::newRow("two directions") << "DR 12 CR" << "" << bad;
+    QTest::newRow("sign and direction") << "-12 DR" << "" << bad;
+    QTest::newRow("direction alone") << "DR" << "" << bad;
+    QTest::newRow("refund note in a table") << "131.77(已退款89.84)" << "" << bad;
+    QTest::newRow("unclosed note") << "12.00(CN" << "" << bad;
 }
 
 void ImportAmountTest::normalisesOrRefuses() {

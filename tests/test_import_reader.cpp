@@ -105,6 +105,7 @@ private Q_SLOTS:
     void readsABillWorkbook_data();
     void readsABillWorkbook();
     void readsEveryKindOfCell();
+    void readsDatesOfThe1904System_data();
     void readsDatesOfThe1904System();
     void showsNumbersAsSpreadsheetsDo_data();
     void showsNumbersAsSpreadsheetsDo();
@@ -112,6 +113,9 @@ private Q_SLOTS:
     void refusesFilesThatAreNoBill();
     void workbookKeepsTheTableLimits();
     void refusesAZipBomb();
+    void countsEachUseOfASharedString();
+    void rowNumbersStayInTheSheet_data();
+    void rowNumbersStayInTheSheet();
     void refusesHostileTextFiles();
     void prefersUtf8OverGb18030();
     void findsAHeaderAfterALongPreamble();
@@ -164,10 +168,17 @@ void ImportReaderTest::readsEveryKindOfCell() {
     QCOMPARE(rows[3].fields, QStringList({"2025-12-09 06:00:00", "公式", "2026-12-13 10:00:00", "#N/A"}));
 }
 
+void ImportReaderTest::readsDatesOfThe1904System_data() {
+    QTest::addColumn<QByteArray>("flag"); // how the workbook says it counts from 1904
+    QTest::newRow("1") << QByteArray("1");
+    QTest::newRow("true") << QByteArray("true");
+}
+
 void ImportReaderTest::readsDatesOfThe1904System() {
+    QFETCH(QByteArray, flag);
     QTemporaryDir dir;
     HandWorkbook book;
-    book.workbook.replace("<workbookPr/>", "<workbookPr date1904=\"1\"/>");
+    book.workbook.replace("<workbookPr/>", QByteArray("<workbookPr date1904=\"" + flag + "\"/>"));
     book.sheet = "<worksheet><sheetData><row><c s=\"1\"><v>0</v></c><c s=\"1\"><v>44535</v></c>"
                  "<c s=\"2\"><v>44535.75</v></c><c s=\"2\"><v>-1</v></c></row></sheetData></worksheet>";
     QList<csv::Row> rows;
@@ -281,6 +292,21 @@ void ImportReaderTest::workbookKeepsTheTableLimits() {
         QVERIFY(rows.isEmpty());
     }
     QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {19, 4, 4, 10}), xlsx::ReadResult::Done);
+    // The sheet's cells hold 79 characters in all; one fewer allowed stops at the last row.
+    QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {100, 4, 100, 100, 79}), xlsx::ReadResult::Done);
+    QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {100, 4, 100, 100, 78}), xlsx::ReadResult::TooMany);
+    QCOMPARE(error.fault, csv::ParseFault::TooMuchText);
+    QCOMPARE(error.line, 6);
+    QVERIFY(rows.isEmpty());
+    // Each use of a shared string counts: ten uses of one of ten characters are a hundred.
+    HandWorkbook reused;
+    reused.strings = "<sst><si><t>0123456789</t></si></sst>";
+    reused.sheet = "<worksheet><sheetData><row>" + QByteArray("<c t=\"s\"><v>0</v></c>").repeated(10) +
+                   "</row></sheetData></worksheet>";
+    const QByteArray reusedBytes = reused.zip(dir.filePath(QStringLiteral("u.zip")));
+    QCOMPARE(xlsx::ReadFirstSheet(reusedBytes, rows, error, {100, 20, 100, 100, 100}), xlsx::ReadResult::Done);
+    QCOMPARE(xlsx::ReadFirstSheet(reusedBytes, rows, error, {100, 20, 100, 100, 99}), xlsx::ReadResult::TooMany);
+    QCOMPARE(error.fault, csv::ParseFault::TooMuchText);
     QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {100, 4, 100, 1}), xlsx::ReadResult::TooManyStrings);
 }
 
@@ -301,6 +327,71 @@ void ImportReaderTest::refusesAZipBomb() {
     QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {}, whole - 1), xlsx::ReadResult::TooLarge);
     QCOMPARE(xlsx::ReadFirstSheet(bytes, rows, error, {}, whole), xlsx::ReadResult::Done);
     QVERIFY(xlsx::kMaxInflatedBytes >= 100 << 20);
+}
+
+// One long shared string used by many cells: each use counts towards what the import may take
+// in, so a workbook of a few kilobytes cannot make a ledger of gigabytes. Nothing is read.
+void ImportReaderTest::countsEachUseOfASharedString() {
+    QTemporaryDir dir;
+    HandWorkbook book;
+    const qsizetype length = 34'000'000; // under the limit of one cell, eight uses past the whole
+    book.strings = "<sst count=\"9\" uniqueCount=\"1\"><si><t>" + QByteArray(length, 'a') + "</t></si></sst>";
+    QByteArray sheet = "<worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>发生时间</t></is></c>"
+                       "<c t=\"inlineStr\"><is><t>金额</t></is></c><c t=\"inlineStr\"><is><t>备注</t></is></c></row>";
+    for (int r = 2; r <= 9; ++r)
+        sheet += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"inlineStr\"><is><t>2026-12-13</t></is></c>"
+                 "<c><v>1</v></c><c t=\"s\"><v>0</v></c></row>";
+    book.sheet = sheet + "</sheetData></worksheet>";
+    const QByteArray bytes = book.zip(dir.filePath(QStringLiteral("s.zip")));
+    QVERIFY(bytes.size() < 1 << 20);
+    ImportSource source;
+    QString error;
+    QVERIFY(!ReadImportBytes(bytes, QStringLiteral("账单.xlsx"), source, error));
+    QVERIFY2(error.contains(QStringLiteral("文字合计多于")), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("账本没有改动")));
+    QVERIFY(source.rows.isEmpty());
+    qInfo("peak memory after the shared string: %ld MB", peakRssMb());
+    QVERIFY(peakRssMb() < 1500);
+}
+
+// Row numbers go no further than a sheet has rows, also when counted on from one without a number:
+// a row after row 2147483647 is never numbered -2147483648.
+void ImportReaderTest::rowNumbersStayInTheSheet_data() {
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("lastLine");
+    const QByteArray cell = "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+    QTest::newRow("the last row of a sheet") << "<row r=\"1048576\">" + cell + "</row>" << true << 1048576;
+    QTest::newRow("counted on to the last") << "<row r=\"1048575\">" + cell + "</row><row>" + cell + "</row>"
+                                            << true << 1048576;
+    QTest::newRow("past the last") << "<row r=\"1048577\">" + cell + "</row>" << false << 0;
+    QTest::newRow("counted on past the last")
+        << "<row r=\"1048576\">" + cell + "</row><row>" + cell + "</row>" << false << 0;
+    QTest::newRow("the largest int, then one more")
+        << "<row r=\"2147483647\">" + cell + "</row><row>" + cell + "</row>" << false << 0;
+    QTest::newRow("past the largest int") << "<row r=\"4294967297\">" + cell + "</row>" << false << 0;
+}
+
+void ImportReaderTest::rowNumbersStayInTheSheet() {
+    QFETCH(QByteArray, rows);
+    QFETCH(bool, read);
+    QFETCH(int, lastLine);
+    QTemporaryDir dir;
+    HandWorkbook book;
+    book.sheet = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    const QByteArray bytes = book.zip(dir.filePath(QStringLiteral("r.zip")));
+    QList<csv::Row> sheetRows;
+    csv::ParseError error;
+    const xlsx::ReadResult result = xlsx::ReadFirstSheet(bytes, sheetRows, error);
+    QCOMPARE(result == xlsx::ReadResult::Done, read);
+    for (const csv::Row& row : sheetRows)
+        QVERIFY2(row.line > 0, qPrintable(QString::number(row.line)));
+    if (read)
+        QCOMPARE(sheetRows.last().line, lastLine);
+    ImportSource source;
+    QString message;
+    QVERIFY(!ReadImportBytes(bytes, QStringLiteral("r.xlsx"), source, message)); // no header either way
+    QVERIFY2(!message.contains(u'-'), qPrintable(message));
 }
 
 // Files made to take the machine down: refused with the line, without a crash, and without

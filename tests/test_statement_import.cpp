@@ -29,6 +29,8 @@ struct Imported {
     QStringList bankTotals;  // the bank's own 合计 lines
     QList<int> likelyDuplicateLines;
     QList<LedgerEntry> accepted;
+    QList<int> unreadableLines;
+    QList<int> offBalanceLines;
 };
 
 Imported importStatement(const QString& text, std::optional<CardKind> forced = std::nullopt,
@@ -59,6 +61,10 @@ private Q_SLOTS:
     void kindCanBeForced();
     void likelyDuplicatesAndASecondImport();
     void unreadableRowsAreListedNotStored();
+    void lettersInAmounts_data();
+    void lettersInAmounts();
+    void checksEachRowAgainstTheBalance_data();
+    void checksEachRowAgainstTheBalance();
 };
 
 void StatementImportTest::readsDates_data() {
@@ -75,6 +81,8 @@ void StatementImportTest::readsDates_data() {
     QTest::newRow("month/day in the title's month") << "01/03" << 2024 << 1 << QDate(2024, 1, 3);
     QTest::newRow("month/day after the title's month") << "12/29" << 2024 << 1 << QDate(2023, 12, 29);
     QTest::newRow("month/day before it") << "3/1" << 2024 << 5 << QDate(2024, 3, 1);
+    QTest::newRow("month/day the month right after the title's") << "2/03" << 2024 << 1 << QDate(2023, 2, 3);
+    QTest::newRow("month/day the month right after, mid-year") << "07/31" << 2024 << 6 << QDate(2023, 7, 31);
     QTest::newRow("month/day without a title") << "12/29" << 0 << 0 << QDate();
     QTest::newRow("no such day") << "2024-02-30" << 0 << 0 << QDate();
     QTest::newRow("seven digits") << "2024015" << 0 << 0 << QDate();
@@ -115,6 +123,20 @@ void StatementImportTest::readsAmounts_data() {
                           << "0.00";
     QTest::newRow("letters before") << "CNY 12.00"
                                     << "12.00";
+    QTest::newRow("RMB after") << "12.00 RMB"
+                               << "12.00";
+    QTest::newRow("DR folded into the sign") << "250.00 DR"
+                                             << "-250.00";
+    QTest::newRow("CR") << "250.00 CR"
+                        << "250.00";
+    QTest::newRow("exponent") << "1.5E3"
+                              << "";
+    QTest::newRow("negative exponent") << "-2.5e2"
+                                       << "";
+    QTest::newRow("other letters") << "12.00 USD"
+                                   << "";
+    QTest::newRow("note that is no currency") << "12.00(已退款)"
+                                              << "";
     QTest::newRow("Chinese words") << "人民币"
                                    << "";
     QTest::newRow("dash") << "-"
@@ -227,6 +249,11 @@ void StatementImportTest::givesEachRowItsMeaning_data() {
                                   << Meaning::Refund << "支出|京东|97.20|快捷退款";
     QTest::newRow("debit move") << signedDebit << CardKind::Debit << "2024-01-02,-500,1,ATM取款,"
                                 << Meaning::Move << "不计收支|ATM取款|500|";
+    // Each move word alone in its summary: none of the others may make the row a move for it.
+    for (const char* summary : {"信用卡还款", "ATM取款", "柜面取现", "定期转存", "基金申购", "基金赎回", "购买理财"})
+        QTest::newRow(qPrintable(QStringLiteral("move word alone: %1").arg(QString::fromUtf8(summary))))
+            << signedDebit << CardKind::Debit << QStringLiteral("2024-01-02,-500,1,%1,").arg(QString::fromUtf8(summary))
+            << Meaning::Move << QStringLiteral("不计收支|%1|500|").arg(QString::fromUtf8(summary));
     QTest::newRow("move word in the counterparty only")
         << signedDebit << CardKind::Debit << "2024-01-02,-20,1,消费,理财咖啡馆" << Meaning::Entry
         << "支出|理财咖啡馆|20|消费";
@@ -488,6 +515,92 @@ void StatementImportTest::unreadableRowsAreListedNotStored() {
     QVERIFY(plan.skipped[1].reason.contains(QString::fromUtf8(kSkipBadAmount)));
 }
 
+// An amount's letters are read or refuse it: a DR (借) is money out and a CR (贷) money in whatever
+// the card, a currency code says nothing, and anything else (an exponent above all) is unreadable.
+void StatementImportTest::lettersInAmounts_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("income");
+    QTest::addColumn<QString>("expense");
+    QTest::addColumn<QList<int>>("unreadableLines");
+    const QString debit = "交易日期,交易金额,交易摘要,对方户名\r\n";
+    const auto row = [](const char* amount) {
+        return QStringLiteral("2024-01-02,%1,消费,超市\r\n").arg(QString::fromUtf8(amount));
+    };
+    QTest::newRow("DR after") << debit + row("250.00 DR") << "0.00" << "250.00" << QList<int>{};
+    QTest::newRow("Dr before") << debit + row("Dr 250.00") << "0.00" << "250.00" << QList<int>{};
+    QTest::newRow("借 after") << debit + row("250.00借") << "0.00" << "250.00" << QList<int>{};
+    QTest::newRow("CR after") << debit + row("250.00 CR") << "250.00" << "0.00" << QList<int>{};
+    QTest::newRow("贷 before") << debit + row("贷 250.00") << "250.00" << "0.00" << QList<int>{};
+    QTest::newRow("currency code and note") << debit + row("CNY 12.00") + row("\"-1,000.00(CN)\"") + row("人民币 -3")
+                                            << "12.00" << "1003.00" << QList<int>{};
+    QTest::newRow("exponents") << debit + row("1.5E3") + row("-2.5e2") + row("7") << "7.00" << "0.00"
+                               << QList<int>{2, 3};
+    QTest::newRow("other letters") << debit + row("12 USD") + row("12abc") << "0.00" << "0.00" << QList<int>{2, 3};
+    QTest::newRow("exponent in a money-in column")
+        << "交易日期,收入金额,支出金额,摘要\r\n2024-01-02,1e2,,利息\r\n2024-01-03,,5e1,消费\r\n"
+        << "0.00" << "0.00" << QList<int>{2, 3};
+    // On a credit card a DR is spending and a CR money back, whatever the sign would say.
+    QTest::newRow("credit card DR and CR")
+        << "招商银行信用卡对账单（2024年01月）\r\n交易日,记账日,交易摘要,人民币金额\r\n"
+           "01/03,01/04,京东商城,58.00 DR\r\n01/05,01/06,京东商城 退货,20.00 CR\r\n"
+        << "0.00" << "38.00" << QList<int>{};
+}
+
+void StatementImportTest::lettersInAmounts() {
+    QFETCH(QString, file);
+    QFETCH(QString, income);
+    QFETCH(QString, expense);
+    QFETCH(QList<int>, unreadableLines);
+    const Imported imported = importStatement(file);
+    QVERIFY2(imported.read, qPrintable(imported.error));
+    QCOMPARE(imported.income, income);
+    QCOMPARE(imported.expense, expense);
+    QCOMPARE(imported.unreadableLines, unreadableLines);
+}
+
+// Each row's balance is the one before plus its amount, in time order: the file's or its reverse,
+// whichever the balances bear out. The rows that disagree are named by their lines.
+void StatementImportTest::checksEachRowAgainstTheBalance_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<int>>("offLines");
+    const QString header = "记账日期,交易金额,联机余额,交易摘要\r\n";
+    const QStringList rows = {"2024-01-02,\"-3,500.00\",\"12,000.00\",快捷支付\r\n",
+                              "2024-01-03,\"8,000.00\",\"20,000.00\",代发工资\r\n",
+                              "2024-01-05,-500.00,\"19,500.00\",ATM取款\r\n",
+                              "2024-01-07,35.50,\"19,535.50\",快捷退款\r\n",
+                              "2024-01-08,+0.00,\"19,535.50\",利息税\r\n"};
+    QStringList reversed(rows.rbegin(), rows.rend());
+    QStringList wrong = rows;
+    wrong[1].replace("\"8,000.00\"", "800.00");
+    QStringList wrongReversed(wrong.rbegin(), wrong.rend());
+    QStringList blank = rows;
+    blank[2].replace("\"19,500.00\"", "");
+    QTest::newRow("oldest first, all agree") << header + rows.join("") << QList<int>{};
+    QTest::newRow("oldest first, one amount wrong") << header + wrong.join("") << QList<int>{3};
+    QTest::newRow("newest first, all agree") << header + reversed.join("") << QList<int>{};
+    QTest::newRow("newest first, one amount wrong") << header + wrongReversed.join("") << QList<int>{5};
+    QTest::newRow("a row without a balance counts towards the next") << header + blank.join("") << QList<int>{};
+    QTest::newRow("a DR is money out")
+        << header + "2024-01-02,100.00,\"1,000.00\",转账\r\n2024-01-03,250.00 DR,750.00,消费\r\n"
+                    "2024-01-04,CNY 20.00 CR,770.00,退款\r\n"
+        << QList<int>{};
+    QTest::newRow("two columns and a footer")
+        << "交易日期,摘要,支出金额,收入金额,账户余额\r\n20240105,消费,45.00,,955.00\r\n"
+           "20240110,工资,,9000.00,9955.00\r\n20240112,转存,5000.00,,4955.00\r\n"
+           "20240113,消费,5.00,,4955.00\r\n合计,,5050.00,9000.00,\r\n"
+        << QList<int>{5};
+    QTest::newRow("no balance column") << "交易日期,交易金额,交易摘要\r\n2024-01-02,1,a\r\n2024-01-03,1,b\r\n"
+                                       << QList<int>{};
+}
+
+void StatementImportTest::checksEachRowAgainstTheBalance() {
+    QFETCH(QString, file);
+    QFETCH(QList<int>, offLines);
+    const Imported imported = importStatement(file);
+    QVERIFY2(imported.read, qPrintable(imported.error));
+    QCOMPARE(imported.offBalanceLines, offLines);
+}
+
 namespace {
 
 Imported importStatement(const QString& text, std::optional<CardKind> forced,
@@ -513,10 +626,13 @@ Imported importStatement(const QString& text, std::optional<CardKind> forced,
             result.neutralLines.append(row.line);
         if (row.group == ImportGroup::LikelyDuplicate)
             result.likelyDuplicateLines.append(row.line);
+        if (row.group == ImportGroup::Unreadable)
+            result.unreadableLines.append(row.line);
     }
     for (const BillSummary::Part& part : plan.summary.parts)
         result.bankTotals.append(part.name + u' ' + part.amount.toText());
     result.accepted = plan.accepted;
+    result.offBalanceLines = plan.offBalanceLines;
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -49,6 +50,7 @@ class StatementPreviewTest : public QObject {
 private Q_SLOTS:
     void creditCardStatementAndItsSwitch();
     void plainTableHasNoCardSwitch();
+    void rowsOffTheBalanceShowInRed();
 };
 
 void StatementPreviewTest::creditCardStatementAndItsSwitch() {
@@ -91,6 +93,42 @@ void StatementPreviewTest::plainTableHasNoCardSwitch() {
     const QList<LedgerEntry> none;
     ImportPreviewDialog dialog(source, none);
     QVERIFY(!dialog.cardBox()->isVisibleTo(&dialog));
+}
+
+// A row whose balance is not the one before plus its amount: red in the list of rows, red among
+// the first rows, and named by its line above them.
+void StatementPreviewTest::rowsOffTheBalanceShowInRed() {
+    ImportSource source;
+    QString error;
+    QVERIFY(ReadImportBytes(QStringLiteral("记账日期,交易金额,联机余额,交易摘要,对手信息\n"
+                                           "2024-01-02,-20.00,980.00,消费,面馆\n"
+                                           "2024-01-03,-1.5E3,500.00,消费,家具店\n"
+                                           "2024-01-04,250.00 DR,250.00,消费,超市\n"
+                                           "2024-01-05,-10.00,200.00,消费,书店\n")
+                                .toUtf8(),
+                            QStringLiteral("statement.csv"), source, error));
+    const QList<LedgerEntry> none;
+    ImportPreviewDialog dialog(source, none);
+    QCOMPARE(dialog.plan().offBalanceLines, (QList<int>{5}));
+    const QString check = dialog.billCheckLabel()->text();
+    QVERIFY2(check.contains(QStringLiteral("第 5 行")), qPrintable(check));
+    QVERIFY(dialog.billCheckLabel()->isVisibleTo(&dialog));
+    QVERIFY(dialog.billCheckLabel()->styleSheet().contains(QStringLiteral("#c00000")));
+    QAbstractItemModel* groups = dialog.groupList()->model();
+    const QModelIndex imported = groups->index(0, 0);
+    QCOMPARE(imported.data().toString(), QStringLiteral("将导入 3 条"));
+    QStringList red;
+    for (int r = 0; r < groups->rowCount(imported); ++r)
+        if (groups->index(r, 1, imported).data(Qt::ForegroundRole).value<QColor>() == OffBalanceColour())
+            red.append(groups->index(r, 0, imported).data().toString());
+    QCOMPARE(red, QStringList{QStringLiteral("第 5 行")});
+    // The exponent is unreadable, not 1.53.
+    QCOMPARE(groups->index(1, 0).data().toString(), QStringLiteral("无法读取 1 条"));
+    auto* preview = dialog.findChild<QTableWidget*>();
+    QVERIFY(preview);
+    QCOMPARE(preview->item(2, 0)->text(), QStringLiteral("5"));
+    QCOMPARE(preview->item(2, 1)->foreground().color(), OffBalanceColour());
+    QVERIFY(preview->item(1, 1)->foreground().color() != OffBalanceColour());
 }
 
 QTEST_MAIN(StatementPreviewTest)

@@ -656,6 +656,10 @@ Ledger used by this run: %2
         <source>文件多于 %1 格（到第 %2 行为止），不像是账单。</source>
         <translation>The file has more than %1 cells (read up to line %2); this does not look like a bill.</translation>
     </message>
+    <message>
+        <source>文件里的文字合计多于 %1 个字符（到第 %2 行为止），不像是账单。</source>
+        <translation>The file holds more than %1 characters of text in all (read up to line %2); this does not look like a bill.</translation>
+    </message>
 </context>
 <context>
     <name>DataCommands</name>
@@ -738,6 +742,17 @@ Ledger used by this run: %2
     <message>
         <source>还有更多到期的定期记账，下次运行时再记入。</source>
         <translation>More recurring entries are due; they are booked on the next run.</translation>
+    </message>
+    <message numerus="yes">
+        <source>注意：有 %n 行的余额不等于上一行的余额加本行金额（第 %1 行），金额可能读错了，请核对对账单。</source>
+        <translation>
+            <numerusform>Note: on %n line the balance is not the previous balance plus the line&apos;s amount (line %1); the amount may be read wrong, please check the statement.</numerusform>
+            <numerusform>Note: on %n lines the balance is not the previous balance plus the line&apos;s amount (lines %1); the amounts may be read wrong, please check the statement.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1156,10 @@ Ledger used by this run: %2
         <source>分类</source>
         <translation>Category</translation>
     </message>
+    <message>
+        <source>这一行的余额不等于上一行的余额加本行金额</source>
+        <translation>This line&apos;s balance is not the previous balance plus its amount</translation>
+    </message>
 </context>
 <context>
     <name>ImportKinds</name>
@@ -1369,6 +1388,13 @@ Read now: %2</translation>
         <translation>
             <numerusform>%n entry in all</numerusform>
             <numerusform>%n entries in all</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>有 %n 行的余额不等于上一行的余额加本行金额：第 %1 行（红色），金额可能读错了，请核对对账单。</source>
+        <translation>
+            <numerusform>On %n line the balance is not the previous balance plus the line&apos;s amount: line %1 (in red); the amount may be read wrong, please check the statement.</numerusform>
+            <numerusform>On %n lines the balance is not the previous balance plus the line&apos;s amount: lines %1 (in red); the amounts may be read wrong, please check the statement.</numerusform>
         </translation>
     </message>
 </context>

@@ -67,6 +67,12 @@ bool isEmptyRow(const csv::Row& row) {
     return true;
 }
 
+// An order or merchant number; none when it is longer than any app writes one.
+QString orderNumberIn(const csv::Row& row, int column) {
+    QString number = CellOrEmpty(row, column);
+    return number.size() > kMaxOrderNumberChars ? QString() : number;
+}
+
 // Rule of no placeholders: the first of the texts that is neither empty nor "/".
 QString firstReal(std::initializer_list<QString> texts) {
     for (const QString& t : texts)
@@ -148,12 +154,12 @@ ImportRow readBillRow(const csv::Row& row, const BillColumns& c, bool wechat) {
     read.status = TrimmedCell(row, c.status);
     read.direction = TrimmedCell(row, c.direction);
     read.counterparty = CellOrEmpty(row, c.counterparty);
-    read.merchantNumber = CellOrEmpty(row, c.merchant);
+    read.merchantNumber = orderNumberIn(row, c.merchant);
     const QString kind = CellOrEmpty(row, c.kind);
     QString goods = CellOrEmpty(row, c.goods);
     const bool refund = wechat ? kind.endsWith(u8("退款")) : read.status == u8("退款成功");
     if (!wechat) {
-        read.orderNumber = CellOrEmpty(row, c.order);
+        read.orderNumber = orderNumberIn(row, c.order);
         if (refund && goods.startsWith(u8("退款-")))
             goods.remove(0, 3);
         read.goods = goods;
@@ -187,8 +193,8 @@ ImportRow readWebRow(const csv::Row& row, const QList<int>& c) {
     read.direction = TrimmedCell(row, c[6]);
     read.counterparty = CellOrEmpty(row, c[3]);
     read.goods = CellOrEmpty(row, c[4]);
-    read.orderNumber = CellOrEmpty(row, c[8]);
-    read.merchantNumber = CellOrEmpty(row, c[9]);
+    read.orderNumber = orderNumberIn(row, c[8]);
+    read.merchantNumber = orderNumberIn(row, c[9]);
     read.entry.reason = firstReal({read.goods, read.counterparty, CellOrEmpty(row, c[2])});
     read.entry.remark = CellOrEmpty(row, c[10]);
     read.entry.category = read.direction;

@@ -251,6 +251,10 @@ QString ParseErrorText(const ParseError& error) {
         return QCoreApplication::translate("CsvFormat", "文件多于 %1 格（到第 %2 行为止），不像是账单。")
             .arg(error.limit)
             .arg(error.line);
+    case ParseFault::TooMuchText:
+        return QCoreApplication::translate("CsvFormat", "文件里的文字合计多于 %1 个字符（到第 %2 行为止），不像是账单。")
+            .arg(error.limit)
+            .arg(error.line);
     }
     return QString();
 }

@@ -22,6 +22,9 @@ inline constexpr qsizetype kMaxFieldChars = qsizetype(64) << 20;
 inline constexpr int kMaxFieldsPerRow = 16384;
 inline constexpr int kMaxRows = 2'000'000;
 inline constexpr qsizetype kMaxCells = qsizetype(12) << 20;
+// All the cells of a workbook together, each use of a shared string counted: a million rows of
+// real bills take under 200 million characters. A text file's own size keeps it below this.
+inline constexpr qsizetype kMaxTextChars = qsizetype(256) << 20;
 // A cell of a preview table shows at most this many characters; the rest is cut off with an
 // ellipsis (laying out a cell of millions of characters takes the window down).
 inline constexpr int kPreviewCellChars = 256;
@@ -32,10 +35,11 @@ struct Limits {
     int fieldsPerRow = kMaxFieldsPerRow;
     int rows = kMaxRows;
     qsizetype cells = kMaxCells;
+    qsizetype textChars = kMaxTextChars;
 };
 
 // Why a table could not be read, and where.
-enum class ParseFault { None, OpenQuote, FieldTooLong, TooManyFields, TooManyRows, TooManyCells };
+enum class ParseFault { None, OpenQuote, FieldTooLong, TooManyFields, TooManyRows, TooManyCells, TooMuchText };
 struct ParseError {
     ParseFault fault = ParseFault::None;
     int line = 0;        // the line (CSV) or row (sheet) to blame, from 1; 0 when none

@@ -3,6 +3,9 @@
 #include "ledger/book/ledger_texts.h"
 #include "ledger/book/money.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool isComma(QChar c) {
@@ -49,16 +52,90 @@ bool tooManyDigits(QStringView number) {
     return whole.size() > kImportMaxIntegerDigits || fraction.size() > kImportMaxFractionDigits;
 }
 
+// Currency codes a bank writes beside the number or in brackets after it; compared without case.
+const char* const kCurrencyWords[] = {"人民币", "CNY", "RMB"};
+const char* const kBracketCurrencies[] = {"CN", "CNY", "RMB", "人民币"};
+// Words that give the direction, before or after the number.
+struct DirectionWord {
+    const char* text;
+    AmountDirection direction;
+};
+const DirectionWord kDirectionWords[] = {
+    {"DR", AmountDirection::Out}, {"借", AmountDirection::Out}, {"CR", AmountDirection::In}, {"贷", AmountDirection::In}};
+
+bool isBracketCurrency(QStringView inner) {
+    return std::any_of(std::begin(kBracketCurrencies), std::end(kBracketCurrencies), [inner](const char* w) {
+        return inner.compare(QString::fromUtf8(w), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// Takes `word` off either end of text; true when it was there.
+bool takeAffix(QString& text, const char* word) {
+    const QString w = QString::fromUtf8(word);
+    if (text.size() <= w.size())
+        return false;
+    if (text.startsWith(w, Qt::CaseInsensitive)) {
+        text.remove(0, w.size());
+        return true;
+    }
+    if (text.endsWith(w, Qt::CaseInsensitive)) {
+        text.chop(w.size());
+        return true;
+    }
+    return false;
+}
+
+// Currency codes and at most one direction word taken off the ends of the number. False when
+// two directions are written.
+bool takeWords(QString& text, AmountDirection& direction) {
+    for (bool took = true; took;) {
+        took = false;
+        for (const char* word : kCurrencyWords)
+            took = takeAffix(text, word) || took;
+        for (const DirectionWord& word : kDirectionWords) {
+            if (!takeAffix(text, word.text))
+                continue;
+            if (direction != AmountDirection::Unsaid)
+                return false;
+            direction = word.direction;
+            took = true;
+        }
+    }
+    return true;
+}
+
+// The text in brackets at the end: a currency note is dropped, another note taken when the
+// caller takes one. False when the brackets do not close or the note is not wanted.
+bool takeBracketNote(QString& text, bool takeNote, QString& note) {
+    const qsizetype open = std::max(text.lastIndexOf(u'('), text.lastIndexOf(u'（'));
+    const bool closes = text.endsWith(u')') || text.endsWith(u'）');
+    if (open < 0 && !closes)
+        return true;
+    if (open <= 0 || !closes)
+        return false;
+    const QStringView inner = QStringView(text).sliced(open + 1, text.size() - open - 2);
+    if (!isBracketCurrency(inner)) {
+        if (!takeNote || inner.isEmpty())
+            return false;
+        note = inner.toString();
+    }
+    text.truncate(open);
+    return true;
+}
+
 } // namespace
 
-const char* ImportAmountSkipReason(const QString& raw, QString& amount) {
-    amount.clear();
+const char* ReadImportAmount(QStringView raw, ImportAmount& read, bool takeNote) {
+    read = ImportAmount();
+    QString& amount = read.number;
     amount.reserve(std::min<qsizetype>(raw.size(), 64));
     for (const QChar c : raw) {
         if (c == u'¥' || c == u'￥' || c == u'元' || c.isSpace())
             continue;
-        amount += c;
+        amount += c == u'−' || c == u'－' ? QChar(u'-') : c == u'＋' ? QChar(u'+') : c;
     }
+    if (!takeBracketNote(amount, takeNote, read.note) || !takeWords(amount, read.direction))
+        return kSkipBadAmount;
     if (!commasSeparateThousands(amount))
         return kSkipBadAmount;
     amount.removeIf([](QChar c) { return isComma(c); });
@@ -66,9 +143,17 @@ const char* ImportAmountSkipReason(const QString& raw, QString& amount) {
         amount.remove(0, 1);
     const bool number = MoneySum::isPlainNumber(amount) ||
                         (amount.endsWith(u'.') && MoneySum::isPlainNumber(QStringView(amount).chopped(1)));
-    if (!number)
+    // A direction beside a minus could mean either way.
+    if (!number || (read.direction != AmountDirection::Unsaid && amount.startsWith(u'-')))
         return kSkipBadAmount;
     return tooManyDigits(amount) ? kSkipTooManyDigits : nullptr;
+}
+
+const char* ImportAmountSkipReason(const QString& raw, QString& amount) {
+    ImportAmount read;
+    const char* why = ReadImportAmount(raw, read);
+    amount = why ? QString() : read.direction == AmountDirection::Out ? u'-' + read.number : read.number;
+    return why;
 }
 
 bool normaliseAmount(const QString& raw, QString& amount) {

@@ -25,6 +25,10 @@ enum class RowMeaning {
     Unreadable, // no date, no amount...: `note` says why
 };
 
+// The payment apps' order numbers run to 64 characters at most; a longer one is no order
+// number, and would only make pairing slow.
+inline constexpr int kMaxOrderNumberChars = 128;
+
 // One data row of a file as its kind's rules read it.
 struct ImportRow {
     int line = 0; // line in the file (from 1)
@@ -34,7 +38,8 @@ struct ImportRow {
     QString status;    // the row's own status text, shown in the preview
     QString direction; // the file's own 收/支 text, to check the rows against the file's summary
     QString time;      // date and time as the file writes them, sortable: orders a refund after its purchase
-    // For pairing a refund with its purchase; empty when the file has none ("/" counts as none).
+    // For pairing a refund with its purchase; empty when the file has none ("/" counts as none)
+    // or one longer than kMaxOrderNumberChars.
     QString orderNumber;    // 支付宝 交易订单号, 微信 交易单号
     QString merchantNumber; // 商家订单号 / 商户单号
     QString counterparty;   // 交易对方
@@ -43,6 +48,8 @@ struct ImportRow {
     QString goods;
     // The file's own category of the row (支付宝 交易分类, 微信 交易类型); empty where it has none.
     QString billCategory;
+    // A statement row whose balance is not the one before it plus its amount.
+    bool offBalance = false;
 };
 
 // The file's own count and sums from its preamble or closing lines, where it has them.

@@ -23,10 +23,20 @@ struct Purchase {
     int row = 0;      // index into the rows read
     MoneySum left;    // what is not refunded yet
     QList<int> refunds;
+    QList<std::pair<int, int>> places; // (list, position) in each candidate list it is in
 };
 
-// The purchases a refund may pair with, looked up by the signals in their order. Each list is
-// in time order, so the latest purchase that fits is found from the end without a full scan.
+// The purchases under one key (an order number, a merchant's number, a counterparty), in time
+// order, over a tree that holds in each node the purchase with the most left below it: the
+// latest purchase before a time with enough left is found in logarithmic time, however many
+// refunds find none.
+struct Candidates {
+    std::vector<int> items; // purchases, in time order
+    std::vector<int> most;  // the tree: node 1 the root, leaves from `width`; -1 for none
+    size_t width = 1;
+};
+
+// The purchases a refund may pair with, looked up by the signals in their order.
 class PurchaseIndex {
 public:
     explicit PurchaseIndex(const QList<ImportRow>& rows) : m_rows(rows) {
@@ -60,17 +70,16 @@ public:
             if (!byOrder && !byMerchant && !byParty)
                 continue;
             const int p = int(m_purchases.size());
-            m_purchases.push_back({r, MoneySum::fromText(row.entry.amount), {}});
+            m_purchases.push_back({r, MoneySum::fromText(row.entry.amount), {}, {}});
             if (byOrder)
-                m_byOrder[row.orderNumber].append(p);
+                listFor(m_byOrder, row.orderNumber).items.push_back(p);
             if (byMerchant)
-                m_byMerchant[row.merchantNumber].append(p);
+                listFor(m_byMerchant, row.merchantNumber).items.push_back(p);
             if (byParty)
-                m_byParty[partyKey(row)].append(p);
+                listFor(m_byParty, partyKey(row)).items.push_back(p);
         }
-        for (auto* lists : {&m_byOrder, &m_byMerchant, &m_byParty})
-            for (QList<int>& list : *lists)
-                std::stable_sort(list.begin(), list.end(), [this](int a, int b) { return time(a) < time(b); });
+        for (size_t l = 0; l < m_lists.size(); ++l)
+            build(int(l));
     }
 
     // The purchase the refund pairs with, or -1: by order numbers first, then by counterparty
@@ -79,16 +88,19 @@ public:
         const MoneySum amount = MoneySum::fromText(refund.entry.amount);
         int found = -1;
         // 支付宝 gives a refund the purchase's order number followed by its own suffix; the
-        // longest such number is the purchase's.
+        // longest such number is the purchase's. Order numbers are capped when read, so this
+        // stays short.
         for (qsizetype n = refund.orderNumber.size(); n > 0 && found < 0; --n)
-            found = latestFitting(m_byOrder.value(refund.orderNumber.left(n)), refund, amount);
+            found = latestFitting(m_byOrder.value(refund.orderNumber.left(n), -1), refund, amount);
         if (found < 0 && !refund.merchantNumber.isEmpty())
-            found = latestFitting(m_byMerchant.value(refund.merchantNumber), refund, amount);
+            found = latestFitting(m_byMerchant.value(refund.merchantNumber, -1), refund, amount);
         if (found < 0 && !refund.counterparty.isEmpty())
-            found = latestFitting(m_byParty.value(partyKey(refund)), refund, amount);
+            found = latestFitting(m_byParty.value(partyKey(refund), -1), refund, amount);
         if (found >= 0) {
-            m_purchases[found].left -= amount;
-            m_purchases[found].refunds.append(int(&refund - m_rows.constData()));
+            m_purchases[size_t(found)].left -= amount;
+            m_purchases[size_t(found)].refunds.append(int(&refund - m_rows.constData()));
+            for (const auto& [list, position] : std::as_const(m_purchases[size_t(found)].places))
+                update(list, position);
         }
         return found;
     }
@@ -97,24 +109,69 @@ public:
 private:
     static QString partyKey(const ImportRow& row) { return row.counterparty + QChar(u'\x1f') + row.goods; }
     const QString& time(int p) const { return m_rows[m_purchases[size_t(p)].row].time; }
+    const MoneySum& left(int p) const { return m_purchases[size_t(p)].left; }
+    int better(int a, int b) const { return a < 0 ? b : b < 0 ? a : left(b) < left(a) ? a : b; }
+
+    Candidates& listFor(QHash<QString, int>& lists, const QString& key) {
+        auto found = lists.constFind(key);
+        if (found == lists.cend()) {
+            found = lists.insert(key, int(m_lists.size()));
+            m_lists.emplace_back();
+        }
+        return m_lists[size_t(*found)];
+    }
+
+    void build(int l) {
+        Candidates& list = m_lists[size_t(l)];
+        std::stable_sort(list.items.begin(), list.items.end(), [this](int a, int b) { return time(a) < time(b); });
+        while (list.width < list.items.size())
+            list.width *= 2;
+        list.most.assign(2 * list.width, -1);
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            list.most[list.width + i] = list.items[i];
+            m_purchases[size_t(list.items[i])].places.append({l, int(i)});
+        }
+        for (size_t node = list.width - 1; node > 0; --node)
+            list.most[node] = better(list.most[2 * node], list.most[2 * node + 1]);
+    }
+
+    // After a purchase's `left` went down: the nodes above it again.
+    void update(int l, int position) {
+        Candidates& list = m_lists[size_t(l)];
+        for (size_t node = (list.width + size_t(position)) / 2; node > 0; node /= 2)
+            list.most[node] = better(list.most[2 * node], list.most[2 * node + 1]);
+    }
+
+    // The last position before `end` under `node` (covering [from, from + size)) whose purchase
+    // has at least `amount` left, or -1. Subtrees without enough are passed over whole.
+    int lastFitting(const Candidates& list, size_t node, size_t from, size_t size, size_t end,
+                    const MoneySum& amount) const {
+        if (from >= end || list.most[node] < 0 || left(list.most[node]) < amount)
+            return -1;
+        if (size == 1)
+            return int(from);
+        const size_t half = size / 2;
+        const int right = lastFitting(list, 2 * node + 1, from + half, half, end, amount);
+        return right >= 0 ? right : lastFitting(list, 2 * node, from, half, end, amount);
+    }
 
     // Among the candidates dated on or before the refund with enough left, the latest.
-    int latestFitting(const QList<int>& candidates, const ImportRow& refund, const MoneySum& amount) const {
-        auto end = std::upper_bound(candidates.begin(), candidates.end(), refund.time,
-                                    [this](const QString& t, int p) { return t < time(p); });
-        while (end != candidates.begin()) {
-            const int p = *--end;
-            if (!(m_purchases[size_t(p)].left < amount))
-                return p;
-        }
-        return -1;
+    int latestFitting(int l, const ImportRow& refund, const MoneySum& amount) const {
+        if (l < 0)
+            return -1;
+        const Candidates& list = m_lists[size_t(l)];
+        const auto end = std::upper_bound(list.items.begin(), list.items.end(), refund.time,
+                                          [this](const QString& t, int p) { return t < time(p); });
+        const int at = lastFitting(list, 1, 0, list.width, size_t(end - list.items.begin()), amount);
+        return at < 0 ? -1 : list.items[size_t(at)];
     }
 
     const QList<ImportRow>& m_rows;
     std::vector<Purchase> m_purchases;
-    QHash<QString, QList<int>> m_byOrder;
-    QHash<QString, QList<int>> m_byMerchant;
-    QHash<QString, QList<int>> m_byParty;
+    std::vector<Candidates> m_lists;
+    QHash<QString, int> m_byOrder; // key → index into m_lists
+    QHash<QString, int> m_byMerchant;
+    QHash<QString, int> m_byParty;
 };
 
 // Refunds taken off their purchases; what is left of each purchase becomes its amount.
@@ -442,6 +499,9 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
         }
         planned.group = row.meaning == RowMeaning::Total ? ImportGroup::Unreadable : groupOf(row);
         planned.entry = row.entry;
+        planned.offBalance = row.offBalance;
+        if (row.offBalance)
+            plan.offBalanceLines.append(row.line);
         planned.reason = row.meaning == RowMeaning::NotPaid ? row.status : row.note;
         if (row.meaning == RowMeaning::Refunded)
             planned.reason = QCoreApplication::translate("ImportPlan", "已全额退款");

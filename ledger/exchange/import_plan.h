@@ -37,6 +37,8 @@ struct PlannedRow {
     // The file's own category of an entry row (an index into ImportPlan::billCategories), -1 for
     // none: refunds, neutral moves and rows of files without one give none.
     int billCategory = -1;
+    // A statement row its own balance column contradicts: the amount may be read wrong.
+    bool offBalance = false;
 };
 
 // The tick boxes of the preview and the options of the command line.
@@ -68,6 +70,8 @@ struct ImportPlan {
     QList<BillSummary::Part> readParts;
     // Rows whose number of fields differs from the header's: where a row was split or merged.
     QList<int> oddLines;
+    // Statement rows whose balance is not the one before plus their amount, in file order.
+    QList<int> offBalanceLines;
 
     // What the choices make of rows; refreshed by ApplyChoices without planning again.
     ImportChoices choices;

@@ -15,6 +15,10 @@ QString tooLarge() {
     return QCoreApplication::translate("ImportReader", "文件大于 200 MB，不像是账单文件。");
 }
 
+QString outOfMemory() {
+    return QCoreApplication::translate("ImportReader", "内存不足，无法读取这个文件。");
+}
+
 QString workbookFault(xlsx::ReadResult result, const csv::ParseError& error) {
     switch (result) {
     case xlsx::ReadResult::Done:
@@ -35,6 +39,8 @@ QString workbookFault(xlsx::ReadResult result, const csv::ParseError& error) {
             .arg(csv::kMaxCells);
     case xlsx::ReadResult::TooMany:
         return csv::ParseErrorText(error);
+    case xlsx::ReadResult::OutOfMemory:
+        return outOfMemory();
     }
     return QString();
 }
@@ -155,7 +161,7 @@ ImportReadResult ReadImportTable(QByteArray bytes, const std::function<bool(cons
     } catch (const std::bad_alloc&) {
         // The one place an allocation failure is caught: reading a file must never end the program.
         table = ImportTable();
-        why = QCoreApplication::translate("ImportReader", "内存不足，无法读取这个文件。");
+        why = outOfMemory();
         return ImportReadResult::Refused;
     }
 }

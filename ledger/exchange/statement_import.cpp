@@ -3,8 +3,15 @@
 #include "ledger/exchange/ledger_import.h"
 #include "ledger/book/ledger_texts.h"
 #include "ledger/exchange/statement_rules.h"
+#include "ledger/ledger_import.h"
+#include "ledger/ledger_texts.h"
+#include "ledger/money.h"
+#include "ledger/statement_rules.h"
 
 #include <QCoreApplication>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,80 @@ RowMeaning meaningOf(statement::Meaning meaning) {
     return RowMeaning::Unreadable;
 }
 
+// One row as the balance column sees it: what it changed and the balance the bank wrote after it.
+struct BalanceStep {
+    int row = 0;            // index into the rows read
+    bool readable = false;  // the amount was read; a row that was not breaks the chain
+    MoneySum change;        // money in positive
+    bool hasBalance = false;
+    MoneySum balance;
+};
+
+// The rows whose balance is not the one before plus their change, reading the steps in time
+// order (the file's, or its reverse) and taking changes with `sign`. Each row is checked against
+// the last balance written, so one wrong row does not make every later one wrong.
+QList<int> offBalanceRows(const std::vector<BalanceStep>& steps, bool reverse, int sign) {
+    QList<int> off;
+    bool known = false;
+    MoneySum expected;
+    const size_t n = steps.size();
+    for (size_t k = 0; k < n; ++k) {
+        const BalanceStep& step = steps[reverse ? n - 1 - k : k];
+        if (!step.readable) {
+            known = false;
+            continue;
+        }
+        if (sign > 0)
+            expected += step.change;
+        else
+            expected -= step.change;
+        if (!step.hasBalance)
+            continue;
+        if (known && !(expected == step.balance))
+            off.append(step.row);
+        known = true;
+        expected = step.balance;
+    }
+    return off;
+}
+
+// Marks the rows the statement's own balance column contradicts: of the two time orders and
+// the two ways a balance may count (money on the account, or owed on a card), the one the
+// balances bear out best; ties go to the file's order and the card's own way.
+void checkBalances(const statement::Layout& layout, CardKind kind, const ImportSource& source,
+                   QList<ImportRow>& rows) {
+    if (layout.balance < 0)
+        return;
+    std::vector<BalanceStep> steps;
+    for (int r = 0; r < rows.size(); ++r) {
+        const ImportRow& row = rows[r];
+        if (row.meaning == RowMeaning::Total || (row.meaning == RowMeaning::Unreadable && row.note == LedgerText(kSkipEmptyLine)))
+            continue;
+        BalanceStep step{r, row.meaning != RowMeaning::Unreadable, MoneySum::fromText(row.entry.amount), false, {}};
+        if (step.readable && row.direction != QString::fromUtf8(kIncome))
+            step.change = MoneySum() - step.change;
+        const QStringList& fields = source.rows[r].fields;
+        QString balance;
+        if (layout.balance < fields.size() && !statement::IsBlankCell(fields[layout.balance]) &&
+            statement::ReadAmount(fields[layout.balance], balance)) {
+            step.hasBalance = true;
+            step.balance = MoneySum::fromText(balance);
+        }
+        steps.push_back(std::move(step));
+    }
+    const int natural = kind == CardKind::Debit ? 1 : -1;
+    QList<int> best = offBalanceRows(steps, false, natural);
+    for (const auto& [reverse, sign] : {std::pair(false, -natural), std::pair(true, natural), std::pair(true, -natural)}) {
+        if (best.isEmpty())
+            break;
+        QList<int> other = offBalanceRows(steps, reverse, sign);
+        if (other.size() < best.size())
+            best = std::move(other);
+    }
+    for (const int r : best)
+        rows[r].offBalance = true;
+}
+
 QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
     // The bank's 收入/支出 totals count every row by the way its money went, moves and refunds too.
     static const QString incomeText = QString::fromUtf8(kIncome), expenseText = QString::fromUtf8(kExpense);
@@ -74,6 +155,7 @@ QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
         out.counterparty = std::move(read.counterparty);
         rows.append(std::move(out));
     }
+    checkBalances(layout, kind, source, rows);
     return rows;
 }
 

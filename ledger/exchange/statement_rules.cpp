@@ -134,7 +134,8 @@ Layout columnsOf(const QStringList& h) {
     layout.postingDates = allOf(h, kPostingDateNames);
     layout.counterparties = allOf(h, kCounterpartyNames);
     layout.summaries = allOf(h, kSummaryNames);
-    layout.hasBalance = firstOf(h, kBalanceNames) >= 0;
+    layout.balance = firstOf(h, kBalanceNames);
+    layout.hasBalance = layout.balance >= 0;
     layout.hasTransactionDate = firstOf(h, kTransactionDateNames) >= 0;
     return layout;
 }
@@ -313,31 +314,27 @@ bool ReadDate(QStringView text, const StatementMonth& statementMonth, QDate& dat
     return date.isValid();
 }
 
-bool ReadAmount(QStringView text, QString& amount) {
-    amount.clear();
-    QStringView t = text.trimmed();
-    // A trailing currency note: "8,000.00(CN)", "12.00（CNY）".
-    if (t.endsWith(u')') || t.endsWith(u'）')) {
-        const qsizetype open = std::max(t.lastIndexOf(u'('), t.lastIndexOf(u'（'));
-        if (open > 0)
-            t = t.left(open);
-    }
-    QString cleaned;
-    cleaned.reserve(std::min<qsizetype>(t.size(), 64));
-    for (const QChar c : t) {
-        if (c == u'−' || c == u'－')
-            cleaned += u'-';
-        else if (c == u'＋')
-            cleaned += u'+';
-        else if (!(c.isLetter() && c.unicode() < 128))
-            cleaned += c;
-    }
-    // Commas only where they separate thousands, and no more digits than a bill ever has: the
-    // same reading as every other import.
-    if (ImportAmountSkipReason(cleaned, amount) != nullptr)
+bool ReadAmount(QStringView text, QString& amount, AmountDirection& direction) {
+    // Commas only where they separate thousands, no more digits than a bill ever has and no
+    // letters but a currency or a direction: the same reading as every other import.
+    ImportAmount read;
+    if (ReadImportAmount(text, read) != nullptr) {
+        amount.clear();
         return false;
+    }
+    amount = std::move(read.number);
     if (amount.endsWith(u'.'))
         amount.chop(1);
+    direction = read.direction;
+    return true;
+}
+
+bool ReadAmount(QStringView text, QString& amount) {
+    AmountDirection direction = AmountDirection::Unsaid;
+    if (!ReadAmount(text, amount, direction))
+        return false;
+    if (direction == AmountDirection::Out)
+        amount.prepend(u'-');
     return true;
 }
 
@@ -379,6 +376,12 @@ int signOf(QStringView plain) {
     return plain.startsWith(u'-') ? -1 : 1;
 }
 
+// A cell of a money-in or money-out column: a direction written in it must be the column's.
+bool readColumn(QStringView text, AmountDirection column, QString& amount) {
+    AmountDirection said = AmountDirection::Unsaid;
+    return ReadAmount(text, amount, said) && (said == AmountDirection::Unsaid || said == column);
+}
+
 // Which way the money went: 1 when it left the account (spending), -1 when it came in, 0 for
 // a zero amount; `in` tells a zero's direction too. `digits` is the amount as the bank wrote
 // it, without its sign.
@@ -388,12 +391,17 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
     switch (layout.shape) {
     case AmountShape::Signed:
     case AmountShape::Flagged: {
-        if (!ReadAmount(cell(fields, layout.amount), a))
+        AmountDirection said = AmountDirection::Unsaid;
+        if (!ReadAmount(cell(fields, layout.amount), a, said))
             return kSkipBadAmount;
-        bool incoming = kind == CardKind::Debit;
+        // A positive number is money in on a debit account and spending on a credit card, unless
+        // the amount or its 借贷 column says which way it went.
+        bool incoming = said == AmountDirection::Unsaid ? kind == CardKind::Debit : said == AmountDirection::In;
         if (layout.shape == AmountShape::Flagged) {
             const QString word = cell(fields, layout.flag).toString().toLower().section(u' ', 0, 0);
             if (!kDebitFlags.contains(word) && !kCreditFlags.contains(word))
+                return kSkipBadAmount;
+            if (said != AmountDirection::Unsaid && incoming != kCreditFlags.contains(word))
                 return kSkipBadAmount;
             incoming = kCreditFlags.contains(word);
         }
@@ -406,7 +414,8 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
         const QStringView in = cell(fields, layout.moneyIn), o = cell(fields, layout.moneyOut);
         if (IsBlankCell(in) && IsBlankCell(o))
             return kSkipBadAmount;
-        if ((!IsBlankCell(in) && !ReadAmount(in, a)) || (!IsBlankCell(o) && !ReadAmount(o, b)))
+        if ((!IsBlankCell(in) && !readColumn(in, AmountDirection::In, a)) ||
+            (!IsBlankCell(o) && !readColumn(o, AmountDirection::Out, b)))
             return kSkipBadAmount;
         if (a.isEmpty() || b.isEmpty()) {
             out = a.isEmpty() ? signOf(b) : -signOf(a);

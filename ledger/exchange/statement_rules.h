@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ledger/book/ledger_entry.h"
+#include "ledger/import_amount.h"
+#include "ledger/ledger_entry.h"
 
 #include <QDate>
 #include <QList>
@@ -37,6 +39,7 @@ struct Layout {
     QList<int> counterparties;
     QList<int> summaries; // 摘要-type cells: the only ones that can make a row a move
     bool hasBalance = false;
+    int balance = -1; // the account's balance after the row
     bool hasTransactionDate = false; // a date column the card was used on, beside a posting date
 };
 
@@ -76,8 +79,12 @@ bool IsBlankCell(QStringView cell);
 // yyyy-MM-dd, yyyy/MM/dd, yyyyMMdd (each with or without a time after a blank) and MM/dd, whose
 // year comes from `month`: a month after the statement's month belongs to the year before.
 bool ReadDate(QStringView text, const StatementMonth& month, QDate& date);
-// "1,234.00", "+12.5", "−3.00", "8,000.00(CN)", "¥5" → a plain signed decimal ("-3.00").
+// "1,234.00", "+12.5", "−3.00", "8,000.00(CN)", "¥5", "CNY 12.00" → a plain signed decimal
+// ("-3.00"); a DR (借) written with it gives a minus ("250.00 DR" → "-250.00"). False for any
+// other letters ("1.5E3").
 bool ReadAmount(QStringView text, QString& amount);
+// The same, the number as written and the direction apart (never both a minus and a direction).
+bool ReadAmount(QStringView text, QString& amount, AmountDirection& direction);
 
 // What one row of a statement stands for.
 enum class Meaning {

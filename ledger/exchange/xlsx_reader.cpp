@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace xlsx {
 
@@ -205,6 +206,7 @@ private:
     QList<StyleKind> m_styles;
     QStringList m_strings;
     qsizetype m_cells = 0;
+    qsizetype m_text = 0;
 };
 
 bool Workbook::open(const QByteArray& bytes) {
@@ -422,6 +424,11 @@ bool Workbook::placeCell(const Cell& cell, csv::Row& row) {
         return false;
     if (text.size() > m_limits.fieldChars)
         return tooMany(csv::ParseFault::FieldTooLong, row.line, m_limits.fieldChars);
+    // A shared string costs nothing more to use again here, but every use is a text of its own
+    // in the ledger.
+    m_text += text.size();
+    if (m_text > m_limits.textChars)
+        return tooMany(csv::ParseFault::TooMuchText, row.line, m_limits.textChars);
     if (column >= row.fields.size()) {
         m_cells += column + 1 - row.fields.size();
         if (m_cells > m_limits.cells)
@@ -443,9 +450,14 @@ bool Workbook::readSheet(QList<csv::Row>& rows) {
             endRow();
             if (rows.size() >= m_limits.rows)
                 return tooMany(csv::ParseFault::TooManyRows, rows.last().line + 1, m_limits.rows);
-            const int previous = rows.isEmpty() ? 0 : rows.last().line;
-            const int number = xml.attributes().value(QLatin1String("r")).toInt();
-            rows.append(csv::Row{number > 0 ? number : previous + 1, {}});
+            // Counted on in 64 bits and held to the sheet's last row, so no number wraps round.
+            const qint64 previous = rows.isEmpty() ? 0 : rows.last().line;
+            const QStringView given = xml.attributes().value(QLatin1String("r"));
+            bool ok = true;
+            const qint64 number = given.isEmpty() ? previous + 1 : given.toLongLong(&ok);
+            if (!ok || number < 1 || number > kMaxRowNumber)
+                return fail(ReadResult::Broken);
+            rows.append(csv::Row{int(number), {}});
         } else if (xml.name() == u"c" && !rows.isEmpty()) {
             Cell cell;
             return readCell(xml, cell) && placeCell(cell, rows.last());
@@ -462,13 +474,19 @@ ReadResult ReadFirstSheet(const QByteArray& bytes, QList<csv::Row>& rows, csv::P
                           const csv::Limits& limits, qint64 maxInflatedBytes) {
     rows.clear();
     error = csv::ParseError();
-    Workbook book(limits, maxInflatedBytes);
-    const bool ok = book.open(bytes) && book.findParts() && book.readStyles() && book.readStrings() &&
-                    book.readSheet(rows);
-    error = book.error;
-    if (!ok)
-        rows.clear();
-    return ok ? ReadResult::Done : book.result;
+    try {
+        Workbook book(limits, maxInflatedBytes);
+        const bool ok = book.open(bytes) && book.findParts() && book.readStyles() && book.readStrings() &&
+                        book.readSheet(rows);
+        error = book.error;
+        if (!ok)
+            rows.clear();
+        return ok ? ReadResult::Done : book.result;
+    } catch (const std::bad_alloc&) {
+        // Reading a workbook must never end the program: what was read goes back.
+        rows = QList<csv::Row>();
+        return ReadResult::OutOfMemory;
+    }
 }
 
 QString NumberText(double value) {

@@ -16,6 +16,8 @@ namespace xlsx {
 // as a zip bomb. A sheet of several hundred thousand of our own rows stays below it, and the
 // XML reader may hold one token of up to this size (twice as many bytes as text).
 inline constexpr qint64 kMaxInflatedBytes = qint64(256) << 20;
+// The most rows a sheet has; a row numbered past it, or counted on past it, breaks the workbook.
+inline constexpr int kMaxRowNumber = 1 << 20;
 
 enum class ReadResult {
     Done,
@@ -24,11 +26,14 @@ enum class ReadResult {
     TooLarge,    // inflates past kMaxInflatedBytes
     TooMany,     // past one of the table limits of csv_format.h (see `error`)
     TooManyStrings, // claims or holds more shared strings than the cell limit
+    OutOfMemory,    // the machine could not hold it
 };
 
 // Reads the first sheet of the workbook in bytes. Rows carry their row number as their line;
 // rows the sheet leaves out are not made up, and neither are cells to the right of a row's
-// last one. On TooMany, `error` names the limit and the row.
+// last one. On TooMany, `error` names the limit and the row. The text of all cells together,
+// each use of a shared string counted, stays within limits.textChars. Never ends the program
+// for lack of memory.
 ReadResult ReadFirstSheet(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseError& error,
                           const csv::Limits& limits = csv::Limits(), qint64 maxInflatedBytes = kMaxInflatedBytes);
 

@@ -18,6 +18,10 @@ QString ShownCell(const QString& text) {
     return text.size() <= kShownCellChars ? text : text.left(kShownCellChars) + QString::fromUtf8("…");
 }
 
+QColor OffBalanceColour() {
+    return QColor(0xc0, 0x00, 0x00);
+}
+
 void ImportGroupsModel::setPlan(const ImportPlan* plan) {
     beginResetModel();
     m_plan = plan;
@@ -123,10 +127,15 @@ QVariant ImportGroupsModel::data(const QModelIndex& index, int role) const {
         return {};
     if (index.internalId() == kGroupItem)
         return groupData(m_groups[size_t(index.row())], index.column(), role);
+    const Group& group = m_groups[size_t(index.internalId() - 1)];
+    const PlannedRow& row = m_plan->rows[group.rows[size_t(index.row())]];
+    if (role == Qt::ForegroundRole && row.offBalance)
+        return OffBalanceColour();
+    if (role == Qt::ToolTipRole && row.offBalance)
+        return QCoreApplication::translate("ImportGroupsModel", "这一行的余额不等于上一行的余额加本行金额");
     if (role != Qt::DisplayRole)
         return {};
-    const Group& group = m_groups[size_t(index.internalId() - 1)];
-    return rowData(m_plan->rows[group.rows[size_t(index.row())]], index.column());
+    return rowData(row, index.column());
 }
 
 bool ImportGroupsModel::setData(const QModelIndex& index, const QVariant& value, int role) {

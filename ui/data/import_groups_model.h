@@ -4,6 +4,7 @@
 #include "ledger/exchange/exchange.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 
 #include <functional>
 #include <vector>
@@ -13,6 +14,8 @@
 inline constexpr int kShownCellChars = csv::kPreviewCellChars;
 // The text cut to kShownCellChars, with an ellipsis when it was longer.
 QString ShownCell(const QString& text);
+// The colour of a statement row its balance column contradicts, wherever the preview shows it.
+QColor OffBalanceColour();
 
 // The preview's groups as a two-level tree: each group that has rows (将导入 12 条, 重复 3 条...),
 // and under it its rows with their line, what they would store, why, and the category each will

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -65,11 +66,24 @@ QString linesText(const QList<int>& lines) {
     return shown.join(QCoreApplication::translate("ImportPreviewDialog", "、"));
 }
 
-// The bill's own summary beside what was read. Empty when the bill has none.
-QString billCheckText(const ImportPlan& plan, bool& differs) {
-    differs = false;
-    if (!plan.summary.present)
+// The rows a statement's balance column contradicts, as a sentence; empty when there are none.
+QString balanceCheckText(const ImportPlan& plan) {
+    if (plan.offBalanceLines.isEmpty())
         return QString();
+    return QCoreApplication::translate("ImportPreviewDialog",
+                                       "有 %n 行的余额不等于上一行的余额加本行金额：第 %1 行（红色），"
+                                       "金额可能读错了，请核对对账单。",
+                                       nullptr, int(plan.offBalanceLines.size()))
+        .arg(linesText(plan.offBalanceLines));
+}
+
+// The bill's own summary beside what was read, and the rows the balances contradict. Empty when
+// the bill has no summary and the balances agree.
+QString billCheckText(const ImportPlan& plan, bool& differs) {
+    const QString balances = balanceCheckText(plan);
+    differs = !balances.isEmpty();
+    if (!plan.summary.present)
+        return balances;
     QStringList said;
     QStringList read;
     if (plan.summary.count >= 0)
@@ -96,6 +110,8 @@ QString billCheckText(const ImportPlan& plan, bool& differs) {
                           "读到的笔数与账单所说的不符：请查看第 %1 行（列数与标题行不同或无法读取）。")
                           .arg(linesText(plan.oddLines));
     }
+    if (!balances.isEmpty())
+        text += u'\n' + balances;
     return text;
 }
 
@@ -278,6 +294,7 @@ void ImportPreviewDialog::showTotals() {
     const int shown = int(std::min<qsizetype>(m_plan.accepted.size(), kPreviewRows));
     m_preview->setRowCount(shown);
     const CategoryResolver categories = ResolverAfterImport(m_plan);
+    const QSet<int> offBalance(m_plan.offBalanceLines.cbegin(), m_plan.offBalanceLines.cend());
     for (int r = 0; r < shown; ++r) {
         const LedgerEntry& e = m_plan.accepted[r];
         m_preview->setItem(r, 0, new QTableWidgetItem(QString::number(m_plan.acceptedLines[r])));
@@ -290,6 +307,9 @@ void ImportPreviewDialog::showTotals() {
         }
         m_preview->setItem(r, kLedgerColumnCount + 1,
                            new QTableWidgetItem(PlannedCategoryText(m_plan, categories, e)));
+        if (offBalance.contains(m_plan.acceptedLines[r]))
+            for (int c = 0; c <= kLedgerColumnCount + 1; ++c)
+                m_preview->item(r, c)->setForeground(OffBalanceColour());
     }
     m_preview->resizeColumnsToContents();
 
