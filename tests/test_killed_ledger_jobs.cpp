@@ -1,7 +1,8 @@
 // The ledger's longer jobs killed at random moments: an import, a password change (with the
-// renewal of the backups) and a restore. After each kill the next open must find every
-// acknowledged entry, and, when the ledger is protected, no copy in the clear beside it (the copy
-// a restore kept of the ledger it replaced is the user's, not such a copy).
+// renewal of the backups and the sealing of the copies restores kept) and a restore. After each
+// kill the next open must find every acknowledged entry, and, when the ledger is protected, no
+// copy in the clear beside it, the copies restores kept included; those are never lost, and their
+// entries stay as they were.
 
 #include "ledger/book/app_state.h"
 #include "ledger/book/ledger.h"
@@ -18,6 +19,7 @@
 #include "ui/window/ledger_start.h"
 #include "ui/window/ui_texts.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <poll.h>
 
@@ -93,8 +96,10 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
             report(out, "?W " + next.toUtf8().toHex());
             // The run's start-up password stays as it was after a change; the old one is ours to know.
             toolkit.inputAnswers = {current, next, next}; // old, new, and the new one again
+            const qsizetype said = toolkit.messageTexts().size();
             PasswordSettings(state, ledger, toolkit);
-            ok = toolkit.messageTexts().value(toolkit.messageTexts().size() - 1) == QString::fromUtf8(kPasswordSet);
+            // The result comes first; what became of the kept copies may follow it.
+            ok = toolkit.messageTexts().value(said) == QString::fromUtf8(kPasswordSet);
             current = ok ? next : current;
         } else {
             const int s = int(rng.bounded(sources.size()));
@@ -257,14 +262,13 @@ void waitThenKill(Child& jobs, QRandomGenerator& rng, double& opTimeUs, QByteArr
     jobs.finish();
 }
 
-// Files below the folder other than the ledger and the copies restores kept, holding entries in
-// the clear.
+// Files below the folder other than the ledger, holding entries in the clear.
 QStringList clearCopiesBelow(const QString& folder, const QString& ledger) {
     QStringList found;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        if (QFileInfo(file) == QFileInfo(ledger) || file.contains(QStringLiteral("-before-restore")))
+        if (QFileInfo(file) == QFileInfo(ledger))
             continue;
         if (fileBytes(file).contains(gb(kMarker)))
             found << QFileInfo(file).fileName();
@@ -278,6 +282,43 @@ class KilledLedgerJobsTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QList<Source> m_sources;
+    struct Kept {
+        QByteArray hash; // of the file's bytes when its entries were last read
+        QSet<QString> reasons;
+    };
+    QHash<QString, Kept> m_kept; // every copy a restore kept, by name, with its entries when first seen
+
+    // Every copy a restore kept is still there, opens with a password of the run and holds the
+    // entries it held when first seen; read again only when its bytes changed (sealed again).
+    QString checkKeptCopies(const QString& ledger, const QString& password) {
+        const QStringList candidates = {password, QString(), QStringLiteral("pw1"), QStringLiteral("密码2"),
+                                        QStringLiteral("源密码")};
+        QSet<QString> present;
+        for (const BackupFile& file : ListBackupFiles(ledger)) {
+            if (!file.beforeRestore)
+                continue;
+            const QString name = QFileInfo(file.path).fileName();
+            present.insert(name);
+            const QByteArray hash = QCryptographicHash::hash(fileBytes(file.path), QCryptographicHash::Sha256);
+            const auto known = m_kept.constFind(name);
+            if (known != m_kept.cend() && known->hash == hash)
+                continue;
+            Ledger copy(KeyCost::FastForTests);
+            const auto opens = std::find_if(candidates.cbegin(), candidates.cend(), [&](const QString& c) {
+                return copy.open(file.path, c) == LedgerStatus::Ok;
+            });
+            if (opens == candidates.cend())
+                return QStringLiteral("the kept copy %1 opens with no password of the run").arg(name);
+            const QSet<QString> reasons = reasonsOf(copy);
+            if (known != m_kept.cend() && known->reasons != reasons)
+                return QStringLiteral("the kept copy %1 holds other entries now").arg(name);
+            m_kept.insert(name, {hash, reasons});
+        }
+        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+            if (!present.contains(it.key()))
+                return QStringLiteral("the kept copy %1 is gone").arg(it.key());
+        return QString();
+    }
 
     bool makeSource(const QString& name, const QString& password, const QStringList& reasons) {
         const QString path = m_dir.filePath(name);
@@ -338,6 +379,9 @@ class KilledLedgerJobsTest : public QObject {
         model.password = isProtected ? password : QString();
         // Counted with the ledger closed again, as it lies on the disk between runs.
         book.close();
+        const QString keptWrong = checkKeptCopies(ledger, password);
+        if (!keptWrong.isEmpty())
+            return keptWrong;
         if (isProtected) {
             const QStringList left = clearCopiesBelow(QFileInfo(ledger).absolutePath(), ledger);
             clear += int(left.size());
@@ -398,9 +442,9 @@ private Q_SLOTS:
                                                      .arg(wrong)));
         }
         qInfo("killed ledger jobs: %d kills in %lld ms, %d jobs acknowledged (import %d, password %d, restore %d), "
-              "lost entries %d, clear copies left %d, about %d us per job, seed %u",
+              "lost entries %d, clear copies left %d, kept copies %lld (none lost), about %d us per job, seed %u",
               kills, timer.elapsed(), acknowledged, byKind.value('I'), byKind.value('W'), byKind.value('S'), lost,
-              clear, int(opTimeUs), seed);
+              clear, qlonglong(m_kept.size()), int(opTimeUs), seed);
         QVERIFY(kills >= 40);
         QVERIFY(byKind.value('I') > 0 && byKind.value('W') > 0 && byKind.value('S') > 0);
     }

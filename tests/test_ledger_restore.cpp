@@ -8,6 +8,7 @@
 #include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/window/ledger_messages.h"
+#include "tests/support/small_ledgers.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,44 +16,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using namespace smallledgers;
 
-LedgerEntry entry(const QString& reason) {
-    return {QStringLiteral("2026-12-01"), QStringLiteral("支出"), reason, QStringLiteral("1"), QString()};
-}
+namespace {
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A closed ledger at path holding one entry per reason, protected when password is given.
-bool makeLedger(const QString& path, const QStringList& reasons, const QString& password) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    Ledger ledger(KeyCost::FastForTests);
-    if (ledger.create(path) != LedgerStatus::Ok)
-        return false;
-    for (const QString& r : reasons)
-        if (ledger.append(entry(r)) != LedgerStatus::Ok)
-            return false;
-    return password.isEmpty() || ledger.changePassword(QString(), password) == Ledger::PasswordResult::Set;
-}
-
-QStringList reasonsOf(const Ledger& ledger) {
-    QStringList out;
-    for (const LedgerEntry& e : ledger.entries())
-        out << e.reason;
-    return out;
-}
-
 QStringList reasonsIn(const QString& path, const QString& password) {
     Ledger ledger(KeyCost::FastForTests);
-    QStringList out;
     if (ledger.open(path, password) != LedgerStatus::Ok)
         return {QStringLiteral("<does not open>")};
-    for (const LedgerEntry& e : ledger.entries())
-        out << e.reason;
-    return out;
+    return reasonsOf(ledger);
 }
 
 // Every file of the backup folder with its bytes.

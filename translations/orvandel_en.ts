@@ -1997,6 +1997,32 @@ Read now: %2</translation>
         <source>两次输入的新密码不一致，密码没有改变。</source>
         <translation>The two new passwords differ; the password was not changed.</translation>
     </message>
+    <message numerus="yes">
+        <source>恢复前保留的 %n 个账本副本已和账本一样取消了密码。</source>
+        <translation>
+            <numerusform>The copy of the ledger kept before a restore no longer has a password either, like the ledger.</numerusform>
+            <numerusform>The %n copies of the ledger kept before restores no longer have a password either, like the ledger.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>恢复前保留的 %n 个账本副本已改用新密码加密。</source>
+        <translation>
+            <numerusform>The copy of the ledger kept before a restore is now encrypted with the new password.</numerusform>
+            <numerusform>The %n copies of the ledger kept before restores are now encrypted with the new password.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>以下恢复前保留的账本副本用的不是旧密码，没有改动，仍要用它自己的密码打开：
+%1</source>
+        <translation>These copies of the ledger kept before a restore have a password other than the old one; they were not changed and still open with their own password:
+%1</translation>
+    </message>
+    <message>
+        <source>以下恢复前保留的账本副本未能随账本改变密码，仍是原样，没有删除：
+%1</source>
+        <translation>The password of these copies of the ledger kept before a restore could not be changed with the ledger&apos;s; they are as they were and were not deleted:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PrintSheet</name>

@@ -6,6 +6,7 @@
 
 #include "ledger/book/app_state.h"
 #include "ledger/book/gb18030_text.h"
+#include "ledger/book/kept_copies.h"
 #include "ledger/book/ledger.h"
 #include "ledger/book/ledger_backup.h"
 #include "ledger/book/ledger_changes.h"

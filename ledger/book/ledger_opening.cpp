@@ -27,13 +27,21 @@ LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& 
     }
     // A run killed during a restore, a backup or a protection change finishes here.
     TidyLedgerFolder(ledger);
+    SealKeptCopiesInClear(ledger, password);
     return LedgerStatus::Ok;
 }
 
 Ledger::PasswordResult PasswordChange(Ledger& ledger, const QString& path, const QString& oldPassword,
-                                      const QString& newPassword) {
+                                      const QString& newPassword, KeptCopiesSealing* kept) {
     const bool current = ledger.isOpen() && QFileInfo(ledger.path()) == QFileInfo(path);
     if (!current && ledger.open(path, oldPassword) != LedgerStatus::Ok)
         return Ledger::PasswordResult::OldPasswordWrong;
-    return ledger.changePassword(oldPassword, newPassword);
+    const Ledger::PasswordResult result = ledger.changePassword(oldPassword, newPassword);
+    if (result != Ledger::PasswordResult::Set)
+        return result;
+    // No file beside the ledger may open without its password, and none a restore kept is lost.
+    KeptCopiesSealing sealing = SealKeptCopiesAfterPasswordChange(ledger, oldPassword, newPassword);
+    if (kept)
+        *kept = std::move(sealing);
+    return result;
 }

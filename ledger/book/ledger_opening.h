@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/book/ledger.h"
+#include "ledger/book/kept_copies.h"
 
 #include <QString>
 
@@ -27,11 +28,13 @@ struct OpenSteps {
 };
 
 // Opens path with password. A failed move to today's format leaves the old one working; it is
-// tried again at the next open.
+// tried again at the next open. A writer's open also seals, under password, a copy a restore kept
+// that it finds in the clear beside the protected ledger.
 LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& password, OpenFor purpose,
                             const OpenSteps& steps = {});
 
 // Verifies oldPassword, sets newPassword (empty: none) and opens the ledger at path again with it.
-// When the ledger holds another file, or none, path is opened with oldPassword first.
+// When the ledger holds another file, or none, path is opened with oldPassword first. Once set,
+// the copies restores kept follow the new protection; kept says what became of them.
 Ledger::PasswordResult PasswordChange(Ledger& ledger, const QString& path, const QString& oldPassword,
-                                      const QString& newPassword);
+                                      const QString& newPassword, KeptCopiesSealing* kept = nullptr);

@@ -3,10 +3,7 @@
 #include "ledger/exchange/ledger_import.h"
 #include "ledger/book/ledger_texts.h"
 #include "ledger/exchange/statement_rules.h"
-#include "ledger/ledger_import.h"
-#include "ledger/ledger_texts.h"
-#include "ledger/money.h"
-#include "ledger/statement_rules.h"
+#include "ledger/book/money.h"
 
 #include <QCoreApplication>
 

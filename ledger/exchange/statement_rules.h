@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ledger/book/ledger_entry.h"
-#include "ledger/import_amount.h"
-#include "ledger/ledger_entry.h"
+#include "ledger/exchange/import_amount.h"
 
 #include <QDate>
 #include <QList>

@@ -57,6 +57,10 @@ bool RecordFileEngine::looksLikeLedgerFile(const QString& path) {
     return classifyBadFile(path) == EngineError::Damaged;
 }
 
+KeyDerivationCost RecordFileEngine::keyDerivationCost() const {
+    return d->cost;
+}
+
 bool RecordFileEngine::flushFolder(const QString& folderPath) const {
     // SQLite's own layer knows how to make a folder durable on each platform: deleting a file
     // with the sync flag flushes its folder where the platform needs that.

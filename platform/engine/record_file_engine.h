@@ -176,6 +176,9 @@ public:
     static bool readProtectionSalt(const QString& path, QByteArray& salt);
     // The current file's salt, empty when it is in the clear or nothing is open.
     QByteArray currentProtectionSalt() const;
+    // What a new password's key costs with this engine: another engine sealing a file beside the
+    // current one uses the same.
+    KeyDerivationCost keyDerivationCost() const;
     // Makes the names in a folder durable (a new, renamed or deleted file survives a power cut).
     bool flushFolder(const QString& folderPath) const;
 

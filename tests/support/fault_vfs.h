@@ -7,6 +7,9 @@
 //    At a chosen event it "cuts the power": it works out, for every file it saw, what the disk
 //    would hold (everything not yet synced dropped, or torn at random), and from then on fails
 //    every change. A deleted file counts as still there until its folder is synced.
+//    With followRenames set it also follows the renames and removals the program makes outside
+//    SQLite, by each file's identity (device and file number): a new name counts only once its
+//    folder is synced, the old one until then (POSIX only).
 // One instance per test process, registered under the name "faulty".
 
 #include <QByteArray>
@@ -18,6 +21,10 @@
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -35,6 +42,7 @@ struct Inode {
     };
     QByteArray durable; // what the disk holds for certain: the content at the last sync
     QList<Pending> pending;
+    QByteArray id;      // device and file number, when renames are followed
 
     static void apply(QByteArray& bytes, const Pending& p, qsizetype limit = -1) {
         if (p.truncate) {
@@ -58,6 +66,19 @@ struct PathState {
     std::shared_ptr<Inode> durableEntry; // what it refers to after a power cut
 };
 
+// The file's identity on its device; empty when there is no file (or no way to tell).
+inline QByteArray fileIdentity(const QByteArray& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return QByteArray();
+#else
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QByteArray();
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+#endif
+}
+
 struct State {
     sqlite3_vfs vfs{};
     sqlite3_vfs* base = nullptr;
@@ -80,12 +101,15 @@ struct State {
     long cutAt = -1;         // the event before which the power goes
     bool dead = false;       // the power is gone
     bool tear = false;       // unsynced writes torn at random rather than all dropped
+    bool followRenames = false; // see above; set before startRecording
     QRandomGenerator tearRandom{1};
     QList<long> durabilityPoints; // event numbers of syncs and deletions
     QHash<QByteArray, PathState> paths;
     QHash<QByteArray, std::optional<QByteArray>> afterCut; // path -> bytes after the cut
 
     void reset() {
+        if (base && sqlite3_vfs_find(nullptr) == &vfs)
+            sqlite3_vfs_register(base, 1);
         failPath.clear();
         failCode = SQLITE_FULL;
         goodWritesLeft = -1;
@@ -98,6 +122,7 @@ struct State {
         cutAt = -1;
         dead = false;
         tear = false;
+        followRenames = false;
         durabilityPoints.clear();
         paths.clear();
         afterCut.clear();
@@ -129,7 +154,49 @@ struct State {
         return false;
     }
 
+    // Every file in folder as it stands is there for certain: the state before a recorded job.
+    void trackFolder(const QString& folder) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QByteArray path = QFile::encodeName(dir.absoluteFilePath(name));
+            auto inode = std::make_shared<Inode>();
+            QFile disk(QString::fromUtf8(path));
+            if (disk.open(QIODevice::ReadOnly))
+                inode->durable = disk.readAll();
+            inode->id = fileIdentity(path);
+            paths[path] = {inode, inode};
+        }
+    }
+
+    // Where the files we know lie now: a rename or removal made outside SQLite moves a name to
+    // the file, or takes it away; what the names referred to at the last folder sync stays.
+    void followRenamesNow() {
+        if (!followRenames || !recording)
+            return;
+        QHash<QByteArray, std::shared_ptr<Inode>> byId;
+        QList<QString> folders;
+        for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+            if (it->current && !it->current->id.isEmpty())
+                byId.insert(it->current->id, it->current);
+            const QString folder = QFileInfo(QString::fromUtf8(it.key())).absolutePath();
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+        for (auto it = paths.begin(); it != paths.end(); ++it)
+            it->current = byId.value(fileIdentity(it.key()));
+        for (const QString& folder : std::as_const(folders)) {
+            const QDir dir(folder);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                const QByteArray path = QFile::encodeName(dir.absoluteFilePath(name));
+                const std::shared_ptr<Inode> inode = byId.value(fileIdentity(path));
+                if (inode && !paths.contains(path))
+                    paths[path].current = inode; // a new name: not there after a cut until synced
+            }
+        }
+    }
+
     void syncFolder(const QByteArray& folder) {
+        followRenamesNow();
         for (auto it = paths.begin(); it != paths.end(); ++it)
             if (QFileInfo(QString::fromUtf8(it.key())).absolutePath().toUtf8() == folder)
                 it->durableEntry = it->current;
@@ -152,10 +219,18 @@ struct State {
     }
 
     void cut() {
+        followRenamesNow();
         dead = true;
+        // A rename reaches the disk whole or not at all: with renames followed, the dice are cast
+        // once per folder, not per name.
+        QHash<QString, bool> folderReached;
         for (auto it = paths.begin(); it != paths.end(); ++it) {
             std::shared_ptr<Inode> entry = it->durableEntry;
-            if (tear && it->current != it->durableEntry && tearRandom.bounded(2u))
+            const QString folder = QFileInfo(QString::fromUtf8(it.key())).absolutePath();
+            if (followRenames && tear && !folderReached.contains(folder))
+                folderReached.insert(folder, tearRandom.bounded(2u) == 1);
+            if (tear && it->current != it->durableEntry &&
+                (followRenames ? folderReached.value(folder) : tearRandom.bounded(2u) == 1))
                 entry = it->current; // the folder change happened to reach the disk
             afterCut[it.key()] = entry ? std::optional<QByteArray>(imageOf(*entry)) : std::nullopt;
         }
@@ -319,6 +394,7 @@ inline int xOpenImpl(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags,
     file->dirSyncDue = (flags & SQLITE_OPEN_CREATE) &&
                        (type == SQLITE_OPEN_MAIN_JOURNAL || type == SQLITE_OPEN_SUPER_JOURNAL || type == SQLITE_OPEN_WAL);
     if (s.recording && name) {
+        s.followRenamesNow();
         PathState& p = s.paths[*file->path];
         if (!p.current) {
             p.current = std::make_shared<Inode>();
@@ -329,6 +405,8 @@ inline int xOpenImpl(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags,
                 if (!p.durableEntry)
                     p.durableEntry = p.current; // there before the recording began
             }
+            if (s.followRenames)
+                p.current->id = fileIdentity(*file->path);
         }
         *file->inode = p.current;
     }
@@ -370,6 +448,12 @@ inline int xGetLastError(sqlite3_vfs*, int size, char* out) {
 }
 inline int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
     return state().base->xCurrentTimeInt64(state().base, out);
+}
+
+// Makes the VFS SQLite's default, so every connection of the program goes through it, also those
+// a test cannot reach to set it; reset() makes the platform's own the default again.
+inline void makeDefault() {
+    sqlite3_vfs_register(&state().vfs, 1);
 }
 
 // Registers the VFS once (not as the default); returns its name.

@@ -5,12 +5,46 @@
 #include "ui/window/ledger_messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
 void wipe(QString& secret) {
     secret.fill(QChar(0));
     secret.clear();
+}
+
+QString listed(const QStringList& paths) {
+    QStringList shown;
+    for (const QString& path : paths)
+        shown.append(QDir::toNativeSeparators(path));
+    return shown.join(QLatin1Char('\n'));
+}
+
+// What became of the copies restores kept, said after the result; empty when there were none to
+// change. Each copy left as it was is named once.
+QString keptCopiesText(const KeptCopiesSealing& kept) {
+    QStringList parts;
+    const int sealed = int(kept.sealed.size());
+    if (sealed > 0)
+        parts.append(kept.passwordRemoved
+                         ? QCoreApplication::translate("PasswordSettings",
+                                                       "恢复前保留的 %n 个账本副本已和账本一样取消了密码。",
+                                                       nullptr, sealed)
+                         : QCoreApplication::translate("PasswordSettings",
+                                                       "恢复前保留的 %n 个账本副本已改用新密码加密。", nullptr,
+                                                       sealed));
+    if (!kept.unknown.isEmpty())
+        parts.append(QCoreApplication::translate("PasswordSettings",
+                                                 "以下恢复前保留的账本副本用的不是旧密码，没有改动，"
+                                                 "仍要用它自己的密码打开：\n%1")
+                         .arg(listed(kept.unknown)));
+    if (!kept.failed.isEmpty())
+        parts.append(QCoreApplication::translate("PasswordSettings",
+                                                 "以下恢复前保留的账本副本未能随账本改变密码，仍是原样，"
+                                                 "没有删除：\n%1")
+                         .arg(listed(kept.failed)));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace
@@ -49,8 +83,9 @@ void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
     }
     BackUpBeforeChange(state.backup, ledger, toolkit);
     // The ledger tells its listeners a reset: the file was opened again, or is closed now.
+    KeptCopiesSealing kept;
     const Ledger::PasswordResult result =
-        PasswordChange(ledger, ledgerPath(state), *oldPassword, *newPassword);
+        PasswordChange(ledger, ledgerPath(state), *oldPassword, *newPassword, &kept);
     wipe(*oldPassword);
     wipe(*newPassword);
     // Copies taken before, in the clear or under the old password, give way to one fresh copy.
@@ -58,4 +93,6 @@ void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
         TellBackupFailure(state.backup, toolkit,
                           RenewBackupsAfterProtectionChange(state.backup, ledger, toolkit.currentDateTime()));
     toolkit.messageBox(PasswordResultText(result), kBoxPlain, QString());
+    if (kept.anything())
+        toolkit.messageBox(keptCopiesText(kept), kBoxPlain, QString());
 }
