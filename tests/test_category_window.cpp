@@ -295,6 +295,13 @@ void CategoryWindowTest::reasonsCountedOffTheWindowsThread() {
     QTRY_VERIFY(!tab->isCountingReasons());
     QCOMPARE(column(tab->未分类原因表, 0),
              (QStringList{u("新电脑"), u("房租"), u("午饭"), u("瑞幸咖啡"), u("早餐")}));
+
+    // The other kind: the expenses go at once, none of them to be given an income rule.
+    tab->收支类别组合框->setCurrentIndex(1);
+    QVERIFY(tab->isCountingReasons());
+    QCOMPARE(tab->未分类原因表->topLevelItemCount(), 0);
+    QTRY_VERIFY(!tab->isCountingReasons());
+    QCOMPARE(column(tab->未分类原因表, 0), QStringList{u("工资")});
 }
 
 void CategoryWindowTest::rulesEditorReCategorises() {

@@ -352,7 +352,15 @@ void CategoryTab::fillReasons() {
         reasonsCounted(std::move(reasons), true);
         return;
     }
-    // The list shown stays meanwhile: a choice made from it still names real reasons.
+    // The list shown stays meanwhile, a choice made from it still naming real reasons; but not
+    // the other kind's, whose reasons would be given rules of this kind.
+    if (m_reasonsKind != kind()) {
+        m_reasons.clear();
+        m_reasonsShown = 0;
+        const QSignalBlocker quiet(未分类原因表);
+        未分类原因表->clear();
+        更多原因按钮->setVisible(false);
+    }
     原因说明->setText(tr("正在统计未分类的原因…"));
     m_counting.start([](const Ledger& ledger, const std::atomic<bool>& cancel, QList<ReasonTally>& out) {
         return UncategorisedReasons(ledger, out, &cancel);
@@ -365,6 +373,7 @@ void CategoryTab::reasonsCounted(QList<ReasonTally>&& reasons, bool current) {
         return;
     }
     m_reasons.clear();
+    m_reasonsKind = kind();
     for (ReasonTally& r : reasons)
         if (r.kind == kind())
             m_reasons.append(std::move(r));

@@ -110,6 +110,7 @@ private:
 
     Program m_p;
     QList<ReasonTally> m_reasons; // 未分类 of the shown kind, biggest first
+    CategoryKind m_reasonsKind = CategoryKind::Expense;
     qsizetype m_reasonsShown = 0;
     QSet<QString> m_chosenReasons; // chosen before the list was read again
     BackgroundPass<QList<ReasonTally>> m_counting;
