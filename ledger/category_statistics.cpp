@@ -1,5 +1,6 @@
 #include "ledger/category_statistics.h"
 
+#include "ledger/ledger_internal.h"
 #include "ledger/ledger_pass.h"
 #include "ledger/ledger_texts.h"
 #include "platform/conversions.h"
@@ -195,7 +196,7 @@ bool EntriesTouchedByRuleChange(const Ledger& ledger, const QList<CategoryRule>&
     QList<QByteArrayView> values;
     const int count = ledger.count();
     for (int number = 1; number <= count; ++number) {
-        if (!ledger.engine().recordValueViews(number, values))
+        if (!LedgerInternal::engine(ledger).recordValueViews(number, values))
             continue;
         const QByteArrayView reasonBytes = values.value(reason);
         const QByteArrayView remarkBytes = values.value(remark);

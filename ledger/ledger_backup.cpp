@@ -1,7 +1,7 @@
 #include "ledger/ledger_backup.h"
 
-#include "ledger/ledger.h"
 #include "ledger/ledger_files.h"
+#include "ledger/ledger_internal.h"
 #include "platform/record_file_engine.h"
 
 #include <QDir>
@@ -343,14 +343,6 @@ void TidyLedgerFolder(RecordFileEngine& engine) {
     }
 }
 
-BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now) {
-    return BackupBeforeFirstChange(backup, ledger.engine(), now);
-}
-
-BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now) {
-    return RenewBackupsAfterProtectionChange(backup, ledger.engine(), now);
-}
-
 void TidyLedgerFolder(Ledger& ledger) {
-    TidyLedgerFolder(ledger.engine());
+    TidyLedgerFolder(LedgerInternal::engine(ledger));
 }

@@ -1,6 +1,7 @@
 #include "ledger/ledger_filter.h"
 
 #include "ledger/ledger.h"
+#include "ledger/ledger_internal.h"
 #include "ledger/ledger_pass.h"
 #include "ledger/ledger_texts.h"
 #include "platform/conversions.h"
@@ -163,7 +164,7 @@ bool MatchRecordNumbers(const Ledger& ledger, const LedgerFilter& filter, QList<
         if (i % kStride == 0 && (ledger.stopRequested() || (cancel && cancel->load(std::memory_order_relaxed))))
             return false;
         const int number = count - i;
-        if (!ledger.engine().recordValueViews(number, values) || !mayHoldKeyword(values, bytes))
+        if (!LedgerInternal::engine(ledger).recordValueViews(number, values) || !mayHoldKeyword(values, bytes))
             continue;
         if (ledger.readEntry(number, entry) && filter.matches(entry))
             numbers.append(number);

@@ -1,6 +1,7 @@
 #include "ledger/ledger_opening.h"
 
 #include "ledger/ledger_backup.h"
+#include "ledger/ledger_internal.h"
 
 #include <QFileInfo>
 
@@ -19,8 +20,7 @@ LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& 
     // A ledger of an older format moves to today's once, after a copy as it was. A protected one
     // seals every record anew, seconds for a large one.
     if (ledger.upgradeDue()) {
-        if (steps.backUp)
-            steps.backUp();
+        LedgerInternal::backUpBeforeChange(ledger);
         ledger.upgrade(steps.progress);
         if (steps.progress)
             steps.progress(0, 0);
@@ -36,4 +36,8 @@ Ledger::PasswordResult PasswordChange(Ledger& ledger, const QString& path, const
     if (!current && ledger.open(path, oldPassword) != LedgerStatus::Ok)
         return Ledger::PasswordResult::OldPasswordWrong;
     return ledger.changePassword(oldPassword, newPassword);
+}
+
+Ledger::PasswordResult ProtectNewLedger(Ledger& ledger, const QString& password) {
+    return LedgerInternal::changePasswordWithoutCopy(ledger, QString(), password);
 }

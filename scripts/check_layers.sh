@@ -29,5 +29,15 @@ for layer in ui app; do
         status=1
     fi
 done
+# What lies behind the ledger's door (its engine, change guard, emitting side of the change
+# channel and the backups on the engine) is for the ledger layer's own code.
+for layer in ui app; do
+    found=$(grep -nE '#include "ledger/ledger_internal\.h"' "$layer"/*.h "$layer"/*.cpp 2>/dev/null || true)
+    if [ -n "$found" ]; then
+        echo "$layer/ must not include ledger/ledger_internal.h:"
+        echo "$found"
+        status=1
+    fi
+done
 [ $status -eq 0 ] && echo "layers: no lower layer includes a higher one"
 exit $status

@@ -2,6 +2,7 @@
 // message when a backup cannot be made.
 
 #include "ledger/ledger_backup.h"
+#include "ledger/ledger_internal.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"

@@ -5,6 +5,7 @@
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_import.h"
 #include "ledger/ledger.h"
+#include "ledger/ledger_internal.h"
 #include "ledger/ledger_restore.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/scripted_toolkit.h"
@@ -74,7 +75,7 @@ struct RestoreScene {
     }
     AppState state;
     Ledger ledger{KeyCost::FastForTests};
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
     ScriptedToolkit toolkit;
     QString error;
 };
@@ -454,7 +455,7 @@ void LedgerDataTest::restoreReplacesTheLedgerAndKeepsABackup() {
     QVERIFY2(s.restore(copy, QString()), qPrintable(s.error));
     QVERIFY(s.engine.isOpen());
     QCOMPARE(s.ledger.entries(), awkwardEntries());
-    QVERIFY(!s.state.backup.taken); // the restored ledger gets its own copy at its first change
+    QVERIFY(!s.ledger.backupTaken()); // the restored ledger gets its own copy at its first change
 
     const QList<BackupCopy> backups = ListBackups(ledger);
     QCOMPARE(backups.size(), 1);

@@ -3,6 +3,7 @@
 #include "ledger/app_state.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger.h"
+#include "ledger/ledger_internal.h"
 #include "ledger/ledger_restore.h"
 #include "platform/record_file_engine.h"
 #include "tests/support/fault_vfs.h"
@@ -77,14 +78,15 @@ struct Scene {
     }
     // One run's change: the automatic backup first, then an entry.
     bool change(const QString& reason) {
-        LedgerBackup run;
-        TellBackupFailure(run, toolkit, BackupBeforeFirstChange(run, book, toolkit.now));
+        LedgerInternal::forgetRunBackup(book); // a new run
+        TellBackupFailuresOnce(book, toolkit);
+        const bool changed = book.append(entry(reason)) == LedgerStatus::Ok && book.backupTaken();
         toolkit.now = toolkit.now.addSecs(60);
-        return run.taken && book.append(entry(reason)) == LedgerStatus::Ok;
+        return changed;
     }
     AppState state;
     Ledger book{KeyCost::FastForTests};
-    RecordFileEngine& engine = book.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(book);
     ScriptedToolkit toolkit;
     QString error;
     RestoreOutcome outcome;
@@ -147,8 +149,8 @@ private Q_SLOTS:
         for (int run = 0; run < kBackupsKept + 2; ++run)
             QVERIFY(s.change(QStringLiteral("r%1").arg(run)));
         QVERIFY(s.engine.setPassword(QStringLiteral("第三个")));
-        TellBackupFailure(s.state.backup, s.toolkit,
-                          RenewBackupsAfterProtectionChange(s.state.backup, s.engine, s.toolkit.now));
+        LedgerBackup run;
+        TellBackupFailure(run, s.toolkit, RenewBackupsAfterProtectionChange(run, s.engine, s.toolkit.now));
         TidyLedgerFolder(s.engine);
         QVERIFY(QFile::exists(s.outcome.keptCopy));
         QCOMPARE(readBytes(s.outcome.keptCopy), after.value(kept));

@@ -1,5 +1,6 @@
 #include "ledger/ledger.h"
 #include "ledger/ledger_changes.h"
+#include "ledger/ledger_internal.h"
 #include "ledger/ledger_statistics.h"
 
 #include <QTemporaryDir>
@@ -255,8 +256,8 @@ void LedgerStatisticsTest::listenersCanLeaveWhileTold() {
         changes.unsubscribe(id);
     });
     changes.subscribe([&](const LedgerChange&) { ++second; });
-    changes.reset();
-    changes.reset();
+    LedgerChangeTeller(changes).reset();
+    LedgerChangeTeller(changes).reset();
     QCOMPARE(first, 1);
     QCOMPARE(second, 2);
 }

@@ -1,5 +1,6 @@
 #include "ledger/app_state.h"
 #include "ledger/ledger.h"
+#include "ledger/ledger_internal.h"
 #include "ledger/ledger_opening.h"
 #include "platform/conversions.h"
 #include "platform/record_file_engine.h"
@@ -37,7 +38,7 @@ struct Start {
     QString runDirectory;
     AppState state;
     Ledger ledger{KeyCost::FastForTests};
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
     ScriptedToolkit toolkit;
 };
 

@@ -111,14 +111,13 @@ QList<bool> DueDialog::ticked() const {
 namespace {
 
 void settle(Program& p, const QList<DueOccurrence>& due, const QList<bool>& ticked) {
-    BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
     QList<LedgerEntry> booked;
     const LedgerStatus status = SettleOccurrences(p.ledger, due, ticked, &booked);
     // One entry is followed by the list itself; more come as a reset, which is the caller's to refill.
     if (status != LedgerStatus::Ok || booked.size() > 1)
         RefillLedgerList(p);
     if (status != LedgerStatus::Ok)
-        p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+        p.toolkit.messageBox(ShownText::fromTranslated(EngineFailureMessage(status, ledgerPath(p.state))), kBoxPlain, {});
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <memory>
+
 namespace {
 
 QString displayPath(const QString& path) {
@@ -120,11 +122,13 @@ void TellBackupFailure(LedgerBackup& backup, WindowToolkit& toolkit, const Backu
     if (!failure || backup.failureShown)
         return;
     backup.failureShown = true;
-    toolkit.messageBox(BackupFailureText(failure), kBoxPlain, QString());
+    toolkit.messageBox(ShownText::fromTranslated(BackupFailureText(failure)), kBoxPlain, {});
 }
 
-void BackUpBeforeChange(LedgerBackup& backup, Ledger& ledger, WindowToolkit& toolkit) {
-    TellBackupFailure(backup, toolkit, BackupBeforeFirstChange(backup, ledger, toolkit.currentDateTime()));
+void TellBackupFailuresOnce(Ledger& ledger, WindowToolkit& toolkit) {
+    auto run = std::make_shared<LedgerBackup>();
+    ledger.setBackupHooks({[&toolkit] { return toolkit.currentDateTime(); },
+                           [&toolkit, run](const BackupFailure& failure) { TellBackupFailure(*run, toolkit, failure); }});
 }
 
 namespace {
