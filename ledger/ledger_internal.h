@@ -29,6 +29,8 @@ struct LedgerInternal {
     static void backUpBeforeChange(Ledger& ledger) { ledger.backUpBeforeChange(); }
     // The run has no copy of the ledger now open: a restore put another ledger in its place.
     static void forgetRunBackup(Ledger& ledger) { ledger.m_backup.taken = false; }
+    // No copy wanted in this run: a test's fixture that makes a ledger file as an earlier run left it.
+    static void skipRunBackup(Ledger& ledger) { ledger.m_backup.taken = true; }
     // A password change without the run's copy first: on a ledger made just now (no copy of an
     // empty file), or where the copy is not what is measured.
     static Ledger::PasswordResult changePasswordWithoutCopy(Ledger& ledger, const QString& oldPassword,

@@ -1,5 +1,6 @@
 // --book-due end to end: the real program, started without a display, books what is due once.
 #include "ledger/ledger.h"
+#include "ledger/ledger_internal.h"
 #include "ledger/recurring_booking.h"
 #include "tests/support/program_process.h"
 
@@ -44,6 +45,7 @@ bool BookDueTest::makeLedger(const QString& password) {
     QDir().mkpath(QFileInfo(ledger()).absolutePath());
     {
         Ledger book(KeyCost::FastForTests);
+        LedgerInternal::skipRunBackup(book); // as an earlier run left it: no copies beside it
         if (book.create(ledger()) != LedgerStatus::Ok)
             return false;
         RecurringTemplate rent{book.newSetupId(SetupTemplates), QString::fromUtf8("支出"), QString::fromUtf8("房租"),

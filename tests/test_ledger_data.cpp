@@ -117,6 +117,7 @@ QString LedgerDataTest::makeLedger(const QString& folder, const QList<LedgerEntr
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("savedat.edb"));
     Ledger ledger(KeyCost::FastForTests);
+    LedgerInternal::skipRunBackup(ledger); // made as an earlier run left it: no copies beside it
     if (ledger.create(path) != LedgerStatus::Ok)
         return QString();
     for (const LedgerEntry& e : entries)

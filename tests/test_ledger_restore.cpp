@@ -31,6 +31,7 @@ QByteArray readBytes(const QString& path) {
 bool makeLedger(const QString& path, const QStringList& reasons, const QString& password) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     Ledger ledger(KeyCost::FastForTests);
+    LedgerInternal::skipRunBackup(ledger); // made as an earlier run left it: no copies beside it
     if (ledger.create(path) != LedgerStatus::Ok)
         return false;
     for (const QString& r : reasons)
