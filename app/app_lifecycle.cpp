@@ -13,8 +13,8 @@ namespace {
 
 // Shared by the close query and the menu item; only the question differs.
 void ConfirmAndExit(Program& p, const char* question) {
-    const int answer = p.toolkit.messageBox(QString::fromUtf8(question), kBoxOkCancelQuestion,
-                                            QString::fromUtf8(kConfirmTitle));
+    const int answer = p.toolkit.messageBox(ShownText::fromTranslated(AppText(question)), kBoxOkCancelQuestion,
+                                            UiShown(kConfirmTitle));
     if (answer != kButtonOk)
         return;
     p.ledger.close();

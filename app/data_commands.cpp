@@ -33,8 +33,8 @@ void print(const QString& line) {
 // The desktop, for a run without one: messages become lines on standard error, nothing is asked.
 class ConsoleToolkit final : public WindowToolkit {
 public:
-    int messageBox(const QString& text, int, const QString&) override {
-        say(text);
+    int messageBox(const ShownText& text, int, const ShownText&) override {
+        say(text.text());
         return kButtonOk;
     }
     std::optional<QString> inputBox(const QString&, const QString&, bool) override { return std::nullopt; }
@@ -71,9 +71,9 @@ enum class Opened { Yes, NoLedger, Failed };
 
 // Opens the ledger the window uses, through the window's own procedure. With none yet, a dry run
 // opens nothing and anything else creates an unprotected one, as an empty answer to the start-up
-// offer would. A writer takes the run's backup before an older format moves on.
-Opened openLedger(Ledger& ledger, LedgerBackup& backup, const QString& path, const DataCommandOptions& options,
-                  bool mayCreate, OpenFor purpose) {
+// offer would. A writer's ledger takes the run's backup before an older format moves on.
+Opened openLedger(Ledger& ledger, const QString& path, const DataCommandOptions& options, bool mayCreate,
+                  OpenFor purpose) {
     if (!Ledger::exists(path)) {
         if (!mayCreate)
             return Opened::NoLedger;
@@ -96,9 +96,7 @@ Opened openLedger(Ledger& ledger, LedgerBackup& backup, const QString& path, con
     // A file replaced or written by another program meanwhile: the command refuses and writes
     // nothing, not even a copy beside it (what it was to write is still where it came from).
     ledger.setKeepsRefusedChanges(false);
-    ConsoleToolkit console;
-    const OpenSteps steps{[&] { BackUpBeforeChange(backup, ledger, console); }, {}};
-    const LedgerStatus status = OpenLedgerFile(ledger, path, password, purpose, steps);
+    const LedgerStatus status = OpenLedgerFile(ledger, path, password, purpose);
     password.fill(QChar(0));
     if (status == LedgerStatus::Ok)
         return Opened::Yes;
@@ -118,8 +116,7 @@ int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
         return kWrongUse;
     }
     Ledger ledger;
-    LedgerBackup backup;
-    if (openLedger(ledger, backup, ledgerPath, options, true, OpenFor::Reading) != Opened::Yes)
+    if (openLedger(ledger, ledgerPath, options, true, OpenFor::Reading) != Opened::Yes)
         return kFailed;
     const QList<LedgerEntry> entries = ledger.entries();
     QString error;
@@ -200,10 +197,11 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     ImportOptions importOptions = DefaultImportOptions(source);
     if (!options.statement.isEmpty() && !forceStatementKind(source, options.statement, importOptions))
         return kWrongUse;
+    ConsoleToolkit console;
     Ledger ledger;
-    LedgerBackup backup;
+    TellBackupFailuresOnce(ledger, console);
     const Opened opened =
-        openLedger(ledger, backup, ledgerPath, options, options.yes, options.yes ? OpenFor::Writing : OpenFor::Reading);
+        openLedger(ledger, ledgerPath, options, options.yes, options.yes ? OpenFor::Writing : OpenFor::Reading);
     if (opened == Opened::Failed)
         return kFailed;
     const QList<LedgerEntry> existing = opened == Opened::Yes ? ledger.entries() : QList<LedgerEntry>();
@@ -222,8 +220,6 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
         return 0;
     }
     if (!plan.accepted.isEmpty()) {
-        ConsoleToolkit console;
-        BackUpBeforeChange(backup, ledger, console);
         // The rules the bill's own categories bring go in with the entries, or neither does.
         const SetupChange rules = BillRulesChange(ledger, plan);
         if (const LedgerStatus status = ledger.append(plan.accepted, rules); status != LedgerStatus::Ok) {
@@ -240,9 +236,10 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
 // For a cron job: books every occurrence due up to today, as 记入 with everything ticked. With no
 // ledger yet nothing can be due, and none is made.
 int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
+    ConsoleToolkit console;
     Ledger ledger;
-    LedgerBackup backup;
-    const Opened opened = openLedger(ledger, backup, ledgerPath, options, false, OpenFor::Writing);
+    TellBackupFailuresOnce(ledger, console);
+    const Opened opened = openLedger(ledger, ledgerPath, options, false, OpenFor::Writing);
     if (opened == Opened::Failed)
         return kFailed;
     QList<LedgerEntry> booked;
@@ -256,8 +253,6 @@ int runBookDue(const DataCommandOptions& options, const QString& ledgerPath) {
         }
         const QList<DueOccurrence> due = DueOccurrencesOf(ledger.setup(), QDate::currentDate(), &more);
         if (!due.isEmpty()) {
-            ConsoleToolkit console;
-            BackUpBeforeChange(backup, ledger, console);
             const LedgerStatus status = SettleOccurrences(ledger, due, QList<bool>(due.size(), true), &booked);
             if (status != LedgerStatus::Ok) {
                 say(EngineFailureMessage(status, ledgerPath));

@@ -1,4 +1,5 @@
 #include "app/app_lifecycle.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/controls.h"
 #include "app/app_texts.h"
 #include "app/start_program.h"
@@ -89,7 +90,7 @@ void AppLifecycleTest::destroyingTheWindowClosesTheLedger() {
     QTemporaryDir dir;
     AppState state;
     Ledger ledger(KeyCost::FastForTests);
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
     ScriptedToolkit toolkit;
     auto window = std::make_unique<MainWindow>();
     Program p{state, ledger, toolkit, *window, dir.path()};

@@ -1,6 +1,7 @@
 // --book-due end to end: the real program, started without a display, books what is due once.
 #include "ledger/book/ledger.h"
 #include "ledger/setup/recurring_booking.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/program_process.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ bool BookDueTest::makeLedger(const QString& password) {
     QDir().mkpath(QFileInfo(ledger()).absolutePath());
     {
         Ledger book(KeyCost::FastForTests);
+        LedgerInternal::skipRunBackup(book); // as an earlier run left it: no copies beside it
         if (book.create(ledger()) != LedgerStatus::Ok)
             return false;
         RecurringTemplate rent{book.newSetupId(SetupTemplates),

@@ -1,5 +1,6 @@
 #include "ledger/setup/budget_status.h"
 #include "ledger/book/ledger.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void monthSpendingFollowsTheTotalsRules();
     void statesOfTheMonth();
     void history();
+    void percentAndOverAroundTheLimit_data();
+    void percentAndOverAroundTheLimit();
     void crossingsAreToldOnce_data();
     void crossingsAreToldOnce();
     void watchFollowsModifyRemoveAndImport();
@@ -110,13 +113,56 @@ void BudgetStatusTest::history() {
     QCOMPARE(h.spent[2][1].toText(), QStringLiteral("520.00"));
 }
 
+// The one definition, exact to the last typed digit: at the amount is 100 % and not over.
+void BudgetStatusTest::percentAndOverAroundTheLimit_data() {
+    QTest::addColumn<QString>("spent");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("over");
+    QTest::newRow("nothing spent") << "0" << "100" << 0 << false;
+    QTest::newRow("a cent below") << "99.99" << "100" << 99 << false;
+    QTest::newRow("exactly at") << "100" << "100" << 100 << false;
+    QTest::newRow("exactly at, other digits") << "100.000" << "100.00" << 100 << false;
+    QTest::newRow("a cent over") << "100.01" << "100" << 100 << true;
+    QTest::newRow("a thousandth over") << "100.001" << "100" << 100 << true;
+    QTest::newRow("small amounts") << "0.29" << "0.01" << 2900 << true;
+    // A double with a little slack would call this 100 %, while it is not at the amount.
+    QTest::newRow("a hair below") << "99.99999999999" << "100" << 99 << false;
+    QTest::newRow("80% of an odd amount") << "80.008" << "100.01" << 80 << false;
+    QTest::newRow("just under 80%") << "80.007" << "100.01" << 79 << false;
+    QTest::newRow("a refund") << "-5" << "100" << 0 << false;
+    QTest::newRow("far over") << "1000000" << "1" << 100000000 << true;
+}
+
+void BudgetStatusTest::percentAndOverAroundTheLimit() {
+    QFETCH(QString, spent);
+    QFETCH(QString, limit);
+    QFETCH(int, percent);
+    QFETCH(bool, over);
+    const MoneySum s = MoneySum::fromText(spent);
+    const MoneySum l = MoneySum::fromText(limit);
+    QCOMPARE(BudgetPercent(s, l), percent);
+    QCOMPARE(BudgetOver(s, l), over);
+    QCOMPARE(BudgetReached(s, l, 100), percent >= 100);
+    QCOMPARE(BudgetReached(s, l, 80), percent >= 80);
+    BudgetState state;
+    state.spent = s;
+    state.limit = l;
+    QCOMPARE(state.over(), over);
+    QCOMPARE((BudgetCrossing{0, QString(), 100, s, l}.over()), over);
+}
+
 void BudgetStatusTest::crossingsAreToldOnce_data() {
     QTest::addColumn<QStringList>("amounts"); // saved one after another, all 午饭 this month
     QTest::addColumn<QStringList>("told");    // "threshold" per save that told something, "-" otherwise
     QTest::newRow("below 80%") << QStringList{"10", "69.99"} << QStringList{"-", "-"};
     QTest::newRow("exactly 80% is past it") << QStringList{"50", "30"} << QStringList{"-", "80"};
     QTest::newRow("80 then 100") << QStringList{"85", "15"} << QStringList{"80", "100"};
-    QTest::newRow("one save past both tells 100 only") << QStringList{"120", "5"} << QStringList{"100", "-"};
+    QTest::newRow("one save past both tells 100 only") << QStringList{"120", "5"} << QStringList{"100 over", "-"};
+    QTest::newRow("a cent below the limit tells 80") << QStringList{"50", "49.99"} << QStringList{"-", "80"};
+    QTest::newRow("exactly at the limit is 100, not over") << QStringList{"50", "50"} << QStringList{"-", "100"};
+    QTest::newRow("a cent over") << QStringList{"50", "50.01"} << QStringList{"-", "100 over"};
+    QTest::newRow("at the limit, then over") << QStringList{"100", "0.01"} << QStringList{"100", "100 over"};
     QTest::newRow("a refund and a new crossing are not told again")
         << QStringList{"90", "-20", "20"} << QStringList{"80", "-", "-"};
 }
@@ -132,11 +178,13 @@ void BudgetStatusTest::crossingsAreToldOnce() {
         const QList<BudgetCrossing> crossings = watch.after(change, kToday);
         QVERIFY(crossings.size() <= 1);
         if (change.kind == LedgerChange::Kind::Appended)
-            seen << (crossings.isEmpty() ? QStringLiteral("-") : QString::number(crossings.first().threshold));
+            seen << (crossings.isEmpty() ? QStringLiteral("-")
+                                         : QString::number(crossings.first().threshold) +
+                                               (crossings.first().over() ? QStringLiteral(" over") : QString()));
         for (const BudgetCrossing& c : crossings)
             QCOMPARE(c.name, u("餐饮/三餐"));
     });
-    l.ledger.announceReset(); // as an open does: the watch starts from the ledger as it is
+    LedgerInternal::announceReset(l.ledger); // as an open does: the watch starts from the ledger as it is
     for (const QString& amount : amounts)
         QCOMPARE(l.ledger.append(LedgerEntry{QStringLiteral("2026-12-10"), u("支出"), u("午饭"), amount, u("x")}),
                  LedgerStatus::Ok);
@@ -150,7 +198,7 @@ void BudgetStatusTest::watchFollowsModifyRemoveAndImport() {
     BudgetWatch watch(l.ledger);
     QList<BudgetCrossing> last;
     l.ledger.changes().subscribe([&](const LedgerChange& change) { last = watch.after(change, kToday); });
-    l.ledger.announceReset();
+    LedgerInternal::announceReset(l.ledger);
     QVERIFY(last.isEmpty()); // already-spent money is no crossing
 
     // A modify that moves an entry into this month and up to 90 tells 80%.
@@ -186,7 +234,7 @@ void BudgetStatusTest::nothingWithoutBudgets() {
     BudgetWatch watch(l.ledger);
     int told = 0;
     l.ledger.changes().subscribe([&](const LedgerChange& change) { told += int(watch.after(change, kToday).size()); });
-    l.ledger.announceReset();
+    LedgerInternal::announceReset(l.ledger);
     QCOMPARE(l.ledger.append(entry("2026-12-02", "支出", "午饭", "100000")), LedgerStatus::Ok);
     QCOMPARE(told, 0);
 }

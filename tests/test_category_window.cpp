@@ -14,6 +14,7 @@
 #include "ui/list/list_filter.h"
 #include "ui/entry/record_commands.h"
 #include "ui/window/status_bar_parts.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void rulesEditorReCategorises();
     void budgetsAgainstThisMonth();
     void budgetNoticeOnceThenPartFourAgain();
+    void noticeAndTabAgreeAroundTheLimit_data();
+    void noticeAndTabAgreeAroundTheLimit();
     void noNoticeWithoutBudgets();
     void saysWhyWhenTheLedgerCannotHoldCategories();
     void screenshots();
@@ -106,7 +109,7 @@ void CategoryWindowTest::init() {
     QVERIFY(program->start());
     QVERIFY(program->showWithEntries(toEntries(kLedger)));
     QVERIFY(EnsureDefaultCategories(ledger()));
-    program->state.backup = LedgerBackup();
+    LedgerInternal::forgetRunBackup(ledger()); // what was set up above came in an earlier run
 }
 
 void CategoryWindowTest::menuOpensOneWindowOnItsTab() {
@@ -134,10 +137,10 @@ void CategoryWindowTest::categoryEditsAreOneChangeAfterABackup() {
     CategoryTab* tab = open()->分类页;
     int reports = 0;
     ledger().changes().subscribe([&](const LedgerChange& c) { reports += c.kind == LedgerChange::Kind::SetupChanged; });
-    QVERIFY(!program->state.backup.taken);
+    QVERIFY(!ledger().backupTaken());
     program->toolkit.inputAnswers = {u("宠物")};
     tab->添加大类按钮->click();
-    QVERIFY(program->state.backup.taken);
+    QVERIFY(ledger().backupTaken());
     QCOMPARE(reports, 1);
     const qint64 pets = idOf(ledger(), "宠物");
     QVERIFY(pets != 0);
@@ -397,6 +400,45 @@ void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
     saveFromPanel("午饭", "1");
     QTest::qWait(50);
     QVERIFY(bar.partText(4).startsWith(u("已筛选")));
+}
+
+// The notice and the tab read "over" the same way: at the amount itself the budget is used 100 %
+// and not over, one cent past it is.
+void CategoryWindowTest::noticeAndTabAgreeAroundTheLimit_data() {
+    QTest::addColumn<QString>("amount"); // saved on top of this month's 63.00 against a budget of 100
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("a cent below") << "36.99" << u("预算提醒：“餐饮”本月已用 99.99，达到预算 100.00 的 80%") << "99%"
+                                  << "0.01" << false;
+    QTest::newRow("exactly at the limit")
+        << "37" << u("预算提醒：“餐饮”本月已用 100.00，达到预算 100.00 的 100%") << "100%" << "0.00" << false;
+    QTest::newRow("a cent over") << "37.01" << u("预算超支：“餐饮”本月已用 100.01，超出预算 0.01") << "100%"
+                                 << u("超出 0.01") << true;
+}
+
+void CategoryWindowTest::noticeAndTabAgreeAroundTheLimit() {
+    QFETCH(QString, amount);
+    QFETCH(QString, notice);
+    QFETCH(QString, percent);
+    QFETCH(QString, left);
+    QFETCH(bool, red);
+    open()->分类页->assignReasons(idOf(ledger(), "餐饮/三餐"), {u("午饭"), u("早餐")});
+    SetupChange change;
+    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("100")});
+    QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
+    saveFromPanel("午饭", amount.toLatin1().constData());
+    StatusBarParts& bar = program->window.statusParts();
+    QTRY_COMPARE(bar.partText(4), notice);
+    QCOMPARE(bar.part(4)->styleSheet().contains(QStringLiteral("#c00000")), red);
+    BudgetTab* tab = open("预算菜单项")->预算页;
+    QTRY_COMPARE(tab->预算表->item(0, 2)->text(),
+                 (MoneySum::fromText(QStringLiteral("63")) + MoneySum::fromText(amount)).toText());
+    QCOMPARE(qobject_cast<QProgressBar*>(tab->预算表->cellWidget(0, 3))->text(), percent);
+    QCOMPARE(tab->预算表->item(0, 4)->text(), left);
+    QCOMPARE(tab->预算表->item(0, 4)->foreground().color() == QColor(0xc0, 0, 0), red);
+    QCOMPARE(tab->预算表->item(0, 2)->foreground().color() == QColor(0xc0, 0, 0), red);
 }
 
 void CategoryWindowTest::noNoticeWithoutBudgets() {

@@ -162,7 +162,10 @@ std::unique_ptr<TestProgram> DataMenuTest::started(const QList<LedgerEntry>& ent
         t->toolkit.inputAnswers = {password, password};
     if (!t->start())
         return nullptr;
+    // The entries are as an earlier run left them: the run's first change still takes its copy.
+    LedgerInternal::skipRunBackup(t->ledger);
     t->ledger.append(entries);
+    LedgerInternal::forgetRunBackup(t->ledger);
     RefillLedgerList(t->p);
     return t;
 }

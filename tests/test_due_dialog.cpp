@@ -1,6 +1,7 @@
 // The dialog of occurrences due at start-up: 记入 with some unticked, 稍后, and no dialog at all
 // when nothing is due, the focus back on the reason box in every case.
 #include "ledger/setup/recurring_booking.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_program.h"
@@ -92,6 +93,7 @@ void DueDialogTest::bookTickedSkipUnticked() {
     t.toolkit.now = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
     QVERIFY(addTemplates(t.ledger, {monthlyTemplate(t.ledger, "房租", "2026-10-01"),
                                     monthlyTemplate(t.ledger, "话费", "2026-12-01")}));
+    LedgerInternal::forgetRunBackup(t.ledger); // the templates were set up in an earlier run
     const Answered seen = offer(t, [](DueDialog& d) {
         QVERIFY(d.bookButton()->isDefault());
         for (int row = 0; row < d.rowCount(); ++row)
@@ -107,7 +109,7 @@ void DueDialogTest::bookTickedSkipUnticked() {
     QCOMPARE(entryDates(t.ledger), QStringList({QString::fromUtf8("2026-10-01 房租"), QString::fromUtf8("2026-12-01 房租"),
                                                 QString::fromUtf8("2026-12-01 话费")}));
     QCOMPARE(t.window.list().rowCount(), 3);
-    QVERIFY(t.state.backup.taken);
+    QVERIFY(t.ledger.backupTaken());
     QVERIFY(t.toolkit.messageTexts().isEmpty());
     QTRY_VERIFY(reasonHasFocus(t.window));
     // Settled, the skipped one too: nothing is asked again.
@@ -129,6 +131,7 @@ void DueDialogTest::laterAsksAgain() {
     QVERIFY(t.start());
     QVERIFY(t.showWithEntries({}));
     QVERIFY(addTemplates(t.ledger, {monthlyTemplate(t.ledger, "房租", "2026-11-01")}));
+    LedgerInternal::forgetRunBackup(t.ledger); // the template was set up in an earlier run
     const Answered first = offer(t, [byEscape](DueDialog& d) {
         if (byEscape)
             QTest::keyClick(&d, Qt::Key_Escape);
@@ -137,7 +140,7 @@ void DueDialogTest::laterAsksAgain() {
     });
     QCOMPARE(first.rows, 2);
     QCOMPARE(t.ledger.count(), 0);
-    QVERIFY(!t.state.backup.taken);
+    QVERIFY(!t.ledger.backupTaken());
     QTRY_VERIFY(reasonHasFocus(t.window));
     // The next start asks again, about the same ones.
     const Answered second = offer(t, [](DueDialog& d) { d.laterButton()->click(); });

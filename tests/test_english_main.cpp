@@ -24,7 +24,14 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <type_traits>
+
 namespace {
+
+// A message box takes a text that went through the translator, never a bare one.
+static_assert(!std::is_convertible_v<QString, ShownText>);
+static_assert(!std::is_constructible_v<ShownText, QString>);
+static_assert(!std::is_constructible_v<ShownText, const char*>);
 
 const QList<LedgerEntry> kEntries{{"2026-12-01", "收入", "工资", "8000", "十二月"},
                                   {"2026-12-02", "支出", "午饭", "23.50", "无"},
@@ -54,6 +61,8 @@ private Q_SLOTS:
     void textsFitTheirPlaces();
     void englishItemStoresChinese();
     void helpIsEnglish();
+    void confirmationsAreEnglish_data();
+    void confirmationsAreEnglish();
     void languageMenuKeepsTheChoice_data();
     void languageMenuKeepsTheChoice();
     void languageMenuTellsWriteFailure();
@@ -226,6 +235,39 @@ void TestEnglishMain::helpIsEnglish() {
     // In Chinese the Chinese page, as before.
     QVERIFY(InstallUiLanguage(UiLanguage::Chinese));
     QCOMPARE(HelpDocumentAddress(), QString("qrc:/help/help.html"));
+}
+
+// The questions asked before deleting and before quitting speak the interface's language, their
+// title too; Cancel leaves everything as it was.
+void TestEnglishMain::confirmationsAreEnglish_data() {
+    QTest::addColumn<QString>("command"); // an action's name, or "close" for the window's own close
+    QTest::addColumn<QString>("question");
+    QTest::newRow("delete") << "删除钩选数据菜单项"
+                            << "Do you really want to delete this? The data cannot be recovered.";
+    QTest::newRow("exit from the menu") << "退出菜单项" << "Do you really want to quit [Velmora]Orvandel?";
+    QTest::newRow("closing the window") << "close" << "Do you really want to quit [Velmora]Orvandel";
+}
+
+void TestEnglishMain::confirmationsAreEnglish() {
+    QFETCH(QString, command);
+    QFETCH(QString, question);
+    TestProgram tp;
+    QVERIFY(tp.start());
+    QVERIFY(tp.showWithEntries(kEntries));
+    tp.window.list().setChecked(0, true);
+    tp.toolkit.buttonAnswers = {1}; // Cancel
+    if (command == QStringLiteral("close"))
+        tp.window.close();
+    else
+        action(tp.window, command.toUtf8().constData())->trigger();
+    QCOMPARE(tp.toolkit.shown.size(), 1);
+    QCOMPARE(tp.toolkit.shown[0].text, question);
+    QCOMPARE(tp.toolkit.shown[0].title, QStringLiteral("[Velmora] Reminder:"));
+    QCOMPARE(tp.toolkit.shown[0].flags, kBoxOkCancelQuestion);
+    const QStringList chinese = englishwalk::ChineseTextsShown(tp.toolkit.shown);
+    QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+    QVERIFY(!tp.toolkit.hasEnded());
+    QCOMPARE(tp.ledger.count(), 3);
 }
 
 void TestEnglishMain::languageMenuKeepsTheChoice_data() {

@@ -68,6 +68,7 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
     ScriptedToolkit toolkit;
     toolkit.now = QDateTime(QDate(2026, 12, 13), QTime(0, 0)).addSecs(firstTag);
     toolkit.inputAnswers = {password};
+    TellBackupFailuresOnce(ledger, toolkit);
     if (!OpenLedger(state, ledger, toolkit, runDir))
         return 2;
     report(out, "R");
@@ -87,10 +88,7 @@ int jobsMain(const QString& runDir, const QString& password, const QList<Source>
             report(out, "?I " + QByteArray::number(tag) + ' ' + QByteArray::number(n));
             tag += n;
             // As the import command does: a copy just before, then every row in one go.
-            LedgerBackup before;
-            TellBackupFailure(before, toolkit, BackupBeforeFirstChange(before, ledger, toolkit.now));
-            state.backup.taken = state.backup.taken || before.taken;
-            ok = ledger.append(entries) == LedgerStatus::Ok;
+            ok = ledger.import(entries, SetupChange()) == LedgerStatus::Ok;
         } else if (dice < 75) {
             const QString next = passwords[int(rng.bounded(passwords.size()))];
             report(out, "?W " + next.toUtf8().toHex());

@@ -3,6 +3,7 @@
 
 #include "ledger/book/ledger_backup.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"

@@ -7,6 +7,7 @@
 #include "ledger/book/ledger.h"
 #include "ledger/book/ledger_restore.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/window/ledger_messages.h"
 #include "tests/support/zip_parts.h"
@@ -74,7 +75,7 @@ struct RestoreScene {
     }
     AppState state;
     Ledger ledger{KeyCost::FastForTests};
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
     ScriptedToolkit toolkit;
     QString error;
 };
@@ -116,6 +117,7 @@ QString LedgerDataTest::makeLedger(const QString& folder, const QList<LedgerEntr
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("savedat.edb"));
     Ledger ledger(KeyCost::FastForTests);
+    LedgerInternal::skipRunBackup(ledger); // made as an earlier run left it: no copies beside it
     if (ledger.create(path) != LedgerStatus::Ok)
         return QString();
     for (const LedgerEntry& e : entries)
@@ -454,7 +456,7 @@ void LedgerDataTest::restoreReplacesTheLedgerAndKeepsABackup() {
     QVERIFY2(s.restore(copy, QString()), qPrintable(s.error));
     QVERIFY(s.engine.isOpen());
     QCOMPARE(s.ledger.entries(), awkwardEntries());
-    QVERIFY(!s.state.backup.taken); // the restored ledger gets its own copy at its first change
+    QVERIFY(!s.ledger.backupTaken()); // the restored ledger gets its own copy at its first change
 
     const QList<BackupCopy> backups = ListBackups(ledger);
     QCOMPARE(backups.size(), 1);

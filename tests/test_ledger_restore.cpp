@@ -5,6 +5,7 @@
 #include "ledger/book/ledger.h"
 #include "ledger/book/ledger_restore.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/fault_vfs.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/window/ledger_messages.h"
@@ -54,14 +55,15 @@ struct Scene {
     }
     // One run's change: the automatic backup first, then an entry.
     bool change(const QString& reason) {
-        LedgerBackup run;
-        TellBackupFailure(run, toolkit, BackupBeforeFirstChange(run, book, toolkit.now));
+        LedgerInternal::forgetRunBackup(book); // a new run
+        TellBackupFailuresOnce(book, toolkit);
+        const bool changed = book.append(entry(reason)) == LedgerStatus::Ok && book.backupTaken();
         toolkit.now = toolkit.now.addSecs(60);
-        return run.taken && book.append(entry(reason)) == LedgerStatus::Ok;
+        return changed;
     }
     AppState state;
     Ledger book{KeyCost::FastForTests};
-    RecordFileEngine& engine = book.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(book);
     ScriptedToolkit toolkit;
     QString error;
     RestoreOutcome outcome;
@@ -124,8 +126,8 @@ private Q_SLOTS:
         for (int run = 0; run < kBackupsKept + 2; ++run)
             QVERIFY(s.change(QStringLiteral("r%1").arg(run)));
         QVERIFY(s.engine.setPassword(QStringLiteral("第三个")));
-        TellBackupFailure(s.state.backup, s.toolkit,
-                          RenewBackupsAfterProtectionChange(s.state.backup, s.engine, s.toolkit.now));
+        LedgerBackup run;
+        TellBackupFailure(run, s.toolkit, RenewBackupsAfterProtectionChange(run, s.engine, s.toolkit.now));
         TidyLedgerFolder(s.engine);
         QVERIFY(QFile::exists(s.outcome.keptCopy));
         QCOMPARE(readBytes(s.outcome.keptCopy), after.value(kept));

@@ -1,6 +1,7 @@
 #include "ledger/book/ledger.h"
 #include "ledger/book/ledger_changes.h"
 #include "ledger/views/ledger_statistics.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,8 +256,8 @@ void LedgerStatisticsTest::listenersCanLeaveWhileTold() {
         changes.unsubscribe(id);
     });
     changes.subscribe([&](const LedgerChange&) { ++second; });
-    changes.reset();
-    changes.reset();
+    LedgerChangeTeller(changes).reset();
+    LedgerChangeTeller(changes).reset();
     QCOMPARE(first, 1);
     QCOMPARE(second, 2);
 }

@@ -3,6 +3,7 @@
 #include "ledger/book/ledger_opening.h"
 #include "platform/engine/conversions.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/engine_test_helpers.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/window/ledger_messages.h"
@@ -37,7 +38,7 @@ struct Start {
     QString runDirectory;
     AppState state;
     Ledger ledger{KeyCost::FastForTests};
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
     ScriptedToolkit toolkit;
 };
 

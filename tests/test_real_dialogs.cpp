@@ -1,4 +1,5 @@
 #include "app/start_program.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/controls.h"
 #include "platform/toolkit/qt_toolkit.h"
 #include "platform/engine/record_file_engine.h"
@@ -25,7 +26,7 @@ private Q_SLOTS:
 void RealDialogsTest::startUpWithPasswordAndDeleteConfirmation() {
     QTemporaryDir dir;
     WholeProgram<QtToolkit> program(dir.path(), KeyCost::FastForTests);
-    RecordFileEngine& engine = program.ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(program.ledger);
     QtToolkit& toolkit = program.toolkit;
     MainWindow& window = program.window;
     Program& p = program.p;
@@ -118,7 +119,7 @@ void RealDialogsTest::messageBoxShowsTitleAndLineBreaks() {
     QtToolkit toolkit;
     toolkit.setDefaultTitle(QString::fromUtf8("[Velmora]Orvandel"));
     DialogAnswerer answers({DialogAnswerer::press(QMessageBox::Ok)});
-    QCOMPARE(toolkit.messageBox(text, flags, title), kButtonOk);
+    QCOMPARE(toolkit.messageBox(ShownText::fromTranslated(text), flags, ShownText::fromTranslated(title)), kButtonOk);
     QCOMPARE(answers.unexpected, 0);
     QCOMPARE(answers.seen.size(), 1);
     QCOMPARE(answers.seen[0].title, shownTitle);

@@ -9,6 +9,7 @@
 #include "ui/entry/record_commands.h"
 #include "ui/window/status_bar_parts.h"
 #include "ui/window/ui_texts.h"
+#include "ui/window/ledger_messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void failedWriteIsReported();
     void unstorableTextIsRefused();
     void firstChangeOfTheRunIsBackedUp();
+    void failedBackupNeverStopsTheChangeAndIsToldOnce();
     void everyChangingCommandBacksUpFirst_data();
     void everyChangingCommandBacksUpFirst();
 
@@ -387,6 +389,33 @@ void RecordCommandsTest::firstChangeOfTheRunIsBackedUp() {
     QVERIFY(copy.openFile(backups.filePath(backups.entryList(QDir::Files).first()), QString()));
     QCOMPARE(copy.recordCount(), 0);
     QVERIFY(program->toolkit.shown.isEmpty());
+}
+
+// The ledger copies itself before the run's first change, whoever makes it; a copy that cannot be
+// made never stops the change, the change's result says why, and the window tells it once.
+void RecordCommandsTest::failedBackupNeverStopsTheChangeAndIsToldOnce() {
+    // A file where the backup folder belongs: no copy can be made.
+    QFile blocker(QFileInfo(program->ledgerFile()).dir().filePath(QStringLiteral("backup")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    saveEntry("one");
+    QCOMPARE(engine().recordCount(), 1);
+    const BackupFailure failure = program->ledger.lastBackupFailure();
+    QCOMPARE(failure.why, BackupFailure::Why::CannotMakeFolder);
+    QCOMPARE(program->toolkit.messageTexts(), QStringList{BackupFailureText(failure)});
+    QVERIFY(program->toolkit.messageTexts().first().startsWith(QString::fromUtf8("无法创建账本备份")));
+    // Tried again at the next change, failing again: the change goes in, nothing more is said.
+    saveEntry("two");
+    QCOMPARE(reasons(engine()), (QStringList{"one", "two"}));
+    QVERIFY(program->ledger.lastBackupFailure());
+    QVERIFY(!program->ledger.backupTaken());
+    QCOMPARE(program->toolkit.messageTexts().size(), 1);
+    // Once the folder can be made, the next change has its copy and says nothing.
+    QVERIFY(blocker.remove());
+    saveEntry("three");
+    QVERIFY(!program->ledger.lastBackupFailure());
+    QVERIFY(program->ledger.backupTaken());
+    QCOMPARE(program->toolkit.messageTexts().size(), 1);
 }
 
 void RecordCommandsTest::everyChangingCommandBacksUpFirst_data() {

@@ -74,7 +74,7 @@ void RecurringWindowTest::addEditPauseDelete() {
     QVERIFY(!control<QPushButton>(window, "删除按钮")->isEnabled());
     control<QPushButton>(window, "新建按钮")->click();
     QCOMPARE(t.ledger.setup().templates.size(), 1);
-    QVERIFY(t.state.backup.taken);
+    QVERIFY(t.ledger.backupTaken());
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(6), QStringLiteral("2026-12-01")); // next date
     QCOMPARE(list->topLevelItem(0)->text(5), QString::fromUtf8("每月 1 日"));

@@ -10,7 +10,6 @@ struct AppState {
     QString dataDirectory; // the ledger's folder (see ledger_location.h), always ending in the separator
     QString fileName;      // separator, "date", separator, "savedat.edb"
     QString ledgerPassword;
-    LedgerBackup backup; // the copy taken before the run's first change
     LedgerFilter listFilter; // what the ledger list shows; the default shows everything
 };
 

@@ -4,6 +4,7 @@
 #include "ledger/setup/ledger_setup_rows.h"
 #include "platform/engine/conversions.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <algorithm>
 #include <mutex>
@@ -82,7 +83,7 @@ LedgerStatus Ledger::create(const QString& path) {
             status = fail();
         reloadSetup();
     }
-    m_changes.reset();
+    LedgerChangeTeller(m_changes).reset();
     return status;
 }
 
@@ -97,7 +98,7 @@ LedgerStatus Ledger::open(const QString& path, const QString& password) {
         m_changeTold = false;
         reloadSetup();
     }
-    m_changes.reset();
+    LedgerChangeTeller(m_changes).reset();
     return status;
 }
 
@@ -117,7 +118,7 @@ LedgerStatus Ledger::upgrade(const std::function<void(qint64, qint64)>& progress
         reloadSetup();
     }
     if (status == LedgerStatus::Ok)
-        m_changes.setupChanged(SetupEverything);
+        LedgerChangeTeller(m_changes).setupChanged(SetupEverything);
     return status;
 }
 
@@ -131,7 +132,7 @@ void Ledger::announceReset() {
         ChangeGuard guard(*this);
         reloadSetup();
     }
-    m_changes.reset();
+    LedgerChangeTeller(m_changes).reset();
 }
 
 bool Ledger::setupAvailable() const {
@@ -156,6 +157,10 @@ LedgerStatus Ledger::changeSetup(const SetupChange& change) {
 }
 
 LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange& alongside) {
+    return appendWithSetup(entries, alongside, false);
+}
+
+LedgerStatus Ledger::appendWithSetup(const QList<LedgerEntry>& entries, const SetupChange& alongside, bool freshCopy) {
     if (!m_engine->isOpen())
         return LedgerStatus::NotOpen;
     if (!alongside.isEmpty() && !setupAvailable())
@@ -167,6 +172,8 @@ LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange
             return LedgerStatus::Unstorable;
         records.append(EntryToValues(entry));
     }
+    if (!entries.isEmpty() || !alongside.isEmpty())
+        backUpBeforeChange(freshCopy);
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
@@ -184,11 +191,11 @@ LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange
     // Entries alone come as a reset, which their caller refills from; one entry booked with its
     // setup rows is told as it is, so the list follows it by itself.
     if (status == LedgerStatus::Ok && entries.size() == 1 && !alongside.isEmpty())
-        m_changes.appended(m_engine->recordCount(), entries.first());
+        LedgerChangeTeller(m_changes).appended(m_engine->recordCount(), entries.first());
     else if (status != LedgerStatus::Ok || !entries.isEmpty() || alongside.isEmpty())
-        m_changes.reset();
+        LedgerChangeTeller(m_changes).reset();
     if (status == LedgerStatus::Ok && !alongside.isEmpty())
-        m_changes.setupChanged(alongside.parts());
+        LedgerChangeTeller(m_changes).setupChanged(alongside.parts());
     return status;
 }
 
@@ -266,6 +273,7 @@ QString Ledger::cell(int number, LedgerColumn column, qsizetype maxChars, bool* 
 LedgerStatus Ledger::append(const LedgerEntry& entry) {
     if (!IsStorableEntry(entry))
         return LedgerStatus::Unstorable;
+    backUpBeforeChange();
     int number = 0;
     LedgerStatus status = LedgerStatus::Ok;
     {
@@ -278,9 +286,9 @@ LedgerStatus Ledger::append(const LedgerEntry& entry) {
     }
     // Listeners are told outside the guard: they may start readers of their own.
     if (status == LedgerStatus::Ok)
-        m_changes.appended(number, entry);
+        LedgerChangeTeller(m_changes).appended(number, entry);
     else
-        m_changes.reset();
+        LedgerChangeTeller(m_changes).reset();
     return status;
 }
 
@@ -294,6 +302,7 @@ LedgerStatus Ledger::modify(int number, const LedgerEntry& entry) {
     const std::optional<LedgerEntry> before = this->entry(number);
     if (!before)
         return m_engine->isOpen() ? LedgerStatus::NoSuchEntry : LedgerStatus::NotOpen;
+    backUpBeforeChange();
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
@@ -303,9 +312,9 @@ LedgerStatus Ledger::modify(int number, const LedgerEntry& entry) {
                         [&](RecordFileEngine& copy) { return copy.writeRecord(number, values); });
     }
     if (status == LedgerStatus::Ok)
-        m_changes.modified(number, *before, entry);
+        LedgerChangeTeller(m_changes).modified(number, *before, entry);
     else
-        m_changes.reset();
+        LedgerChangeTeller(m_changes).reset();
     return status;
 }
 
@@ -322,6 +331,7 @@ LedgerStatus Ledger::remove(QList<int> numbers) {
             return m_engine->isOpen() ? LedgerStatus::NoSuchEntry : LedgerStatus::NotOpen;
         removed.append(std::move(*e));
     }
+    backUpBeforeChange();
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
@@ -331,9 +341,9 @@ LedgerStatus Ledger::remove(QList<int> numbers) {
                         [&](RecordFileEngine& copy) { return copy.removeRecords(numbers); });
     }
     if (status == LedgerStatus::Ok)
-        m_changes.removed(std::move(numbers), std::move(removed));
+        LedgerChangeTeller(m_changes).removed(std::move(numbers), std::move(removed));
     else
-        m_changes.reset();
+        LedgerChangeTeller(m_changes).reset();
     return status;
 }
 
@@ -342,6 +352,13 @@ bool Ledger::verifyPassword(const QString& password) const {
 }
 
 Ledger::PasswordResult Ledger::changePassword(const QString& oldPassword, const QString& newPassword) {
+    return changePassword(oldPassword, newPassword, true);
+}
+
+Ledger::PasswordResult Ledger::changePassword(const QString& oldPassword, const QString& newPassword,
+                                              bool copyFirst) {
+    if (copyFirst)
+        backUpBeforeChange();
     PasswordResult result = PasswordResult::Set;
     {
         ChangeGuard guard(*this);
@@ -358,12 +375,43 @@ Ledger::PasswordResult Ledger::changePassword(const QString& oldPassword, const 
         else if (!m_engine->reopenFile())
             result = PasswordResult::NewPasswordFails;
     }
-    m_changes.reset();
+    LedgerChangeTeller(m_changes).reset();
+    // Copies taken before, in the clear or under the old password, give way to one fresh copy.
+    if (result == PasswordResult::Set)
+        if (const BackupFailure renewal = RenewBackupsAfterProtectionChange(m_backup, *m_engine, now()))
+            tellBackupFailure(renewal);
     return result;
 }
 
 LedgerStatus Ledger::backupTo(const QString& destinationPath) {
     return m_engine->backupTo(destinationPath) ? LedgerStatus::Ok : fail();
+}
+
+QDateTime Ledger::now() const {
+    return m_backupHooks.now ? m_backupHooks.now() : QDateTime::currentDateTime();
+}
+
+void Ledger::backUpBeforeChange(bool fresh) {
+    LedgerBackup run = m_backup;
+    if (fresh)
+        run.taken = false;
+    m_backupFailure = BackupBeforeFirstChange(run, *m_engine, now());
+    m_backup.taken = m_backup.taken || run.taken;
+    // A file replaced or written by another program is not copied; the change that follows is
+    // refused and says so, so the copy's failure is not told on its own.
+    const EngineError cause = m_engine->lastError();
+    if (m_backupFailure && cause != EngineError::Replaced && cause != EngineError::ChangedOutside)
+        tellBackupFailure(m_backupFailure);
+}
+
+void Ledger::tellBackupFailure(const BackupFailure& failure) {
+    m_backupFailure = failure;
+    if (m_backupHooks.failed)
+        m_backupHooks.failed(failure);
+}
+
+LedgerStatus Ledger::import(const QList<LedgerEntry>& entries, const SetupChange& rules) {
+    return appendWithSetup(entries, rules, true);
 }
 
 // --- reads for the list ---

@@ -3,7 +3,9 @@
 #include "ledger/book/ledger_changes.h"
 #include "ledger/book/ledger_entry.h"
 #include "ledger/setup/ledger_setup.h"
+#include "ledger/book/ledger_backup.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,7 +60,13 @@ enum class KeyCost { Shipped, FastForTests };
 
 // The one door to a ledger file: opening and creating it, its entries in and out as LedgerEntry,
 // its password and its copies, and the one channel that reports every change. Callers above the
-// ledger layer never see bytes, field numbers or the engine.
+// ledger layer never see bytes, field numbers or the engine (the rest of the ledger layer reaches
+// them through ledger/ledger_internal.h).
+//
+// Before the first change of a run (an entry, the setup, the password) the ledger copies its file
+// as it stands to the backup folder beside it (ledger_backup.h); no caller asks for it. A copy
+// that cannot be made never stops the change: the change is written, lastBackupFailure() tells
+// why the copy failed, and it is tried again at the next change.
 //
 // Entries are numbered 1..count(), oldest first. Every change is one durable transaction; on a
 // failure nothing of it is kept. After a change that went through, changes() tells what changed;
@@ -105,6 +113,9 @@ public:
     LedgerStatus append(const LedgerEntry& entry);
     // All of them or none, in one transaction.
     LedgerStatus append(const QList<LedgerEntry>& entries);
+    // An import: the entries with the rules they bring, in one transaction, after a fresh copy of
+    // the ledger whatever was copied earlier in the run.
+    LedgerStatus import(const QList<LedgerEntry>& entries, const SetupChange& rules);
     LedgerStatus modify(int number, const LedgerEntry& entry);
     // The entries with these numbers, in one transaction; the others close up, in order.
     LedgerStatus remove(QList<int> numbers);
@@ -139,6 +150,19 @@ public:
     // --- copies ---
     // Copies the ledger as it stands to a new file (refuses to overwrite one).
     LedgerStatus backupTo(const QString& destinationPath);
+    // How the run's copies are named and how a failed one is told: now() names them (the
+    // system clock when empty); failed() hears of a copy that could not be made, before the
+    // change it came before is written (a password change's renewal of the copies too).
+    struct BackupHooks {
+        std::function<QDateTime()> now;
+        std::function<void(const BackupFailure&)> failed;
+    };
+    void setBackupHooks(BackupHooks hooks) { m_backupHooks = std::move(hooks); }
+    // Why the copy before the last change could not be made; none when it was made or was not
+    // due. Part of that change's result, whatever its status.
+    const BackupFailure& lastBackupFailure() const { return m_backupFailure; }
+    // This run has its copy of the ledger.
+    bool backupTaken() const { return m_backup.taken; }
 
     // --- a file replaced or written by another program while open (ledger_replaced.cpp) ---
     // Ok while the path still names the file the ledger holds, unchanged by others. Otherwise the
@@ -151,10 +175,8 @@ public:
     // Whether a refused change is kept as a copy (the window); the command line only refuses.
     void setKeepsRefusedChanges(bool keep) { m_keepRefused = keep; }
 
-    // --- the change channel ---
+    // --- the change channel: listening; only the ledger reports ---
     LedgerChanges& changes() { return m_changes; }
-    // Tells every listener a reset: after an import, a restore or a password change.
-    void announceReset();
 
     // --- reading entry by entry ---
     // Entry `number` into `into`, reusing the room its texts already have, so a pass over every
@@ -185,10 +207,9 @@ public:
 
     // The status of a failed request, from the engine (for the rest of the ledger layer).
     LedgerStatus lastStatus() const;
-    // For the rest of the ledger layer only (backups, restore, export); nothing above it
-    // includes the engine's header.
-    RecordFileEngine& engine() { return *m_engine; }
-    const RecordFileEngine& engine() const { return *m_engine; }
+
+private:
+    friend struct LedgerInternal; // the rest of the ledger layer: ledger/ledger_internal.h
 
     // Held by every change of the file or of the copy in memory: readers off the GUI thread are
     // asked to stop and waited for, so the engine's copy never moves under them; the revision
@@ -213,7 +234,15 @@ public:
         std::unique_lock<std::shared_mutex> m_lock;
     };
 
-private:
+    // Tells every listener a reset: after a restore.
+    void announceReset();
+    // The run's copy before a change (see above); fresh: even when the run has one.
+    void backUpBeforeChange(bool fresh = false);
+    void tellBackupFailure(const BackupFailure& failure);
+    LedgerStatus appendWithSetup(const QList<LedgerEntry>& entries, const SetupChange& alongside, bool freshCopy);
+    PasswordResult changePassword(const QString& oldPassword, const QString& newPassword, bool copyFirst);
+    QDateTime now() const;
+
     LedgerStatus fail();
     // After an open, a create, a move or a restore: the setup as the file holds it.
     void reloadSetup();

@@ -3,6 +3,7 @@
 #include "ledger/book/ledger.h"
 #include "ledger/book/ledger_files.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QDir>
 #include <QFile>
@@ -343,14 +344,6 @@ void TidyLedgerFolder(RecordFileEngine& engine) {
     }
 }
 
-BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now) {
-    return BackupBeforeFirstChange(backup, ledger.engine(), now);
-}
-
-BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now) {
-    return RenewBackupsAfterProtectionChange(backup, ledger.engine(), now);
-}
-
 void TidyLedgerFolder(Ledger& ledger) {
-    TidyLedgerFolder(ledger.engine());
+    TidyLedgerFolder(LedgerInternal::engine(ledger));
 }

@@ -4,10 +4,8 @@
 #include <QList>
 #include <QString>
 
-class Ledger;
-class RecordFileEngine;
 
-// Automatic backups: before the first change of each run the ledger is copied, as it stands,
+// Automatic backups: before the first change of each run the ledger copies itself, as it stands,
 // to backup/ beside it, named after the date and time; the newest few copies are kept. A copy
 // is the same file, so it keeps the password the ledger had when it was taken; once the
 // protection changes, the older copies are replaced (RenewBackupsAfterProtectionChange).
@@ -16,6 +14,8 @@ class RecordFileEngine;
 // own: it has a name of its own and no rotation, renewal or clean-up ever deletes it.
 // The folder and the copies are readable by their owner only, and a backup folder that is a
 // link is never used: rotation must not delete files elsewhere.
+// The ledger takes them itself (Ledger); the steps on the engine are for the ledger layer only
+// (ledger/ledger_internal.h).
 struct LedgerBackup {
     bool taken = false;        // a backup of this run exists; nothing more to do
     bool failureShown = false; // the one message about a failed backup has been shown (by the window)
@@ -41,18 +41,15 @@ struct BackupFailure {
 
 inline constexpr int kBackupsKept = 5;
 
-// Takes the run's backup unless it has been taken. A failure never blocks the change that
-// follows: it is reported (the window tells it once per run) and tried again at the next change.
-BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, RecordFileEngine& engine, const QDateTime& now);
-BackupFailure BackupBeforeFirstChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now);
-
-// After a password was set or changed on the open ledger: every backup taken before it (in
-// the clear or under an older password) is replaced by one fresh backup of the ledger as it
-// is now, so no file beside the ledger opens without the current password. Nothing is done
-// when the ledger is not protected or there is no backup to replace. A failure is reported like
-// any backup failure.
-BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, RecordFileEngine& engine, const QDateTime& now);
-BackupFailure RenewBackupsAfterProtectionChange(LedgerBackup& backup, Ledger& ledger, const QDateTime& now);
+// BackupBeforeFirstChange takes the run's backup unless it has been taken. A failure never
+// blocks the change that follows: it is reported (the window tells it once per run) and tried
+// again at the next change.
+//
+// RenewBackupsAfterProtectionChange, after a password was set or changed on the open ledger:
+// every backup taken before it (in the clear or under an older password) is replaced by one
+// fresh backup of the ledger as it is now, so no file beside the ledger opens without the
+// current password. Nothing is done when the ledger is not protected or there is no backup to
+// replace. A failure is reported like any backup failure.
 
 // Creates the folder, and any missing folder above it, readable by the owner only (0700 on
 // POSIX). An existing folder keeps its mode. True when the folder is there afterwards.
@@ -75,17 +72,16 @@ struct BackupFile {
 // them, newest first. Links and files that are not record files of ours are never listed.
 QList<BackupFile> ListBackupFiles(const QString& ledgerPath);
 
-// Before a restore: copies the open ledger, synced, to the backup folder as the copy kept by
-// the restore. Returns its path; empty, with why, when it could not be made.
-QString KeepLedgerBeforeRestore(RecordFileEngine& engine, const QDateTime& now, BackupFailure& failure);
+// KeepLedgerBeforeRestore, before a restore: copies the open ledger, synced, to the backup
+// folder as the copy kept by the restore. Returns its path; empty, with why, when it could not
+// be made.
 // The name beside the ledger for the second copy a restore holds until it is done (the one it
 // puts back should the restored ledger not open); tied to the kept copy by its name.
 QString PreviousLedgerFile(const QString& ledgerPath, const QString& keptCopy);
 
-// After the ledger opened: finishes what a run killed half-way left. Leftover temporary files of
-// ours (.restore-*, .part) are removed; a leftover second copy of a restore is removed once the
-// copy the restore kept is in the backup folder, otherwise it becomes that copy. When the ledger
-// is protected, the automatic backups in the clear or under another password are removed too
-// (never a copy kept by a restore). Failures are left for the next open; nothing is shown.
-void TidyLedgerFolder(RecordFileEngine& engine);
-void TidyLedgerFolder(Ledger& ledger);
+// TidyLedgerFolder, after the ledger opened: finishes what a run killed half-way left. Leftover
+// temporary files of ours (.restore-*, .part) are removed; a leftover second copy of a restore is
+// removed once the copy the restore kept is in the backup folder, otherwise it becomes that copy.
+// When the ledger is protected, the automatic backups in the clear or under another password are
+// removed too (never a copy kept by a restore). Failures are left for the next open; nothing is
+// shown.

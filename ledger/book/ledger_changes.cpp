@@ -1,5 +1,7 @@
 #include "ledger/book/ledger_changes.h"
 
+#include "ledger/book/ledger_internal.h"
+
 #include <algorithm>
 
 int LedgerChanges::subscribe(Listener listener) {
@@ -12,45 +14,45 @@ void LedgerChanges::unsubscribe(int id) {
     m_listeners.erase(id);
 }
 
-void LedgerChanges::appended(int recordNumber, const LedgerEntry& entry) {
-    tell(LedgerChange{LedgerChange::Kind::Appended, recordNumber, entry, {}, {}, {}, false});
+void LedgerChangeTeller::appended(int recordNumber, const LedgerEntry& entry) {
+    m_changes.tell(LedgerChange{LedgerChange::Kind::Appended, recordNumber, entry, {}, {}, {}, false});
 }
 
-void LedgerChanges::modified(int recordNumber, const LedgerEntry& entry) {
-    tell(LedgerChange{LedgerChange::Kind::Modified, recordNumber, entry, {}, {}, {}, false});
+void LedgerChangeTeller::modified(int recordNumber, const LedgerEntry& entry) {
+    m_changes.tell(LedgerChange{LedgerChange::Kind::Modified, recordNumber, entry, {}, {}, {}, false});
 }
 
-void LedgerChanges::modified(int recordNumber, const LedgerEntry& before, const LedgerEntry& after) {
+void LedgerChangeTeller::modified(int recordNumber, const LedgerEntry& before, const LedgerEntry& after) {
     LedgerChange change{LedgerChange::Kind::Modified, recordNumber, after, {}, {}, before, true};
-    tell(change);
+    m_changes.tell(change);
 }
 
-void LedgerChanges::removed(QList<int> recordNumbers, QList<LedgerEntry> entries) {
+void LedgerChangeTeller::removed(QList<int> recordNumbers, QList<LedgerEntry> entries) {
     LedgerChange change;
     change.kind = LedgerChange::Kind::Removed;
     change.removedNumbers = std::move(recordNumbers);
     change.removedEntries = std::move(entries);
-    tell(change);
+    m_changes.tell(change);
 }
 
-void LedgerChanges::removed(QList<int> recordNumbers) {
+void LedgerChangeTeller::removed(QList<int> recordNumbers) {
     std::sort(recordNumbers.begin(), recordNumbers.end());
     recordNumbers.erase(std::unique(recordNumbers.begin(), recordNumbers.end()), recordNumbers.end());
     LedgerChange change;
     change.kind = LedgerChange::Kind::Removed;
     change.removedNumbers = std::move(recordNumbers);
-    tell(change);
+    m_changes.tell(change);
 }
 
-void LedgerChanges::reset() {
-    tell(LedgerChange{});
+void LedgerChangeTeller::reset() {
+    m_changes.tell(LedgerChange{});
 }
 
-void LedgerChanges::setupChanged(int setupParts) {
+void LedgerChangeTeller::setupChanged(int setupParts) {
     LedgerChange change;
     change.kind = LedgerChange::Kind::SetupChanged;
     change.setupParts = setupParts;
-    tell(change);
+    m_changes.tell(change);
 }
 
 void LedgerChanges::tell(const LedgerChange& change) {

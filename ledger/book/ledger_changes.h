@@ -30,18 +30,9 @@ public:
     int subscribe(Listener listener);
     void unsubscribe(int id);
 
-    void appended(int recordNumber, const LedgerEntry& entry);
-    void modified(int recordNumber, const LedgerEntry& entry);
-    void modified(int recordNumber, const LedgerEntry& before, const LedgerEntry& after);
-    void removed(QList<int> recordNumbers);
-    // numbers ascending and unique, entries[i] the entry numbers[i] held.
-    void removed(QList<int> recordNumbers, QList<LedgerEntry> entries);
-    void reset();
-    // Categories, rules, budgets or templates changed (setupParts: SetupPart flags); the entries
-    // did not, unless another report says so.
-    void setupChanged(int setupParts);
-
 private:
+    // Only the ledger reports its changes (LedgerChangeTeller, ledger/ledger_internal.h).
+    friend class LedgerChangeTeller;
     void tell(const LedgerChange& change);
 
     std::map<int, Listener> m_listeners;

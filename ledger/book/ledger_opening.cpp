@@ -1,6 +1,7 @@
 #include "ledger/book/ledger_opening.h"
 
 #include "ledger/book/ledger_backup.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QFileInfo>
 
@@ -19,8 +20,7 @@ LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& 
     // A ledger of an older format moves to today's once, after a copy as it was. A protected one
     // seals every record anew, seconds for a large one.
     if (ledger.upgradeDue()) {
-        if (steps.backUp)
-            steps.backUp();
+        LedgerInternal::backUpBeforeChange(ledger);
         ledger.upgrade(steps.progress);
         if (steps.progress)
             steps.progress(0, 0);
@@ -44,4 +44,8 @@ Ledger::PasswordResult PasswordChange(Ledger& ledger, const QString& path, const
     if (kept)
         *kept = std::move(sealing);
     return result;
+}
+
+Ledger::PasswordResult ProtectNewLedger(Ledger& ledger, const QString& password) {
+    return LedgerInternal::changePasswordWithoutCopy(ledger, QString(), password);
 }

@@ -20,16 +20,16 @@ enum class OpenFor {
     Writing, // an older format moves on to today's, after a copy as it was; a killed run's leftovers go
 };
 
-// How a writer's open takes its copy before moving the format on, and how it is told how far the
-// move has come ((0, 0) once it has ended, whatever came of it).
+// How a writer's open tells how far the move to today's format has come ((0, 0) once it has
+// ended, whatever came of it).
 struct OpenSteps {
-    std::function<void()> backUp;
     std::function<void(qint64 done, qint64 total)> progress;
 };
 
-// Opens path with password. A failed move to today's format leaves the old one working; it is
-// tried again at the next open. A writer's open also seals, under password, a copy a restore kept
-// that it finds in the clear beside the protected ledger.
+// Opens path with password. A writer's open moves an older format on after the ledger's copy of
+// itself as it was (a failed copy told as any); a failed move leaves the old format working, and
+// it is tried again at the next open. A writer's open also seals, under password, a copy a
+// restore kept that it finds in the clear beside the protected ledger.
 LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& password, OpenFor purpose,
                             const OpenSteps& steps = {});
 
@@ -38,3 +38,7 @@ LedgerStatus OpenLedgerFile(Ledger& ledger, const QString& path, const QString& 
 // the copies restores kept follow the new protection; kept says what became of them.
 Ledger::PasswordResult PasswordChange(Ledger& ledger, const QString& path, const QString& oldPassword,
                                       const QString& newPassword, KeptCopiesSealing* kept = nullptr);
+
+// The password offered when a ledger is made, on the new file left open by CreateLedgerFile: no
+// copy of the empty ledger first; copies an earlier ledger of this name left are renewed under it.
+Ledger::PasswordResult ProtectNewLedger(Ledger& ledger, const QString& password);

@@ -1,5 +1,7 @@
 #include "ledger/book/ledger_replaced.h"
 
+#include "ledger/book/ledger_internal.h"
+
 #include "platform/engine/record_file_engine.h"
 
 #include <QDir>
@@ -58,6 +60,8 @@ int equalEntry(const Ledger& ledger, const LedgerEntry& wanted, const QList<int>
 
 CarriedChange CarryIntoNewVersion(Ledger& ledger, const RefusedChange& change) {
     CarriedChange carried;
+    // The new version is another file than the one this run copied: it gets its own copy first.
+    LedgerInternal::forgetRunBackup(ledger);
     QList<int> numbers;
     for (const LedgerEntry& before : change.changedFrom) {
         if (const int number = equalEntry(ledger, before, numbers))

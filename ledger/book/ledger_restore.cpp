@@ -5,6 +5,7 @@
 #include "ledger/book/ledger_backup.h"
 #include "ledger/book/ledger_files.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,10 +179,6 @@ bool restoreOn(AppState& state, RecordFileEngine& engine, const QString& copyPat
         engine.flushFolder(QFileInfo(ledger).absolutePath());
 
     state.ledgerPassword = password;
-    // The restored ledger has no copy of its own in the backup folder yet. The backups already
-    // there stay as they are, each under the protection it had: the ledger replaced is the
-    // user's data, not an old copy of the restored one.
-    state.backup.taken = false;
     if (outcome) {
         outcome->keptCopy = kept;
         outcome->keptInClear = !wasProtected && engine.isCurrentProtected();
@@ -196,14 +193,19 @@ bool RestoreLedger(AppState& state, Ledger& ledger, const QString& copyPath, con
     bool restored = false;
     {
         // No reader off the GUI thread may read the copy in memory while the file is swapped.
-        Ledger::ChangeGuard guard(ledger);
-        restored = restoreOn(state, ledger.engine(), copyPath, password, now, failure, outcome);
+        LedgerInternal::ChangeGuard guard(ledger);
+        restored = restoreOn(state, LedgerInternal::engine(ledger), copyPath, password, now, failure, outcome);
     }
+    // The restored ledger has no copy of its own in the backup folder yet. The backups already
+    // there stay as they are, each under the protection it had: the ledger replaced is the
+    // user's data, not an old copy of the restored one.
+    if (restored)
+        LedgerInternal::forgetRunBackup(ledger);
     // A copy of an older format moves on at once, as at a start, so its categories and budgets
     // are there; the copy it came from stays in the backup folder as it was. Should the move
     // fail, the ledger works in its older format, as after a failed move at a start.
     if (restored && ledger.upgradeDue())
         ledger.upgrade();
-    ledger.announceReset(); // any entry may have changed
+    LedgerInternal::announceReset(ledger); // any entry may have changed
     return restored;
 }

@@ -7,31 +7,51 @@
 
 namespace {
 
-constexpr int kThresholds[] = {80, 100};
+// The steps a change is told at, highest first: beyond the amount, then 100 % and 80 % of it.
+constexpr int kOverStep = 101;
+constexpr int kSteps[] = {kOverStep, 100, 80};
 
-// Whole percent of spent against limit, rounded down; 0 without a positive limit.
-int percentOf(const MoneySum& spent, const MoneySum& limit) {
-    const double l = limit.toDouble();
-    if (l <= 0)
-        return 0;
-    return int(std::max(0.0, spent.toDouble() * 100.0 / l) + 1e-9);
+// sum added n times (n >= 0), by doubling: exact, and a few additions however large n is.
+MoneySum times(MoneySum sum, qint64 n) {
+    MoneySum out;
+    for (; n > 0; n >>= 1, sum = sum + sum)
+        if (n & 1)
+            out += sum;
+    return out;
 }
 
-// True when spent has reached threshold percent of limit, compared exactly: spent * 100 against
-// limit * threshold, both as exact sums.
-bool reached(const MoneySum& spent, const MoneySum& limit, int threshold) {
-    if (limit.isNegative() || limit.isZero())
-        return false;
-    MoneySum spentTimes100;
-    MoneySum limitTimes;
-    for (int i = 0; i < 100; ++i)
-        spentTimes100 += spent;
-    for (int i = 0; i < threshold; ++i)
-        limitTimes += limit;
-    return !(spentTimes100 < limitTimes);
+bool positive(const MoneySum& sum) {
+    return !sum.isZero() && !sum.isNegative();
+}
+
+bool atStep(const MoneySum& spent, const MoneySum& limit, int step) {
+    return step == kOverStep ? BudgetOver(spent, limit) : BudgetReached(spent, limit, step);
 }
 
 } // namespace
+
+bool BudgetReached(const MoneySum& spent, const MoneySum& limit, int percent) {
+    // spent * 100 against limit * percent, both as exact sums.
+    return positive(limit) && !(times(spent, 100) < times(limit, percent));
+}
+
+bool BudgetOver(const MoneySum& spent, const MoneySum& limit) {
+    return positive(limit) && limit < spent;
+}
+
+int BudgetPercent(const MoneySum& spent, const MoneySum& limit) {
+    if (!BudgetReached(spent, limit, 1))
+        return 0;
+    // The largest whole percent reached: found by doubling, then halving the gap.
+    constexpr int kMost = 1 << 30;
+    int low = 1;
+    while (low < kMost && BudgetReached(spent, limit, low * 2))
+        low *= 2;
+    for (int step = low / 2; step > 0; step /= 2)
+        if (low + step <= kMost && BudgetReached(spent, limit, low + step))
+            low += step;
+    return low;
+}
 
 QDate FirstOfMonth(const QDate& day) {
     return day.isValid() ? QDate(day.year(), day.month(), 1) : QDate();
@@ -107,7 +127,7 @@ QList<BudgetState> BudgetStates(const LedgerSetup& setup, const MonthSpending& s
         s.limit = MoneySum::fromText(b.amount);
         s.spent = spending.spentOn(setup, b.category);
         s.left = s.limit - s.spent;
-        s.percent = percentOf(s.spent, s.limit);
+        s.percent = BudgetPercent(s.spent, s.limit);
         s.daysLeft = daysLeft;
         out.append(s);
     }
@@ -186,18 +206,18 @@ QList<BudgetCrossing> BudgetWatch::after(const LedgerChange& change, const QDate
     const QHash<qint64, MoneySum> now = budgetSpending();
     for (const Budget& b : setup.budgets) {
         const MoneySum limit = MoneySum::fromText(b.amount);
-        // Past 100% says more than past 80%: when one change crossed both, only the higher is told.
+        // A higher step says more than a lower one: when one change crossed both, only the higher is told.
         bool toldOne = false;
-        for (auto t = std::rbegin(kThresholds); t != std::rend(kThresholds); ++t) {
-            if (reached(before.value(b.category), limit, *t) || !reached(now.value(b.category), limit, *t))
+        for (const int step : kSteps) {
+            if (atStep(before.value(b.category), limit, step) || !atStep(now.value(b.category), limit, step))
                 continue;
             const QString key = month.toString(Qt::ISODate) + u'|' + QString::number(b.category) + u'|' +
-                                QString::number(*t);
+                                QString::number(step);
             if (m_told.contains(key))
                 continue;
             m_told.insert(key);
             if (!toldOne)
-                out.append({b.category, setup.categoryPath(b.category), *t, now.value(b.category), limit});
+                out.append({b.category, setup.categoryPath(b.category), std::min(step, 100), now.value(b.category), limit});
             toldOne = true;
         }
     }

@@ -30,6 +30,17 @@ QDate FirstOfMonth(const QDate& day);
 // The month's spending over every entry of the ledger. False when the pass was cut short.
 bool SumMonthSpending(const Ledger& ledger, const QDate& month, MonthSpending& into);
 
+// Where a month's spending stands against a budget's amount: the one definition the status bar's
+// notice and the 预算 tab both use. Compared as exact decimals, never as doubles; at the amount
+// itself the budget is used 100 % and not over. A budget without a positive amount is never
+// reached and never over.
+// Whole percent of the amount spent, rounded down (0 below nothing spent).
+int BudgetPercent(const MoneySum& spent, const MoneySum& limit);
+// True once spent is at least `percent` percent of the amount.
+bool BudgetReached(const MoneySum& spent, const MoneySum& limit, int percent);
+// True once spent is beyond the amount: one cent past it, not at it.
+bool BudgetOver(const MoneySum& spent, const MoneySum& limit);
+
 // One budget as it stands this month.
 struct BudgetState {
     Budget budget;
@@ -39,7 +50,7 @@ struct BudgetState {
     MoneySum left;   // limit - spent; below zero once over
     int percent = 0; // spent against the limit, whole percent (0 with no limit)
     int daysLeft = 0; // days of the month after today, today included
-    bool over() const { return left.isNegative(); }
+    bool over() const { return BudgetOver(spent, limit); }
 };
 
 // The budgets of the setup against the month's spending, all expense first, then in the order
@@ -54,17 +65,19 @@ struct BudgetHistory {
 };
 bool SumBudgetHistory(const Ledger& ledger, const QDate& today, int months, BudgetHistory& into);
 
-// A budget's spending crossed a threshold (80 or 100 percent of its amount).
+// A budget's spending crossed a threshold: 80 or 100 percent of its amount, or beyond it.
 struct BudgetCrossing {
     qint64 category = 0; // 0: all expense
     QString name;
-    int threshold = 0; // 80 or 100
+    int threshold = 0; // 80 or 100: the percent reached
     MoneySum spent;
     MoneySum limit;
+    bool over() const { return BudgetOver(spent, limit); } // beyond the amount, not at it
 };
 
-// Follows the ledger's changes and tells the budgets that a change pushed past 80% or 100%,
-// each category, threshold and month once per run. It keeps this month's spending and brings it
+// Follows the ledger's changes and tells the budgets that a change pushed to 80% or 100% of
+// their amount, or beyond it, each category, step and month once per run; when one change
+// crossed more than one step, only the highest is told. It keeps this month's spending and brings it
 // up to date with each change, so one save costs a few additions, not a pass over the ledger.
 class BudgetWatch {
 public:

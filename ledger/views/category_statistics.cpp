@@ -4,6 +4,7 @@
 #include "ledger/book/ledger_texts.h"
 #include "platform/engine/conversions.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ bool EntriesTouchedByRuleChange(const Ledger& ledger, const QList<CategoryRule>&
     QList<QByteArrayView> values;
     const int count = ledger.count();
     for (int number = 1; number <= count; ++number) {
-        if (!ledger.engine().recordValueViews(number, values))
+        if (!LedgerInternal::engine(ledger).recordValueViews(number, values))
             continue;
         const QByteArrayView reasonBytes = values.value(reason);
         const QByteArrayView remarkBytes = values.value(remark);

@@ -5,6 +5,7 @@
 #include "ledger/book/ledger_texts.h"
 #include "platform/engine/conversions.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QCoreApplication>
 
@@ -163,7 +164,7 @@ bool MatchRecordNumbers(const Ledger& ledger, const LedgerFilter& filter, QList<
         if (i % kStride == 0 && (ledger.stopRequested() || (cancel && cancel->load(std::memory_order_relaxed))))
             return false;
         const int number = count - i;
-        if (!ledger.engine().recordValueViews(number, values) || !mayHoldKeyword(values, bytes))
+        if (!LedgerInternal::engine(ledger).recordValueViews(number, values) || !mayHoldKeyword(values, bytes))
             continue;
         if (ledger.readEntry(number, entry) && filter.matches(entry))
             numbers.append(number);

@@ -27,11 +27,11 @@ bool InstallQtTexts(const QLocale& locale) {
     return QCoreApplication::installTranslator(&qtTranslator);
 }
 
-int QtToolkit::messageBox(const QString& text, int flags, const QString& title) {
+int QtToolkit::messageBox(const ShownText& text, int flags, const ShownText& title) {
     QMessageBox box(m_parent);
-    box.setWindowTitle(title.isEmpty() ? m_defaultTitle : title);
+    box.setWindowTitle(title.isEmpty() ? m_defaultTitle : title.text());
     // Texts carry Windows line breaks; a lone \r would show as a stray glyph here.
-    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setText(QString(text.text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setTextFormat(Qt::PlainText);
     if (flags == kBoxOkCancelQuestion) {
         box.setIcon(QMessageBox::Question);

@@ -18,7 +18,7 @@ public:
     void setDialogParent(QWidget* parent) { m_parent = parent; }
     void setDefaultTitle(const QString& title) { m_defaultTitle = title; }
 
-    int messageBox(const QString& text, int flags, const QString& title) override;
+    int messageBox(const ShownText& text, int flags, const ShownText& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) override;
     bool openWebAddress(const QString& address) override;
     QDateTime currentDateTime() override;

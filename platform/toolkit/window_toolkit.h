@@ -4,12 +4,30 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Message-box flags, as the program passes them.
 inline constexpr int kBoxPlain = 0;              // OK only, no icon
 inline constexpr int kBoxOkCancelQuestion = 33;  // OK and Cancel, question icon
 inline constexpr int kBoxInformation = 64;       // OK only, information icon
 inline constexpr int kButtonOk = 0;
+
+// A text in the interface's language, as a message box shows it. It is made only from what the
+// translator gave: fromTranslated() takes the result of tr() or QCoreApplication::translate()
+// (its placeholders filled), written out at the call so the translation tools see the source
+// text. A bare QString does not convert, so a Chinese source text cannot reach a box
+// untranslated by habit.
+class ShownText {
+public:
+    ShownText() = default; // nothing: a box's title then is the toolkit's default
+    static ShownText fromTranslated(QString text) { return ShownText(std::move(text)); }
+    const QString& text() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+private:
+    explicit ShownText(QString text) : m_text(std::move(text)) {}
+    QString m_text;
+};
 
 // Everything the program needs from the desktop that a test must script or observe:
 // modal dialogs, progress, the browser, ending the program and the clock.
@@ -19,7 +37,7 @@ public:
 
     // Modal message box; returns the index of the pressed button (0 only for OK).
     // An empty title means the toolkit's default title.
-    virtual int messageBox(const QString& text, int flags, const QString& title) = 0;
+    virtual int messageBox(const ShownText& text, int flags, const ShownText& title) = 0;
     // Modal input box with no initial text: the text confirmed with OK (possibly empty), or
     // nothing when the box was cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) = 0;

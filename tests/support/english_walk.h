@@ -158,6 +158,18 @@ inline QStringList ChineseTextsIn(const QWidget* root, const QStringList& allowe
     return walk.found();
 }
 
+// Every box a scripted run showed (ScriptedToolkit::shown) whose text or title still holds
+// Chinese, apart from the allowed (user) texts.
+template <typename Shown>
+QStringList ChineseTextsShown(const QList<Shown>& shown, const QStringList& allowed = {}) {
+    Walk walk(allowed);
+    for (const Shown& box : shown) {
+        walk.check(QStringLiteral("box"), box.text);
+        walk.check(QStringLiteral("box title"), box.title);
+    }
+    return walk.found();
+}
+
 } // namespace englishwalk
 
 // In a test, after the application object exists: the interface speaks English from here on.

@@ -28,8 +28,8 @@ public:
     bool desktopOpensAddresses = true; // false: as a desktop with no opener installed
     QDateTime now{QDate(2026, 12, 13), QTime(9, 30, 15)};
 
-    int messageBox(const QString& text, int flags, const QString& title) override {
-        shown.append({Shown::Message, text, title, flags, false});
+    int messageBox(const ShownText& text, int flags, const ShownText& title) override {
+        shown.append({Shown::Message, text.text(), title.text(), flags, false});
         return buttonAnswers.isEmpty() ? kButtonOk : buttonAnswers.takeFirst();
     }
     std::optional<QString> inputBox(const QString& prompt, const QString& title, bool masked) override {

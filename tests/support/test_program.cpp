@@ -23,9 +23,15 @@ QString TestProgram::ledgerFile() const {
 }
 
 bool TestProgram::showWithEntries(const QList<LedgerEntry>& entries) {
+    // The entries are as an earlier run left them: no copy of the ledger for them, and this run's
+    // first change still takes its own.
+    const bool taken = ledger.backupTaken();
+    LedgerInternal::skipRunBackup(ledger);
     for (const LedgerEntry& entry : entries)
         if (ledger.append(entry) != LedgerStatus::Ok)
             return false;
+    if (!taken)
+        LedgerInternal::forgetRunBackup(ledger);
     RefillLedgerList(p);
     window.show();
     return QTest::qWaitForWindowExposed(&window);

@@ -3,6 +3,7 @@
 #include "app/start_program.h"
 #include "ledger/book/ledger_entry.h"
 #include "platform/engine/record_file_engine.h"
+#include "ledger/book/ledger_internal.h"
 #include "tests/support/scripted_toolkit.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ struct TestRunDirectory {
 struct TestProgram : TestRunDirectory, WholeProgram<ScriptedToolkit> {
     explicit TestProgram(const QString& runDirectory = QString());
     // The ledger's engine, for tests that look at the file below the ledger's door.
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
 
     // Starts as the program does: wiring, focus, ledger, columns, rows. Returns false when the
     // program ended during start-up; otherwise forgets the start-up dialogs, so a test sees

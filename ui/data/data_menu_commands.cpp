@@ -15,11 +15,11 @@
 namespace {
 
 void tell(Program& p, const QString& text) {
-    p.toolkit.messageBox(text, kBoxPlain, QString());
+    p.toolkit.messageBox(ShownText::fromTranslated(text), kBoxPlain, {});
 }
 
-bool confirm(Program& p, const QString& question) {
-    return p.toolkit.messageBox(question, kBoxOkCancelQuestion, QString::fromUtf8(kConfirmTitle)) ==
+bool confirm(Program& p, const ShownText& question) {
+    return p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiShown(kConfirmTitle)) ==
            kButtonOk;
 }
 
@@ -48,7 +48,7 @@ void ExportLedger(Program& p) {
 }
 
 void ExportLedger(Program& p, DataDialogs& dialogs) {
-    if (!p.state.ledgerPassword.isEmpty() && !confirm(p, QString::fromUtf8(kExportClearQuestion)))
+    if (!p.state.ledgerPassword.isEmpty() && !confirm(p, UiShown(kExportClearQuestion)))
         return;
     DataDialogs::Scope scope = DataDialogs::Scope::All;
     const int shown = p.window.list().rowCount();
@@ -112,13 +112,9 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
                  .arg(plan.skipped.size()));
         return;
     }
-    // A copy of the ledger just before the import, whatever was backed up earlier in the run.
-    LedgerBackup before;
-    BackUpBeforeChange(before, p.ledger, p.toolkit);
-    p.state.backup.taken = p.state.backup.taken || before.taken;
-    // All of them or none, with the rules the bill's own categories bring, in one transaction; the
-    // ledger tells its listeners either way.
-    const LedgerStatus status = p.ledger.append(plan.accepted, BillRulesChange(p.ledger, plan));
+    // All of them or none, with the rules the bill's own categories bring, in one transaction,
+    // after a copy of the ledger just before it; the ledger tells its listeners either way.
+    const LedgerStatus status = p.ledger.import(plan.accepted, BillRulesChange(p.ledger, plan));
     RefillLedgerList(p);
     if (status != LedgerStatus::Ok) {
         TellChangeFailure(p, status);
@@ -162,7 +158,7 @@ void RestoreFromBackup(Program& p, DataDialogs& dialogs) {
             .arg(QDir::toNativeSeparators(chosen))
             .arg(count)
             .arg(p.ledger.count());
-    if (!confirm(p, question))
+    if (!confirm(p, ShownText::fromTranslated(question)))
         return;
     RestoreOutcome outcome;
     const bool restored =

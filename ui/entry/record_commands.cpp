@@ -24,7 +24,7 @@ bool makeEntry(Program& p, LedgerEntry& entry) {
     entry = panelEntry(p.window);
     if (IsStorableEntry(entry))
         return true;
-    p.toolkit.messageBox(QString::fromUtf8(kUnstorableMessage), kBoxPlain, QString());
+    p.toolkit.messageBox(UiShown(kUnstorableMessage), kBoxPlain, {});
     return false;
 }
 
@@ -61,12 +61,6 @@ bool panelIsComplete(MainWindow& w) {
     return true;
 }
 
-// Before the run's first change, a copy of the ledger as it stands. Skipped while no ledger is
-// open: the change itself then fails and says so, and a backup message would only add noise.
-void backUpFirst(Program& p) {
-    BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
-}
-
 } // namespace
 
 void SaveRecord(Program& p) {
@@ -75,7 +69,6 @@ void SaveRecord(Program& p) {
     LedgerEntry entry;
     if (!makeEntry(p, entry))
         return;
-    backUpFirst(p);
     // On failure the panel and the list stay as they are, so nothing looks saved that is not.
     // On success the list hears of the new entry from the ledger, as every view does.
     if (const LedgerStatus status = p.ledger.append(entry); status != LedgerStatus::Ok)
@@ -90,7 +83,6 @@ void ModifyRecord(Program& p) {
     LedgerEntry entry;
     if (!makeEntry(p, entry))
         return;
-    backUpFirst(p);
     const int number = list.rowData(row);
     if (const LedgerStatus status = p.ledger.modify(number, entry); status != LedgerStatus::Ok)
         reportFailure(p, status);
@@ -108,10 +100,8 @@ void DeleteCheckedRecords(Program& p) {
         list.removeListRow(row);
     }
 
-    const int answer = p.toolkit.messageBox(QString::fromUtf8(kDeleteQuestion), kBoxOkCancelQuestion,
-                                            QString::fromUtf8(kConfirmTitle));
+    const int answer = p.toolkit.messageBox(UiShown(kDeleteQuestion), kBoxOkCancelQuestion, UiShown(kConfirmTitle));
     if (answer == kButtonOk && !noted.isEmpty()) {
-        backUpFirst(p);
         // One transaction: all of them go, or none does.
         if (const LedgerStatus status = p.ledger.remove(noted); status != LedgerStatus::Ok) {
             reportFailure(p, status);

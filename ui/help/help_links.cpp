@@ -38,7 +38,8 @@ QString AboutBoxText() {
 }
 
 void ShowAboutBox(Program& p) {
-    p.toolkit.messageBox(AboutBoxText(), kBoxInformation, AboutBoxTitle());
+    p.toolkit.messageBox(ShownText::fromTranslated(AboutBoxText()), kBoxInformation,
+                         ShownText::fromTranslated(AboutBoxTitle()));
 }
 
 void OpenSupportPage(Program& p) {

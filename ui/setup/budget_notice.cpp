@@ -61,7 +61,7 @@ private:
             return;
         m_text = BudgetNoticeText(m_pending);
         const bool over = std::any_of(m_pending.begin(), m_pending.end(),
-                                      [](const BudgetCrossing& c) { return c.threshold >= 100; });
+                                      [](const BudgetCrossing& c) { return c.over(); });
         m_pending.clear();
         StatusBarParts& bar = m_p.window.statusParts();
         bar.setPartText(kNoticePart, m_text);
@@ -94,7 +94,7 @@ private:
 
 QString crossingText(const BudgetCrossing& c) {
     const QString name = c.name.isEmpty() ? QCoreApplication::translate("BudgetNotice", "全部支出") : c.name;
-    if (c.threshold >= 100)
+    if (c.over())
         return QCoreApplication::translate("BudgetNotice", "预算超支：“%1”本月已用 %2，超出预算 %3")
             .arg(name, c.spent.toText(), (c.spent - c.limit).toText());
     return QCoreApplication::translate("BudgetNotice", "预算提醒：“%1”本月已用 %2，达到预算 %3 的 %4%")

@@ -6,8 +6,9 @@
 
 struct Program;
 
-// After a save, modify or import pushed a budget past 80% or past 100% of its monthly amount,
-// status-bar part 4 says so for a few seconds (each category, threshold and month once per run),
+// After a save, modify or import pushed a budget to 80% or 100% of its monthly amount, or beyond
+// it (BudgetOver: at the amount itself is not over), status-bar part 4 says so for a few seconds
+// (each category, step and month once per run),
 // then shows again what it showed. No box: the commands keep their dialogs as they are. With no
 // budget set nothing is ever said.
 void BudgetNoticeFollowsLedger(Program& p);

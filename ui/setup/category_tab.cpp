@@ -511,7 +511,7 @@ void CategoryTab::deleteCategory() {
                     .arg(edit.change.dropRules.size())
                     .arg(edit.change.dropBudgets.size())
                     .arg(falling);
-    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
+    if (m_p.toolkit.messageBox(ShownText::fromTranslated(question), kBoxOkCancelQuestion, UiShown(kConfirmTitle)) != kButtonOk)
         return;
     apply(edit);
 }
@@ -530,13 +530,13 @@ void CategoryTab::mergeCategory() {
     if (id == 0)
         return;
     if (into == 0) {
-        m_p.toolkit.messageBox(tr("请先在“目标”中选择要合并到的分类。"), kBoxPlain, QString());
+        m_p.toolkit.messageBox(ShownText::fromTranslated(tr("请先在“目标”中选择要合并到的分类。")), kBoxPlain, {});
         return;
     }
     const LedgerSetup& setup = m_p.ledger.setup();
     const QString question = tr("把“%1”合并到“%2”吗？它的规则（和它的小类）归到“%2”，“%1”随后删除。")
                                  .arg(setup.categoryPath(id), setup.categoryPath(into));
-    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
+    if (m_p.toolkit.messageBox(ShownText::fromTranslated(question), kBoxOkCancelQuestion, UiShown(kConfirmTitle)) != kButtonOk)
         return;
     if (apply(MergeCategory(setup, id, into)))
         selectCategory(into);

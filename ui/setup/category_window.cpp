@@ -185,12 +185,11 @@ NewSetupId LedgerSetupIds(Program& p) {
 
 bool ApplySetupEdit(Program& p, QWidget*, const CategoryEdit& edit) {
     if (!edit.ok()) {
-        p.toolkit.messageBox(CategoryEditErrorText(edit.error), kBoxPlain, QString());
+        p.toolkit.messageBox(ShownText::fromTranslated(CategoryEditErrorText(edit.error)), kBoxPlain, {});
         return false;
     }
     if (edit.change.isEmpty())
         return true;
-    BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
     if (const LedgerStatus status = p.ledger.changeSetup(edit.change); status != LedgerStatus::Ok) {
         TellChangeFailure(p, status);
         return false;

@@ -113,7 +113,6 @@ QList<bool> DueDialog::ticked() const {
 namespace {
 
 void settle(Program& p, const QList<DueOccurrence>& due, const QList<bool>& ticked) {
-    BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
     QList<LedgerEntry> booked;
     const LedgerStatus status = SettleOccurrences(p.ledger, due, ticked, &booked);
     // One entry is followed by the list itself; more come as a reset, which is the caller's to refill.

@@ -168,7 +168,6 @@ void RecurringWindow::followCurrent() {
 }
 
 bool RecurringWindow::write(const SetupChange& change) {
-    BackUpBeforeChange(m_p.state.backup, m_p.ledger, m_p.toolkit);
     const LedgerStatus status = m_p.ledger.changeSetup(change);
     if (status == LedgerStatus::Ok)
         return true;
@@ -220,7 +219,7 @@ void RecurringWindow::deleteCurrent() {
     if (!t)
         return;
     const QString question = tr("确定要删除定期记账“%1”吗？已记入账本的账目不会删除。").arg(t->entry.reason);
-    if (m_p.toolkit.messageBox(question, kBoxOkCancelQuestion, UiText(kConfirmTitle)) != kButtonOk)
+    if (m_p.toolkit.messageBox(ShownText::fromTranslated(question), kBoxOkCancelQuestion, UiShown(kConfirmTitle)) != kButtonOk)
         return;
     SetupChange change;
     change.dropTemplates << t->id;

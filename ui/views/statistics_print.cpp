@@ -126,5 +126,5 @@ void ExportStatisticsPdf(StatisticsWindow& w) {
         return;
     const QString path = PdfFileName(chosen);
     if (ExportSheetPdfWithProgress(&w, StatisticsSheet(w), path) == PdfResult::Failed)
-        w.program().toolkit.messageBox(PdfWriteFailureText(path), kBoxPlain, QString());
+        w.program().toolkit.messageBox(ShownText::fromTranslated(PdfWriteFailureText(path)), kBoxPlain, {});
 }

@@ -522,9 +522,10 @@ void StatisticsWindow::exportTable() {
 }
 
 void StatisticsWindow::reportWriteFailure(const QString& path) {
-    m_p.toolkit.messageBox(tr("无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
-                               .arg(QDir::toNativeSeparators(path)),
-                           kBoxPlain, QString());
+    m_p.toolkit.messageBox(ShownText::fromTranslated(
+                               tr("无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。")
+                                   .arg(QDir::toNativeSeparators(path))),
+                           kBoxPlain, {});
 }
 
 void ShowStatisticsWindow(Program& p) {

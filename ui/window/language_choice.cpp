@@ -15,16 +15,17 @@ void chooseLanguage(Program& p, UiLanguage language) {
     if (!SetChosenLanguage(language, file)) {
         // The check goes back to what the next start will really use.
         p.window.showNextStartLanguage(LanguageForThisRun(file));
-        p.toolkit.messageBox(QCoreApplication::translate("LanguageChoice",
+        p.toolkit.messageBox(ShownText::fromTranslated(QCoreApplication::translate("LanguageChoice",
                                                          "无法把界面语言保存到“%1”，下次启动时界面语言不变。")
-                                 .arg(QDir::toNativeSeparators(file)),
-                             kBoxPlain, QString());
+                                 .arg(QDir::toNativeSeparators(file))),
+                             kBoxPlain, {});
         return;
     }
     p.window.showNextStartLanguage(language);
     // This run keeps its language: every window already shows its texts.
-    p.toolkit.messageBox(QCoreApplication::translate("LanguageChoice", "界面语言将在下次启动时更改。"),
-                         kBoxInformation, QString());
+    p.toolkit.messageBox(
+        ShownText::fromTranslated(QCoreApplication::translate("LanguageChoice", "界面语言将在下次启动时更改。")),
+        kBoxInformation, {});
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <memory>
+
 namespace {
 
 QString displayPath(const QString& path) {
@@ -131,15 +133,13 @@ void TellBackupFailure(LedgerBackup& backup, WindowToolkit& toolkit, const Backu
     if (!failure || backup.failureShown)
         return;
     backup.failureShown = true;
-    toolkit.messageBox(BackupFailureText(failure), kBoxPlain, QString());
+    toolkit.messageBox(ShownText::fromTranslated(BackupFailureText(failure)), kBoxPlain, {});
 }
 
-void BackUpBeforeChange(LedgerBackup& backup, Ledger& ledger, WindowToolkit& toolkit) {
-    const BackupFailure failure = BackupBeforeFirstChange(backup, ledger, toolkit.currentDateTime());
-    // A file replaced or written by another program: the change that follows is refused and says so.
-    const LedgerStatus status = ledger.lastStatus();
-    if (status != LedgerStatus::Replaced && status != LedgerStatus::ChangedOutside)
-        TellBackupFailure(backup, toolkit, failure);
+void TellBackupFailuresOnce(Ledger& ledger, WindowToolkit& toolkit) {
+    auto run = std::make_shared<LedgerBackup>();
+    ledger.setBackupHooks({[&toolkit] { return toolkit.currentDateTime(); },
+                           [&toolkit, run](const BackupFailure& failure) { TellBackupFailure(*run, toolkit, failure); }});
 }
 
 namespace {

@@ -20,8 +20,9 @@ QString BackupFailureText(const BackupFailure& failure);
 // Tells a failed backup in a plain box, once per run (backup.failureShown); nothing when it went
 // through. Said before the change is tried: it must not promise what the change's own result tells.
 void TellBackupFailure(LedgerBackup& backup, WindowToolkit& toolkit, const BackupFailure& failure);
-// The run's backup before a change, a failure told as above.
-void BackUpBeforeChange(LedgerBackup& backup, Ledger& ledger, WindowToolkit& toolkit);
+// The ledger takes its run's copy itself before the first change; from here on its copies are
+// named by the toolkit's clock and a copy that failed is told as above, once for the run.
+void TellBackupFailuresOnce(Ledger& ledger, WindowToolkit& toolkit);
 
 // Why a restore, or a look at the copy chosen, did not go through.
 QString RestoreFailureText(const RestoreFailure& failure);

@@ -18,7 +18,7 @@ const char kFormatMoveText[] = QT_TRANSLATE_NOOP("LedgerStart", "正在将账本
 
 // Shows a result text in a plain box with OK only and the toolkit's default title.
 void tell(WindowToolkit& toolkit, const QString& text) {
-    toolkit.messageBox(text, kBoxPlain, QString());
+    toolkit.messageBox(ShownText::fromTranslated(text), kBoxPlain, {});
 }
 
 bool failStart(WindowToolkit& toolkit, const QString& text) {
@@ -37,12 +37,9 @@ bool createLedger(AppState& state, Ledger& ledger, WindowToolkit& toolkit, const
                                          QCoreApplication::translate("LedgerStart", kOfferTitle), false)
                                .value_or(QString());
     if (!state.ledgerPassword.isEmpty()) {
-        const Ledger::PasswordResult result = PasswordChange(ledger, path, QString(), state.ledgerPassword);
-        // Copies left by an earlier ledger of this name must not stay readable without it.
-        if (result == Ledger::PasswordResult::Set)
-            TellBackupFailure(
-                state.backup, toolkit,
-                RenewBackupsAfterProtectionChange(state.backup, ledger, toolkit.currentDateTime()));
+        // Copies left by an earlier ledger of this name must not stay readable without it: the
+        // ledger renews them under the password.
+        const Ledger::PasswordResult result = ProtectNewLedger(ledger, state.ledgerPassword);
         tell(toolkit, PasswordResultText(result));
     }
     return true;
@@ -71,8 +68,7 @@ bool OpenLedger(AppState& state, Ledger& ledger, WindowToolkit& toolkit, const Q
     // A ledger of an older format moves on after a copy as it was; the window shows how far it has
     // come. Should the move fail, the old format keeps working and it is tried next start.
     const QString moving = QCoreApplication::translate("LedgerStart", kFormatMoveText);
-    const OpenSteps steps{[&] { BackUpBeforeChange(state.backup, ledger, toolkit); },
-                          [&](qint64 done, qint64 total) { toolkit.showProgress(moving, done, total); }};
+    const OpenSteps steps{[&](qint64 done, qint64 total) { toolkit.showProgress(moving, done, total); }};
     if (const LedgerStatus status =
             OpenLedgerFile(ledger, path, state.ledgerPassword, OpenFor::Writing, steps);
         status != LedgerStatus::Ok)

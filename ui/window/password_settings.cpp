@@ -77,22 +77,18 @@ void PasswordSettings(AppState& state, Ledger& ledger, WindowToolkit& toolkit) {
         wipe(*newPassword);
         if (repeated)
             toolkit.messageBox(
-                QCoreApplication::translate("PasswordSettings", "两次输入的新密码不一致，密码没有改变。"),
-                kBoxPlain, QString());
+                ShownText::fromTranslated(QCoreApplication::translate("PasswordSettings",
+                                                                      "两次输入的新密码不一致，密码没有改变。")),
+                kBoxPlain, {});
         return;
     }
-    BackUpBeforeChange(state.backup, ledger, toolkit);
     // The ledger tells its listeners a reset: the file was opened again, or is closed now.
     KeptCopiesSealing kept;
     const Ledger::PasswordResult result =
         PasswordChange(ledger, ledgerPath(state), *oldPassword, *newPassword, &kept);
     wipe(*oldPassword);
     wipe(*newPassword);
-    // Copies taken before, in the clear or under the old password, give way to one fresh copy.
-    if (result == Ledger::PasswordResult::Set)
-        TellBackupFailure(state.backup, toolkit,
-                          RenewBackupsAfterProtectionChange(state.backup, ledger, toolkit.currentDateTime()));
-    toolkit.messageBox(PasswordResultText(result), kBoxPlain, QString());
+    toolkit.messageBox(ShownText::fromTranslated(PasswordResultText(result)), kBoxPlain, {});
     if (kept.anything())
-        toolkit.messageBox(keptCopiesText(kept), kBoxPlain, QString());
+        toolkit.messageBox(ShownText::fromTranslated(keptCopiesText(kept)), kBoxPlain, {});
 }

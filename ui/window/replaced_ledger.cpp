@@ -59,7 +59,7 @@ std::optional<QString> newVersionPassword(Program& p, const QString& path) {
         const LedgerStatus status = probe.open(path, *typed);
         if (status == LedgerStatus::Ok)
             return typed;
-        p.toolkit.messageBox(EngineFailureMessage(status, path), kBoxPlain, QString());
+        p.toolkit.messageBox(ShownText::fromTranslated(EngineFailureMessage(status, path)), kBoxPlain, {});
         if (status != LedgerStatus::WrongPassword)
             return std::nullopt;
     }
@@ -89,7 +89,7 @@ void OfferNewLedgerVersion(Program& p) {
     const RefusedChange change = *p.ledger.refusedChange();
     p.ledger.forgetRefusedChange();
     const QString path = ledgerPath(p.state);
-    if (p.toolkit.messageBox(offerText(change, path), kBoxOkCancelQuestion, UiText(kConfirmTitle)) !=
+    if (p.toolkit.messageBox(ShownText::fromTranslated(offerText(change, path)), kBoxOkCancelQuestion, UiShown(kConfirmTitle)) !=
         kButtonOk)
         return;
     const std::optional<QString> password = newVersionPassword(p, path);
@@ -97,23 +97,20 @@ void OfferNewLedgerVersion(Program& p) {
         return;
     // The run's backup was of the file that is gone: the new version gets its own first.
     p.state.backup = LedgerBackup();
-    const OpenSteps steps{[&] { BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit); }, {}};
-    const LedgerStatus opened = OpenLedgerFile(p.ledger, path, *password, OpenFor::Writing, steps);
-    if (opened == LedgerStatus::Ok) {
+    const LedgerStatus opened = OpenLedgerFile(p.ledger, path, *password, OpenFor::Writing);
+    if (opened == LedgerStatus::Ok)
         p.state.ledgerPassword = *password;
-        BackUpBeforeChange(p.state.backup, p.ledger, p.toolkit);
-    }
     const CarriedChange carried =
         opened == LedgerStatus::Ok ? CarryIntoNewVersion(p.ledger, change) : CarriedChange{opened, 0, 0, 0};
     RefillLedgerList(p);
-    p.toolkit.messageBox(carriedText(carried, change, path), kBoxPlain, QString());
+    p.toolkit.messageBox(ShownText::fromTranslated(carriedText(carried, change, path)), kBoxPlain, {});
 }
 
 void TellChangeFailure(Program& p, LedgerStatus status) {
     if ((status == LedgerStatus::Replaced || status == LedgerStatus::ChangedOutside) && p.ledger.refusedChange())
         OfferNewLedgerVersion(p);
     else
-        p.toolkit.messageBox(EngineFailureMessage(status, ledgerPath(p.state)), kBoxPlain, QString());
+        p.toolkit.messageBox(ShownText::fromTranslated(EngineFailureMessage(status, ledgerPath(p.state))), kBoxPlain, {});
 }
 
 void CheckLedgerFileOnFocus(Program& p) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/toolkit/toolkit.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -30,4 +32,8 @@ inline constexpr char kWebViewPageAddress[] = "qrc:/pages/webview.html";
 // A text above in the interface's language; the constants stay the Chinese source texts.
 inline QString UiText(const char* source) {
     return QCoreApplication::translate("UiTexts", source);
+}
+// The same, for a message box.
+inline ShownText UiShown(const char* source) {
+    return ShownText::fromTranslated(UiText(source));
 }
