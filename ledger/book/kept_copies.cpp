@@ -1,5 +1,6 @@
 #include "ledger/book/kept_copies.h"
 
+#include "ledger/book/ledger_internal.h"
 #include "ledger/book/ledger.h"
 #include "ledger/book/ledger_backup.h"
 #include "ledger/book/ledger_files.h"
@@ -79,7 +80,7 @@ KeptCopiesSealing SealKeptCopiesAfterPasswordChange(Ledger& ledger, const QStrin
                                                     const QString& newPassword) {
     KeptCopiesSealing out;
     out.passwordRemoved = newPassword.isEmpty();
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
     if (!engine.isOpen())
         return out;
     bool renamed = false;
@@ -92,7 +93,7 @@ KeptCopiesSealing SealKeptCopiesAfterPasswordChange(Ledger& ledger, const QStrin
 }
 
 void SealKeptCopiesInClear(Ledger& ledger, const QString& password) {
-    RecordFileEngine& engine = ledger.engine();
+    RecordFileEngine& engine = LedgerInternal::engine(ledger);
     if (!engine.isOpen() || !engine.isCurrentProtected() || password.isEmpty())
         return;
     bool renamed = false;

@@ -260,6 +260,9 @@ private:
     std::optional<RefusedChange> m_refused;
     bool m_keepRefused = true;
     bool m_changeTold = false; // checkFile has told it since the open
+    LedgerBackup m_backup;
+    BackupFailure m_backupFailure;
+    BackupHooks m_backupHooks;
 };
 
 // The status a failed engine request leaves, as the ledger layer reports it.

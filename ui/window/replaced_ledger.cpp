@@ -95,8 +95,6 @@ void OfferNewLedgerVersion(Program& p) {
     const std::optional<QString> password = newVersionPassword(p, path);
     if (!password)
         return;
-    // The run's backup was of the file that is gone: the new version gets its own first.
-    p.state.backup = LedgerBackup();
     const LedgerStatus opened = OpenLedgerFile(p.ledger, path, *password, OpenFor::Writing);
     if (opened == LedgerStatus::Ok)
         p.state.ledgerPassword = *password;
