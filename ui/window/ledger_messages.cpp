@@ -14,13 +14,9 @@ QString displayPath(const QString& path) {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-} // namespace
-
-QString EngineFailureMessage(LedgerStatus status, const QString& path) {
-    const QString file = displayPath(path);
+// Why a ledger file could not be opened; empty for a status that is not about the open.
+QString OpenFailureText(LedgerStatus status, const QString& file) {
     switch (status) {
-    case LedgerStatus::WrongPassword:
-        return UiText(kWrongPasswordMessage);
     case LedgerStatus::NotLedger:
         return QCoreApplication::translate("LedgerMessages",
                                            "无法打开账本文件“%1”：它不是本程序的账本文件。文件没有被改动。")
@@ -47,6 +43,20 @@ QString EngineFailureMessage(LedgerStatus status, const QString& path) {
         return QCoreApplication::translate(
                    "LedgerMessages", "无法创建或读取账本文件“%1”。请检查文件夹是否存在、是否有读写权限。")
             .arg(file);
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QString EngineFailureMessage(LedgerStatus status, const QString& path) {
+    const QString file = displayPath(path);
+    if (const QString open = OpenFailureText(status, file); !open.isEmpty())
+        return open;
+    switch (status) {
+    case LedgerStatus::WrongPassword:
+        return UiText(kWrongPasswordMessage);
     case LedgerStatus::DiskFull:
         return QCoreApplication::translate("LedgerMessages",
                                            "磁盘空间已满，无法写入账本文件“%1”。本次操作没有保存。")
@@ -75,8 +85,7 @@ QString EngineFailureMessage(LedgerStatus status, const QString& path) {
                                            "账本文件“%1”在打开期间被其他程序改写。为免覆盖它，本次操作没有写入任何内容。"
                                            "请重新运行。")
             .arg(file);
-    case LedgerStatus::Failed:
-    case LedgerStatus::Ok:
+    default: // Failed, Ok, and the open failures above
         break;
     }
     return QCoreApplication::translate("LedgerMessages", "写入账本文件“%1”失败，本次操作没有保存。")
