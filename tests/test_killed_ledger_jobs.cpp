@@ -134,18 +134,14 @@ int savesMain(const QString& runDir, int pauseAfter, int in, int out) {
                 return 5;
         }
         report(out, "?" + QByteArray::number(n));
-        BackUpBeforeChange(state.backup, ledger, toolkit);
         const LedgerStatus status = ledger.append(entryFor(kMarker + QString::number(n)));
         if (status == LedgerStatus::Replaced || status == LedgerStatus::ChangedOutside) {
             if (!ledger.refusedChange() || ledger.refusedChange()->copyPath.isEmpty())
                 return 3;
             report(out, "C" + QByteArray::number(n));
             const RefusedChange change = *ledger.refusedChange();
-            state.backup = LedgerBackup();
-            const OpenSteps steps{[&] { BackUpBeforeChange(state.backup, ledger, toolkit); }, {}};
-            if (OpenLedgerFile(ledger, path, QString(), OpenFor::Writing, steps) != LedgerStatus::Ok)
+            if (OpenLedgerFile(ledger, path, QString(), OpenFor::Writing) != LedgerStatus::Ok)
                 return 6;
-            BackUpBeforeChange(state.backup, ledger, toolkit);
             if (CarryIntoNewVersion(ledger, change).status != LedgerStatus::Ok)
                 return 7;
         } else if (status != LedgerStatus::Ok) {
