@@ -117,9 +117,9 @@ private Q_SLOTS:
         for (const QString& reason : kOldReasons)
             QCOMPARE(book.append(entry(reason)), LedgerStatus::Ok);
         QCOMPARE(book.changePassword(QString(), kOldPassword), Ledger::PasswordResult::Set);
-        // The backup folder is there already, with a run's copy in it.
-        LedgerBackup backup;
-        QVERIFY(!BackupBeforeFirstChange(backup, book, m_now.addDays(-1)));
+        // The backup folder is there already, with the copy the ledger took before its first change.
+        QVERIFY(book.backupTaken());
+        QVERIFY(!book.lastBackupFailure());
         book.close();
         m_copy = m_dir.filePath(QStringLiteral("copy.edb"));
         Ledger copy(KeyCost::FastForTests);

@@ -87,20 +87,20 @@ QMimeData* ReasonList::mimeData(const QList<QTreeWidgetItem*>& items) const {
     return data;
 }
 
-CategoryTree::CategoryTree(QWidget* parent) : QTreeWidget(parent) {
+CategoryTreeView::CategoryTreeView(QWidget* parent) : QTreeWidget(parent) {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(true);
 }
 
-void CategoryTree::dragEnterEvent(QDragEnterEvent* event) {
+void CategoryTreeView::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasFormat(ReasonList::mimeType()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void CategoryTree::dragMoveEvent(QDragMoveEvent* event) {
+void CategoryTreeView::dragMoveEvent(QDragMoveEvent* event) {
     const bool onCategory = itemAt(event->position().toPoint()) != nullptr;
     if (onCategory && event->mimeData()->hasFormat(ReasonList::mimeType()))
         event->acceptProposedAction();
@@ -108,7 +108,7 @@ void CategoryTree::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
 }
 
-void CategoryTree::dropEvent(QDropEvent* event) {
+void CategoryTreeView::dropEvent(QDropEvent* event) {
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     const QStringList reasons = ReasonList::reasonsOf(event->mimeData());
     if (!item || reasons.isEmpty()) {
@@ -148,7 +148,7 @@ CategoryTab::CategoryTab(Program& p, QWidget* parent)
 }
 
 QWidget* CategoryTab::buildTreePane() {
-    分类树 = named(new CategoryTree, "分类树");
+    分类树 = named(new CategoryTreeView, "分类树");
     分类树->setHeaderLabels({tr("分类"), tr("规则")});
     分类树->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     分类树->header()->setStretchLastSection(false);

@@ -28,9 +28,9 @@ protected:
 };
 
 // The category tree: reasons dropped on a category go under it.
-class CategoryTree final : public QTreeWidget {
+class CategoryTreeView final : public QTreeWidget {
 public:
-    explicit CategoryTree(QWidget* parent = nullptr);
+    explicit CategoryTreeView(QWidget* parent = nullptr);
     std::function<void(qint64 category, const QStringList& reasons)> reasonsDropped;
 
 protected:
@@ -60,7 +60,7 @@ public:
     void selectCategory(qint64 id);
 
     QComboBox* 收支类别组合框 = nullptr;
-    CategoryTree* 分类树 = nullptr;
+    CategoryTreeView* 分类树 = nullptr;
     QPushButton* 添加大类按钮 = nullptr;
     QPushButton* 添加小类按钮 = nullptr;
     QPushButton* 重命名按钮 = nullptr;
