@@ -63,7 +63,9 @@ ImportReadResult readWorkbook(const QByteArray& bytes, const std::function<bool(
 }
 
 // Comma first, then tab. A reading refused for its quoting gives way to the next one; a limit
-// passed refuses the file at once, since no other separator makes such a file a bill.
+// passed refuses the file at once, since no other separator makes such a file a bill. Once the
+// commas have split the file, a quote the tabs leave open says nothing against it: a quoted cell
+// whose text ends in a tab ("456<TAB>") starts, split at that tab, a quote that never closes.
 ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList<csv::Row>&)>& accept,
                           ImportTable& table, QString& why) {
     QString text;
@@ -77,6 +79,7 @@ ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList
         return ImportReadResult::Refused;
     }
     csv::ParseError firstError;
+    bool splitBefore = false;
     for (const QChar separator : {QChar(u','), QChar(u'\t')}) {
         csv::ParseError error;
         if (!csv::ParseRows(text, separator, table.rows, error)) {
@@ -84,10 +87,11 @@ ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList
                 why = csv::ParseErrorText(error);
                 return ImportReadResult::Refused;
             }
-            if (firstError.fault == csv::ParseFault::None)
+            if (!splitBefore && firstError.fault == csv::ParseFault::None)
                 firstError = error;
             continue;
         }
+        splitBefore = true;
         if (accept(table.rows)) {
             table.separator = separator;
             return ImportReadResult::Read;
