@@ -256,6 +256,8 @@ void ImportReaderTest::refusesFilesThatAreNoBill_data() {
     QTest::newRow("document type") << entity.zip(scratch("d.zip")) << broken;
     HandWorkbook huge;
     huge.strings = "<sst count=\"4000000000\" uniqueCount=\"4000000000\"><si><t>a</t></si></sst>";
+    QTest::newRow("tab-separated, quote left open") << QByteArray("日期\t金额\n2024-01-01\t\"12\n")
+                                                    << QStringLiteral("第 2 行的引号不配对");
     QTest::newRow("huge shared-string count") << huge.zip(scratch("h.zip")) << QStringLiteral("文字多于");
 }
 
