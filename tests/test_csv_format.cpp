@@ -88,6 +88,9 @@ void CsvFormatTest::readsFieldsAsSpreadsheetProgramsDo_data() {
     // As a payment app pads order numbers so that spreadsheets keep them as text.
     QTest::newRow("tab after closing quote") << QStringLiteral("\"3985734\"\t,\"129847129\"\t,\"/\"\r\n")
                                              << QChar(u',') << QStringList{"3985734", "129847129", "/"};
+    QTest::newRow("tab before closing quote kept in the cell")
+        << QStringLiteral("\"456\t\",2024-01-01,\"x \t\",1,\t\"789\t\"\r\n") << QChar(u',')
+        << QStringList{"456\t", "2024-01-01", "x \t", "1", "\t\"789\t\""};
     QTest::newRow("blanks before line end") << QStringLiteral("\"a\" \t \n") << QChar(u',') << QStringList{"a"};
     QTest::newRow("quotes inside an unquoted field")
         << QStringLiteral("打开拼多多，点击底部\"多多视频\",x\"y\"") << QChar(u',')

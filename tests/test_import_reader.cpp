@@ -119,6 +119,8 @@ private Q_SLOTS:
     void refusesHostileTextFiles();
     void prefersUtf8OverGb18030();
     void findsAHeaderAfterALongPreamble();
+    void readsQuotedCellsEndingInBlanks_data();
+    void readsQuotedCellsEndingInBlanks();
 };
 
 void ImportReaderTest::readsABillWorkbook_data() {
@@ -254,6 +256,8 @@ void ImportReaderTest::refusesFilesThatAreNoBill_data() {
     QTest::newRow("document type") << entity.zip(scratch("d.zip")) << broken;
     HandWorkbook huge;
     huge.strings = "<sst count=\"4000000000\" uniqueCount=\"4000000000\"><si><t>a</t></si></sst>";
+    QTest::newRow("tab-separated, quote left open") << QByteArray("日期\t金额\n2024-01-01\t\"12\n")
+                                                    << QStringLiteral("第 2 行的引号不配对");
     QTest::newRow("huge shared-string count") << huge.zip(scratch("h.zip")) << QStringLiteral("文字多于");
 }
 
@@ -446,6 +450,51 @@ void ImportReaderTest::findsAHeaderAfterALongPreamble() {
     QCOMPARE(source.preamble.size(), 150);
     QCOMPARE(source.preamble[149].fields, QStringList({"说明第 150 行", "共 150 笔"}));
     QCOMPARE(source.rows.size(), 1);
+}
+
+// Payment apps end quoted order numbers with a tab inside the quotes. Split at that tab the
+// quote never closes, which must not count against a file the commas split well: without a
+// known header it is refused for that, as the same file without the tab is, and with one the
+// cell reads like any quoted cell.
+void ImportReaderTest::readsQuotedCellsEndingInBlanks_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::newRow("last cell") << QStringLiteral("2024-01-01,x,1,\"456\t\"\n") << 3;
+    QTest::newRow("middle cell") << QStringLiteral("2024-01-01,\"456\t\",x,1\n") << 1;
+    QTest::newRow("first cell") << QStringLiteral("\"456\t\",2024-01-01,x,1\n") << 0;
+    QTest::newRow("CRLF") << QStringLiteral("2024-01-01,x,1,\"456\t\"\r\n") << 3;
+    QTest::newRow("no line end") << QStringLiteral("2024-01-01,x,1,\"456\t\"") << 3;
+    QTest::newRow("blanks and tabs") << QStringLiteral("2024-01-01,x,\"1 \t \",\"456\t\t\"\r\n") << 3;
+    QTest::newRow("tab after the closing quote too") << QStringLiteral("2024-01-01,x,1,\"456\t\"\t\r\n") << 3;
+    QTest::newRow("tab before the opening quote") << QStringLiteral("2024-01-01,x,1,\t\"456\t\"\r\n") << -1;
+    QTest::newRow("two such cells") << QStringLiteral("2024-01-01,\"x\t\",1,\"456\t\"\n") << 3;
+}
+
+void ImportReaderTest::readsQuotedCellsEndingInBlanks() {
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    const QString lines = QStringLiteral("2024-01-02,y,2,\"789\t\"\r\n") + line;
+    for (const QString& rows : {line, lines}) {
+        ImportSource source;
+        QString error;
+        QVERIFY(!ReadImportBytes(QStringLiteral("a,b,c,d\n%1").arg(rows).toUtf8(), QStringLiteral("x.csv"), source,
+                                 error));
+        QVERIFY2(error.contains(QStringLiteral("找不到标题行")) && !error.contains(QStringLiteral("引号")),
+                 qPrintable(error));
+    }
+    const QStringList header{"日期", "说明", "金额", "单号"};
+    QStringList named = header;
+    if (column >= 0)
+        named.move(3, column); // the order number stands where the cell under test is
+    ImportSource source;
+    QString error;
+    QVERIFY2(ReadImportBytes((named.join(u',') + u'\n' + lines).toUtf8(), QStringLiteral("x.csv"), source, error),
+             qPrintable(error));
+    QCOMPARE(source.separator, QChar(u','));
+    QCOMPARE(source.rows.size(), 2);
+    QCOMPARE(source.rows[1].fields.size(), 4);
+    if (column >= 0)
+        QCOMPARE(source.rows[1].fields[column].trimmed(), QStringLiteral("456"));
 }
 
 QTEST_GUILESS_MAIN(ImportReaderTest)

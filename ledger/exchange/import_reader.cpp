@@ -63,7 +63,10 @@ ImportReadResult readWorkbook(const QByteArray& bytes, const std::function<bool(
 }
 
 // Comma first, then tab. A reading refused for its quoting gives way to the next one; a limit
-// passed refuses the file at once, since no other separator makes such a file a bill.
+// passed refuses the file at once, since no other separator makes such a file a bill. Once the
+// commas have split the file into cells, a quote the tabs leave open says nothing against it: a
+// quoted cell whose text ends in a tab ("456<TAB>") starts, split at that tab, a quote that never
+// closes. A tab-separated file, which commas leave whole, still hears of its open quote.
 ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList<csv::Row>&)>& accept,
                           ImportTable& table, QString& why) {
     QString text;
@@ -77,6 +80,7 @@ ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList
         return ImportReadResult::Refused;
     }
     csv::ParseError firstError;
+    bool splitByComma = false;
     for (const QChar separator : {QChar(u','), QChar(u'\t')}) {
         csv::ParseError error;
         if (!csv::ParseRows(text, separator, table.rows, error)) {
@@ -84,10 +88,12 @@ ImportReadResult readText(QByteArray bytes, const std::function<bool(const QList
                 why = csv::ParseErrorText(error);
                 return ImportReadResult::Refused;
             }
-            if (firstError.fault == csv::ParseFault::None)
+            if (!splitByComma && firstError.fault == csv::ParseFault::None)
                 firstError = error;
             continue;
         }
+        splitByComma = separator == u',' && std::any_of(table.rows.cbegin(), table.rows.cend(),
+                                                        [](const csv::Row& row) { return row.fields.size() > 1; });
         if (accept(table.rows)) {
             table.separator = separator;
             return ImportReadResult::Read;

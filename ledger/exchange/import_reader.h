@@ -36,7 +36,7 @@ bool ReadImportFileBytes(const QString& path, QByteArray& bytes, QString& why);
 
 enum class ImportReadResult {
     Read,     // `table` holds the rows `accept` took
-    NoHeader, // every way of reading the file gave rows, and `accept` took none of them
+    NoHeader, // the file gave rows (split by comma into cells, or by tab), and `accept` took none of them
     Refused,  // `why` says why the file cannot be read, in a sentence for the user
 };
 // The rows of a file: the first sheet of a workbook, or a CSV text split by comma and, when
