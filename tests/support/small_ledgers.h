@@ -4,6 +4,7 @@
 // when a password is given, made with the cheap key cost.
 
 #include "ledger/book/ledger.h"
+#include "ledger/book/ledger_internal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,7 @@ inline LedgerEntry entry(const QString& reason) {
 inline bool makeLedger(const QString& path, const QStringList& reasons, const QString& password) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     Ledger ledger(KeyCost::FastForTests);
+    LedgerInternal::skipRunBackup(ledger); // made as an earlier run left it: no copies beside it
     if (ledger.create(path) != LedgerStatus::Ok)
         return false;
     for (const QString& r : reasons)
