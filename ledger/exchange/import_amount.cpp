@@ -53,25 +53,23 @@ bool tooManyDigits(QStringView number) {
 }
 
 // Currency codes a bank writes beside the number or in brackets after it; compared without case.
-const char* const kCurrencyWords[] = {"人民币", "CNY", "RMB"};
-const char* const kBracketCurrencies[] = {"CN", "CNY", "RMB", "人民币"};
+const QStringView kCurrencyWords[] = {u"人民币", u"CNY", u"RMB"};
+const QStringView kBracketCurrencies[] = {u"CN", u"CNY", u"RMB", u"人民币"};
 // Words that give the direction, before or after the number.
 struct DirectionWord {
-    const char* text;
+    QStringView text;
     AmountDirection direction;
 };
 const DirectionWord kDirectionWords[] = {
-    {"DR", AmountDirection::Out}, {"借", AmountDirection::Out}, {"CR", AmountDirection::In}, {"贷", AmountDirection::In}};
+    {u"DR", AmountDirection::Out}, {u"借", AmountDirection::Out}, {u"CR", AmountDirection::In}, {u"贷", AmountDirection::In}};
 
 bool isBracketCurrency(QStringView inner) {
-    return std::any_of(std::begin(kBracketCurrencies), std::end(kBracketCurrencies), [inner](const char* w) {
-        return inner.compare(QString::fromUtf8(w), Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(std::begin(kBracketCurrencies), std::end(kBracketCurrencies),
+                       [inner](QStringView w) { return inner.compare(w, Qt::CaseInsensitive) == 0; });
 }
 
 // Takes `word` off either end of text; true when it was there.
-bool takeAffix(QString& text, const char* word) {
-    const QString w = QString::fromUtf8(word);
+bool takeAffix(QString& text, QStringView w) {
     if (text.size() <= w.size())
         return false;
     if (text.startsWith(w, Qt::CaseInsensitive)) {
@@ -90,7 +88,7 @@ bool takeAffix(QString& text, const char* word) {
 bool takeWords(QString& text, AmountDirection& direction) {
     for (bool took = true; took;) {
         took = false;
-        for (const char* word : kCurrencyWords)
+        for (const QStringView word : kCurrencyWords)
             took = takeAffix(text, word) || took;
         for (const DirectionWord& word : kDirectionWords) {
             if (!takeAffix(text, word.text))
@@ -134,7 +132,11 @@ const char* ReadImportAmount(QStringView raw, ImportAmount& read, bool takeNote)
             continue;
         amount += c == u'−' || c == u'－' ? QChar(u'-') : c == u'＋' ? QChar(u'+') : c;
     }
-    if (!takeBracketNote(amount, takeNote, read.note) || !takeWords(amount, read.direction))
+    // Most amounts are plain numbers, with no words or notes to take off.
+    const bool plain = std::all_of(amount.cbegin(), amount.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || isComma(c);
+    });
+    if (!plain && (!takeBracketNote(amount, takeNote, read.note) || !takeWords(amount, read.direction)))
         return kSkipBadAmount;
     if (!commasSeparateThousands(amount))
         return kSkipBadAmount;
