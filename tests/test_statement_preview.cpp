@@ -129,6 +129,7 @@ void StatementPreviewTest::rowsOffTheBalanceShowInRed() {
     QCOMPARE(preview->item(2, 0)->text(), QStringLiteral("5"));
     QCOMPARE(preview->item(2, 1)->foreground().color(), OffBalanceColour());
     QVERIFY(preview->item(1, 1)->foreground().color() != OffBalanceColour());
+    saveShot(dialog, "import-statement-balance.png");
 }
 
 QTEST_MAIN(StatementPreviewTest)
