@@ -204,22 +204,33 @@ void benchOpenProtected(const QString& runDirectory, int records, int runs) {
 }
 
 // A protected ledger of the format before today's moves on: every record sealed anew, in one
-// transaction (the engine writes the older format for this through its test setting).
+// transaction. The older ledger is written once per size by an engine that writes that format
+// (its test setting), from the seed's entries, and copied for each run.
 void benchFormatMove(const QString& work, const QString& seed, int records, int runs) {
+    const QString older = QDir(work).filePath(QStringLiteral("format-move-older-%1.edb").arg(records));
+    if (!QFileInfo::exists(older)) {
+        RecordFileEngine source(KeyDerivationCost::shippedDefault());
+        RecordFileEngine writer(KeyDerivationCost::shippedDefault());
+        writer.setWriteFormatForTests(kLedgerFormatVersion - 1);
+        QList<RecordValues> all;
+        bool made = source.openFile(seed, QString()) && writer.createFile(older, LedgerFields()) &&
+                    writer.openFile(older, QString());
+        for (int n = 1; made && n <= source.recordCount(); ++n)
+            all.append(*source.readRecord(n));
+        made = made && writer.appendRecords(all) && writer.setPassword(kBenchPassword);
+        if (!made) {
+            QFile::remove(older);
+            return printFigure("format_move", records, -1);
+        }
+    }
     RecordFileEngine engine(KeyDerivationCost::shippedDefault());
     const double ms = timeRuns(
         runs,
         [&] {
             engine.closeAllFiles();
             const QString path = LedgerFileIn(MakeRunDirectory(work, seed));
-            {
-                // Closed again before the timed open: the ledger is held exclusively.
-                RecordFileEngine older(KeyDerivationCost::shippedDefault());
-                older.setWriteFormatForTests(kLedgerFormatVersion - 1);
-                if (!older.openFile(path, QString()) || !older.setPassword(kBenchPassword))
-                    return false;
-            }
-            return engine.openFile(path, kBenchPassword) && engine.formatUpgradeDue();
+            return QFile::remove(path) && QFile::copy(older, path) && engine.openFile(path, kBenchPassword) &&
+                   engine.formatUpgradeDue();
         },
         [&] { return engine.upgradeFormat() && engine.recordCount() == records; });
     printFigure("format_move", records, ms);

@@ -5,6 +5,8 @@
 #include "platform/engine/record_file_engine.h"
 #include "tests/support/engine_test_helpers.h"
 
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +108,125 @@ private Q_SLOTS:
         QVERIFY(engine.openFile(path, kPassword));
         QVERIFY(!engine.formatUpgradeDue());
         QCOMPARE(fieldTexts(engine), (QStringList{"n1", "旧格式2", "旧格式3", "旧格式4", "n5", "n6"}));
+    }
+
+    // Two copies of one older ledger, moved on two computers, give every row the same identity,
+    // and none twice; rows added afterwards get identities of their own. Nothing else changes.
+    void aMoveGivesIdentitiesBothCopiesAgreeOn_data() {
+        QTest::addColumn<QString>("older"); // a fixture, or "formatN" made here
+        QTest::addColumn<QString>("password");
+        QTest::newRow("format 1 protected") << "format1-protected.edb" << kPassword;
+        QTest::newRow("format 2 in the clear") << "format2-clear.edb" << QString();
+        QTest::newRow("format 3 protected") << "format3" << kPassword;
+        QTest::newRow("format 4 in the clear") << "format4" << QString();
+    }
+    void aMoveGivesIdentitiesBothCopiesAgreeOn() {
+        QFETCH(QString, older);
+        QFETCH(QString, password);
+        QString first;
+        if (older.startsWith(QLatin1String("format")) && !older.endsWith(QLatin1String(".edb"))) {
+            first = freshPath();
+            RecordFileEngine writer(KeyDerivationCost::fastForTests());
+            writer.setWriteFormatForTests(older.mid(6).toInt());
+            QVERIFY(writer.createFile(first, ledgerFields()));
+            QVERIFY(writer.openFile(first, QString()));
+            QVERIFY(writer.appendRecords({row(1), row(2), row(3)}));
+            if (writer.hasSideTables())
+                QVERIFY(writer.writeSide({{SideTable::Rules, 4, RecordValues{QByteArray("规则")}}}));
+            if (!password.isEmpty())
+                QVERIFY(writer.setPassword(password));
+        } else {
+            first = copyOfFixture(older);
+        }
+        const QString second = freshPath();
+        QVERIFY(QFile::copy(first, second));
+        const QList<SideWrite> seed = {{SideTable::Categories, 1, RecordValues{QByteArray("餐饮")}},
+                                       {SideTable::Accounts, 1, RecordValues{QByteArray("默认账户")}}};
+        RecordFileEngine a(KeyDerivationCost::fastForTests());
+        RecordFileEngine b(KeyDerivationCost::fastForTests());
+        QVERIFY(a.openFile(first, password));
+        QVERIFY(b.openFile(second, password));
+        QVERIFY(a.ledgerIdentity().isEmpty());
+        QByteArray unread;
+        QVERIFY(!RecordFileEngine::readLedgerIdentity(first, unread));
+        const QList<RecordValues> before = allRecords(a);
+        QVERIFY(a.upgradeFormat({}, seed));
+        QVERIFY(b.upgradeFormat({}, seed));
+        QCOMPARE(a.ledgerIdentity().size(), kIdentityBytes);
+        QCOMPARE(a.ledgerIdentity(), b.ledgerIdentity());
+        QSet<QByteArray> seen;
+        for (int n = 1; n <= a.recordCount(); ++n) {
+            QCOMPARE(a.recordIdentity(n).size(), kIdentityBytes);
+            QCOMPARE(a.recordIdentity(n), b.recordIdentity(n));
+            seen.insert(a.recordIdentity(n));
+        }
+        QCOMPARE(seen.size(), a.recordCount());
+        for (const SideTable table : {SideTable::Categories, SideTable::Rules, SideTable::Accounts}) {
+            const QList<SideRow> rowsA = a.sideRows(table);
+            const QList<SideRow> rowsB = b.sideRows(table);
+            QCOMPARE(rowsA.size(), rowsB.size());
+            for (qsizetype i = 0; i < rowsA.size(); ++i) {
+                QCOMPARE(rowsA[i].identity.size(), kIdentityBytes);
+                QCOMPARE(rowsA[i].identity, rowsB[i].identity);
+            }
+        }
+        QCOMPARE(a.sideRows(SideTable::Accounts).size(), 1);
+        // Read back from the disk: the same identities, the same entries, the identity readable
+        // without the password.
+        const QByteArray identity = a.ledgerIdentity();
+        const QByteArray firstRecord = a.recordIdentity(1);
+        QVERIFY(a.openFile(first, password));
+        QCOMPARE(a.ledgerIdentity(), identity);
+        QCOMPARE(a.recordIdentity(1), firstRecord);
+        QCOMPARE(allRecords(a), before);
+        // Read without the password once no program holds the file.
+        a.closeCurrentFile();
+        QByteArray peeked;
+        QVERIFY(RecordFileEngine::readLedgerIdentity(first, peeked));
+        QCOMPARE(peeked, identity);
+        QVERIFY(a.openFile(first, password));
+        // A rewrite keeps the record's identity; new rows get their own on each computer.
+        QVERIFY(a.writeRecord(1, row(9)));
+        QCOMPARE(a.recordIdentity(1), firstRecord);
+        QVERIFY(a.appendRecord(row(7)));
+        QVERIFY(b.appendRecord(row(7)));
+        QCOMPARE(a.recordIdentity(a.recordCount()).size(), kIdentityBytes);
+        QVERIFY(a.recordIdentity(a.recordCount()) != b.recordIdentity(b.recordCount()));
+        // A backup is the same ledger.
+        const QString backup = freshPath();
+        QVERIFY(a.backupTo(backup));
+        QVERIFY(RecordFileEngine::readLedgerIdentity(backup, peeked));
+        QCOMPARE(peeked, identity);
+    }
+
+    // Every kind of change in one transaction, the records' identities kept.
+    void changesOfEveryKindInOneTransaction() {
+        const QString path = freshPath();
+        RecordFileEngine engine(KeyDerivationCost::fastForTests());
+        QVERIFY(engine.createFile(path, ledgerFields()));
+        QVERIFY(engine.openFile(path, QString()));
+        QVERIFY(engine.appendRecords({row(1), row(2), row(3)}));
+        QVERIFY(engine.setPassword(kPassword));
+        const QByteArray third = engine.recordIdentity(3);
+        RecordFileEngine::RecordChanges changes;
+        changes.appended = {row(4)};
+        changes.rewritten = {{3, row(33)}};
+        changes.removed = {1};
+        QVERIFY(engine.writeChanges({{SideTable::Tombstones, 1, RecordValues{QByteArray("x")}}}, changes));
+        QVERIFY(engine.openFile(path, kPassword));
+        QCOMPARE(fieldTexts(engine), (QStringList{"n2", "n33", "n4"}));
+        QCOMPARE(engine.recordIdentity(2), third);
+        QCOMPARE(engine.sideRows(SideTable::Tombstones).size(), 1);
+        // A number both changed and removed, or no record: nothing at all is written.
+        changes = {};
+        changes.appended = {row(5)};
+        changes.rewritten = {{1, row(1)}};
+        changes.removed = {1};
+        QVERIFY(!engine.writeChanges({}, changes));
+        changes.removed = {9};
+        QVERIFY(!engine.writeChanges({}, changes));
+        QVERIFY(engine.openFile(path, kPassword));
+        QCOMPARE(fieldTexts(engine), (QStringList{"n2", "n33", "n4"}));
     }
 
     // The settings the ledger is really written with, read from the open connection: an engine

@@ -215,7 +215,9 @@ private Q_SLOTS:
     // A ledger of a newer format than this program knows is refused as too new, untouched.
     void newerFormatIsTooNew() {
         const QString path = makeLedger(QString());
-        QVERIFY(execSql(path, "UPDATE meta SET format_version = 5; CREATE TABLE later(x)"));
+        const QByteArray newer = "UPDATE meta SET format_version = " + QByteArray::number(kLedgerFormatVersion + 1) +
+                                 "; CREATE TABLE later(x)";
+        QVERIFY(execSql(path, newer.constData()));
         const QByteArray before = fileBytes(path);
         RecordFileEngine engine(KeyDerivationCost::fastForTests());
         QVERIFY(!engine.openFile(path, QString()));

@@ -41,6 +41,7 @@ class TestEngineTrust : public QObject {
             return QString();
         for (int i = 1; i <= n; ++i)
             engine.appendRecord(row(i));
+        engine.writeSide({{SideTable::Accounts, 1, RecordValues{QByteArray("默认账户")}}});
         if (!password.isEmpty() && !engine.setPassword(password))
             return QString();
         return path;
@@ -164,6 +165,8 @@ private Q_SLOTS:
         QTest::newRow("the write counter rolled back") << "counter";
         QTest::newRow("turned back into the older format") << "downgrade";
         QTest::newRow("a whole record row from another ledger") << "foreign row";
+        QTest::newRow("the ledger's identity replaced") << "identity";
+        QTest::newRow("an account row deleted") << "account";
     }
     void changesOutsideTheProgramAreNoticed() {
         QFETCH(QString, change);
@@ -196,6 +199,10 @@ private Q_SLOTS:
             QVERIFY(exec("UPDATE ledger_mac SET write_counter = write_counter - 1"));
         } else if (change == QLatin1String("downgrade")) {
             QVERIFY(exec(QByteArray("DROP TABLE ledger_mac; UPDATE meta SET format_version = 1;" + dropSideTables()).constData()));
+        } else if (change == QLatin1String("identity")) {
+            QVERIFY(exec("UPDATE ledger_identity SET identity = randomblob(16)"));
+        } else if (change == QLatin1String("account")) {
+            QVERIFY(exec("DELETE FROM accounts"));
         } else if (change == QLatin1String("foreign row")) {
             sqlite3_close(db);
             db = nullptr;

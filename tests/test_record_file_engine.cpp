@@ -268,8 +268,10 @@ private Q_SLOTS:
             QVERIFY(fewer);
             QCOMPARE(fewer->size(), 5);
             QCOMPARE(fewer->at(0), QByteArray("only"));
-            QVERIFY(fewer->at(1).isNull());
-            QVERIFY(fewer->at(4).isNull());
+            // Past the fields a record carries its identity, so a record given fewer values
+            // than fields has the rest stored empty.
+            QVERIFY(fewer->at(1).isEmpty());
+            QVERIFY(fewer->at(4).isEmpty());
         };
         check();
         QVERIFY(engine.openFile(path, QString()));

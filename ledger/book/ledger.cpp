@@ -110,9 +110,9 @@ LedgerStatus Ledger::upgrade(const std::function<void(qint64, qint64)>& progress
     LedgerStatus status = LedgerStatus::Ok;
     {
         ChangeGuard guard(*this);
-        // A file that gains its side tables gets the default categories in the same move.
-        const QList<SideWrite> seed = m_engine->hasSideTables() ? QList<SideWrite>() : DefaultSetupWrites();
-        if (!m_engine->upgradeFormat(progress, seed))
+        // The tables a move creates get their first rows in the same move: the default
+        // categories, the first account.
+        if (!m_engine->upgradeFormat(progress, DefaultSetupWrites()))
             status = fail();
         m_failedUpgrade = status;
         reloadSetup();
@@ -160,7 +160,8 @@ LedgerStatus Ledger::append(const QList<LedgerEntry>& entries, const SetupChange
     return appendWithSetup(entries, alongside, false);
 }
 
-LedgerStatus Ledger::appendWithSetup(const QList<LedgerEntry>& entries, const SetupChange& alongside, bool freshCopy) {
+LedgerStatus Ledger::appendWithSetup(const QList<LedgerEntry>& entries, const SetupChange& alongside, bool freshCopy,
+                                     const QStringList& sources) {
     if (!m_engine->isOpen())
         return LedgerStatus::NotOpen;
     if (!alongside.isEmpty() && !setupAvailable())
@@ -171,6 +172,9 @@ LedgerStatus Ledger::appendWithSetup(const QList<LedgerEntry>& entries, const Se
         if (!IsStorableEntry(entry))
             return LedgerStatus::Unstorable;
         records.append(EntryToValues(entry));
+        const qsizetype i = records.size() - 1;
+        if (i < sources.size() && !sources[i].isEmpty() && !m_engine->ledgerIdentity().isEmpty())
+            records.last().append(EntryAnnex(RecordFileEngine::newIdentity(), sources[i]));
     }
     if (!entries.isEmpty() || !alongside.isEmpty())
         backUpBeforeChange(freshCopy);
@@ -412,6 +416,32 @@ void Ledger::tellBackupFailure(const BackupFailure& failure) {
 
 LedgerStatus Ledger::import(const QList<LedgerEntry>& entries, const SetupChange& rules) {
     return appendWithSetup(entries, rules, true);
+}
+
+LedgerStatus Ledger::import(const QList<LedgerEntry>& entries, const SetupChange& rules, const QStringList& sources) {
+    return appendWithSetup(entries, rules, true, sources);
+}
+
+QString Ledger::entrySource(int number) const {
+    const RecordValues annex = m_engine->recordAnnex(number);
+    return annex.size() > kAnnexSource ? QString::fromUtf8(annex[kAnnexSource]) : QString();
+}
+
+QStringList Ledger::entrySources() const {
+    QStringList out;
+    const int count = m_engine->recordCount();
+    out.reserve(count);
+    for (int number = 1; number <= count; ++number)
+        out.append(entrySource(number));
+    return out;
+}
+
+QByteArray Ledger::identity() const {
+    return m_engine->ledgerIdentity();
+}
+
+QByteArray Ledger::entryIdentity(int number) const {
+    return m_engine->recordIdentity(number);
 }
 
 // --- reads for the list ---

@@ -116,6 +116,17 @@ public:
     // An import: the entries with the rules they bring, in one transaction, after a fresh copy of
     // the ledger whatever was copied earlier in the run.
     LedgerStatus import(const QList<LedgerEntry>& entries, const SetupChange& rules);
+    // The same, each entry kept with where it came from (the app or card of its bill; empty:
+    // not said), so a later import knows which rows can be the same payment.
+    LedgerStatus import(const QList<LedgerEntry>& entries, const SetupChange& rules, const QStringList& sources);
+    // Where each entry came from, in number order (empty where not recorded: typed, or imported
+    // before the ledger kept it).
+    QString entrySource(int number) const;
+    QStringList entrySources() const;
+    // The ledger's identity and an entry's: the same in every copy of the ledger, never given to
+    // two rows. Empty in a ledger of an older format (a reader's, not moved on).
+    QByteArray identity() const;
+    QByteArray entryIdentity(int number) const;
     LedgerStatus modify(int number, const LedgerEntry& entry);
     // The entries with these numbers, in one transaction; the others close up, in order.
     LedgerStatus remove(QList<int> numbers);
@@ -239,7 +250,8 @@ private:
     // The run's copy before a change (see above); fresh: even when the run has one.
     void backUpBeforeChange(bool fresh = false);
     void tellBackupFailure(const BackupFailure& failure);
-    LedgerStatus appendWithSetup(const QList<LedgerEntry>& entries, const SetupChange& alongside, bool freshCopy);
+    LedgerStatus appendWithSetup(const QList<LedgerEntry>& entries, const SetupChange& alongside, bool freshCopy,
+                                 const QStringList& sources = {});
     PasswordResult changePassword(const QString& oldPassword, const QString& newPassword, bool copyFirst);
     QDateTime now() const;
 

@@ -113,6 +113,13 @@ RecordValues EntryToValues(const LedgerEntry& entry) {
     return values;
 }
 
+RecordValues EntryAnnex(const QByteArray& identity, const QString& source) {
+    RecordValues annex(kAnnexSource + 1, QByteArray(""));
+    annex[kAnnexIdentity] = identity;
+    annex[kAnnexSource] = source.toUtf8();
+    return annex;
+}
+
 LedgerEntry EntryFromValues(const RecordValues& values) {
     LedgerEntry entry;
     for (int c = 0; c < kLedgerColumnCount && c < values.size(); ++c)

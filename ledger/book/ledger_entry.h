@@ -79,6 +79,11 @@ QList<FieldDescriptor> LedgerFields();
 // conversion, so no caller handles bytes or field numbers.
 RecordValues EntryToValues(const LedgerEntry& entry);
 LedgerEntry EntryFromValues(const RecordValues& values);
+// What a record keeps about its entry past the five fields (a file of format 5 on): its
+// identity, the stamp of its last change, its account, a transfer's target and its source. The
+// engine keeps a record's annex when a write gives none.
+enum EntryAnnexSlot { kAnnexIdentity = 0, kAnnexStamp = 1, kAnnexAccount = 2, kAnnexTarget = 3, kAnnexSource = 4 };
+RecordValues EntryAnnex(const QByteArray& identity, const QString& source);
 // The entry's texts in field order as the interface shows them: the category in the interface's
 // language (ShownWord), the rest as stored.
 QStringList ShownEntryTexts(const LedgerEntry& entry);

@@ -247,5 +247,12 @@ QList<SideWrite> SetupWrites(const SetupChange& change) {
 QList<SideWrite> DefaultSetupWrites() {
     SetupChange change;
     change.putCategories = DefaultCategories(1);
-    return SetupWrites(change);
+    QList<SideWrite> out = SetupWrites(change);
+    // Every ledger begins with one account, which holds every entry until the user adds another.
+    // An account row: name, kind (0 现金, 1 储蓄卡, 2 信用卡, 3 支付宝, 4 微信, 5 其他), opening
+    // balance, its date, the card's last four digits, the holder's name, closed (0/1), order.
+    out.append({SideTable::Accounts, 1,
+                RecordValues{text(QStringLiteral("默认账户")), num(5), QByteArray("0"), QByteArray(""), QByteArray(""),
+                             QByteArray(""), num(0), num(1)}});
+    return out;
 }

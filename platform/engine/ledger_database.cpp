@@ -26,8 +26,20 @@ const char* const LedgerFormat::kSchemaV4Addition =
     "CREATE TABLE budgets(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
     "CREATE TABLE templates(id INTEGER PRIMARY KEY, data BLOB NOT NULL);";
 
+const char* const LedgerFormat::kSchemaV5Addition =
+    "CREATE TABLE ledger_identity(identity BLOB NOT NULL);"
+    "CREATE TABLE accounts(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+    "CREATE TABLE tombstones(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+    "CREATE TABLE installations(id INTEGER PRIMARY KEY, data BLOB NOT NULL);";
+
 const char* LedgerFormat::sideTableName(SideTable table) {
     switch (table) {
+    case SideTable::Accounts:
+        return "accounts";
+    case SideTable::Tombstones:
+        return "tombstones";
+    case SideTable::Installations:
+        return "installations";
     case SideTable::Categories:
         return "categories";
     case SideTable::Rules:
@@ -51,8 +63,9 @@ const SchemaRows& expectedSchema(int version) {
         memory.access = SqlConnection::Access::Memory;
         if (db.open(QString(), memory) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV1) == SQLITE_OK &&
             readSchema(db, out[0]) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV2Addition) == SQLITE_OK &&
-            readSchema(db, out[1]) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV4Addition) == SQLITE_OK)
-            readSchema(db, out[2]);
+            readSchema(db, out[1]) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV4Addition) == SQLITE_OK &&
+            readSchema(db, out[2]) == SQLITE_OK && db.execute(LedgerFormat::kSchemaV5Addition) == SQLITE_OK)
+            readSchema(db, out[3]);
         return out;
     }();
     return schemas[std::size_t(std::clamp(version, 1, LedgerFormat::kNewestTables) - 1)];

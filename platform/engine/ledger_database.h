@@ -28,9 +28,14 @@ struct LedgerFormat {
     static const char* const kSchemaV2Addition;
     // Format 4 adds the side tables (categories, rules, budgets, templates): tables version 3.
     static const char* const kSchemaV4Addition;
-    static constexpr int kNewestTables = 3;
+    // Format 5 adds the ledger's identity, accounts, tombstones and installations: tables version 4.
+    static const char* const kSchemaV5Addition;
+    static constexpr int kNewestTables = 4;
     static constexpr int tablesOf(std::int64_t formatVersion) {
-        return formatVersion >= kFirstFormatWithSideTables ? 3 : formatVersion >= 2 ? 2 : 1;
+        return formatVersion >= kFirstFormatWithIdentities ? 4
+               : formatVersion >= kFirstFormatWithSideTables ? 3
+               : formatVersion >= 2                          ? 2
+                                                             : 1;
     }
     // The side tables' names, in SideTable order.
     static const char* sideTableName(SideTable table);

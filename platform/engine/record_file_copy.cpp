@@ -46,7 +46,7 @@ bool RecordFileEngine::Impl::writeOwnVersion(const QString& temp) {
     if (rc == SQLITE_OK)
         rc = out.execute("PRAGMA application_id=1330796108");
     if (rc == SQLITE_OK)
-        rc = writeNewLedger(out, fields, formatVersion, {});
+        rc = writeNewLedger(out, fields, formatVersion, {}, ledgerId);
     if (rc != SQLITE_OK)
         return fail(errorForSqlite(rc, EngineError::WriteFailed), out.errorMessage(rc));
     // The steps that write the open file write the copy while it stands in the connection's place.
@@ -76,7 +76,7 @@ bool RecordFileEngine::Impl::writeOwnVersion(const QString& temp) {
     QList<SideWrite> rows;
     for (int table = 0; table < kSideTableCount; ++table)
         for (const SideRow& row : side[std::size_t(table)])
-            rows.append({SideTable(table), row.id, row.values});
+            rows.append({SideTable(table), row.id, row.values, row.identity});
     if (sideTablesIn(formatVersion) && !storeSideWrites(rows, key.get(), nullptr, mac, acc))
         return false;
     // The same protection, so the copy opens with the ledger's own password.

@@ -129,7 +129,7 @@ bool RecordFileEngine::Impl::insertRecords(const RecordValues* records, qsizetyp
     SqliteStatement insert(db, "INSERT INTO records(id, deleted, data) VALUES(?, 0, ?)");
     for (qsizetype i = 0; i < count; ++i) {
         const std::int64_t id = nextId + i;
-        serialize(records[i], plain);
+        serializeStored(records[i], nullptr, plain);
         const QByteArray stored = storedData(id, plain.data(), plain.size(), key.get(), formatVersion);
         insert.reset();
         insert.bindInt(1, id);
@@ -242,7 +242,8 @@ bool RecordFileEngine::writeRecord(int number, const RecordValues& values) {
         return false;
     const std::size_t index = std::size_t(number - 1);
     ClearBytes plain;
-    serialize(values, plain);
+    const RecordValues kept = d->annexAt(index);
+    d->serializeStored(values, &kept, plain);
     Digest acc = d->macAcc;
     // One statement commits by itself; with the MAC it needs a transaction.
     if (!d->inTransaction(d->macActive(), acc, [&] { return d->rewriteRecord(d->mirror.idAt(index), plain, acc); }))

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Why an engine request failed. The ledger layer turns these into messages for the user.
 enum class EngineError {
@@ -39,27 +40,41 @@ struct KeyDerivationCost {
 };
 
 // The file format this program writes. Older formats still open; upgradeFormat() moves one on.
-inline constexpr int kLedgerFormatVersion = 4;
+inline constexpr int kLedgerFormatVersion = 5;
 
 // The tables a ledger of format 4 on keeps beside its records: what the user set up for the ledger
-// (categories, their rules, budgets, recurring templates). Each row is a list of values like a
-// record's, under an id of its own table; in a protected file each is sealed like a record, bound
-// to its table and id, and counted in the ledger MAC.
-enum class SideTable { Categories = 0, Rules = 1, Budgets = 2, Templates = 3 };
-inline constexpr int kSideTableCount = 4;
+// (categories, their rules, budgets, recurring templates), and from format 5 on its accounts, the
+// tombstones of deleted rows and the change counters of the computers that wrote it. Each row is
+// a list of values like a record's, under an id of its own table; in a protected file each is
+// sealed like a record, bound to its table and id, and counted in the ledger MAC.
+enum class SideTable { Categories = 0, Rules = 1, Budgets = 2, Templates = 3, Accounts = 4, Tombstones = 5,
+                       Installations = 6 };
+inline constexpr int kSideTableCount = 7;
 inline constexpr int kFirstFormatWithSideTables = 4;
+// Format 5: the ledger's identity, every record's identity (the first value past its fields) and
+// the three tables above.
+inline constexpr int kFirstFormatWithIdentities = 5;
+inline constexpr int kIdentityBytes = 16;
+// The format a side table first appears in.
+constexpr int SideTableFormat(SideTable table) {
+    return int(table) >= int(SideTable::Accounts) ? kFirstFormatWithIdentities : kFirstFormatWithSideTables;
+}
 
 struct SideRow {
     std::int64_t id = 0; // from 1, unique within its table
     RecordValues values;
+    QByteArray identity; // format 5 on (kIdentityBytes): the row's identity across copies
 };
 
 // One row written or removed: values present stores the row under id (a new id adds it, a known
 // one replaces it); values absent removes the row with that id.
+// In a file of format 5 a row keeps its identity, unless one is given; a new row without one
+// gets a random one.
 struct SideWrite {
     SideTable table = SideTable::Categories;
     std::int64_t id = 0;
     std::optional<RecordValues> values;
+    QByteArray identity;
 };
 
 // Told now and then during a long job (records done so far, of total); for a progress bar.
@@ -105,8 +120,10 @@ public:
     // then calls upgradeFormat(), which moves it to today's format in one transaction (in a
     // protected file every record is sealed again, about as long as a password change).
     bool formatUpgradeDue() const;
-    // A move that gives the file its side tables fills them with the seed rows, in the same
-    // transaction.
+    // A move that gives the file side tables fills those it creates with their seed rows, in the
+    // same transaction. The move to format 5 gives the ledger an identity and every record one,
+    // both derived from the file (its salt, its oldest record, each record's stable id), so that
+    // two copies of one ledger moved on two computers agree.
     bool upgradeFormat(const EngineProgress& progress = {}, const QList<SideWrite>& seed = {});
     // True when the current file carries a password.
     bool isCurrentProtected() const;
@@ -119,7 +136,8 @@ public:
     QString fieldName(int index) const; // index from 1; empty when out of range
     int recordCount() const;
     // Every value of record `number` (from 1), in field order; an absent value is a null byte
-    // array, unlike a stored empty one. Nothing when there is no such record or no file open.
+    // array, unlike a stored empty one. (From format 5 on a record is stored with every field, its
+    // annex behind them, so a value written short reads back empty.) Nothing when there is no such record or no file open.
     std::optional<RecordValues> readRecord(int number) const;
     // The bulk read for filling and drawing a list: every value of record `number` at once, in
     // field order (an absent value reads as empty), as views into the engine's own copy of the
@@ -128,8 +146,23 @@ public:
     // from it keeps showing what it showed. False when there is no such record.
     bool recordValueViews(int number, QList<QByteArrayView>& values) const;
 
+    // Format 5 on: the ledger's identity (random at creation, kept by copies and backups; in the
+    // clear, and in a protected file covered by the ledger MAC). Empty for older formats.
+    QByteArray ledgerIdentity() const;
+    // The identity of a file that is not open, read without a key and without writing; false when
+    // it is no ledger of ours or has none yet (an older format).
+    static bool readLedgerIdentity(const QString& path, QByteArray& identity);
+    // Format 5 on, the values a record carries past its fields: first its identity (kIdentityBytes,
+    // given by the writer or made at random when a record is appended without one), then whatever
+    // the ledger keeps about the record. Empty for older formats or no such record.
+    RecordValues recordAnnex(int number) const;
+    QByteArray recordIdentity(int number) const;
+    // A new random identity, for a writer that gives a record its annex itself.
+    static QByteArray newIdentity();
+
     // Writes: each one durable transaction; false with lastError() when it fails, and then the
-    // file and the copy are as they were.
+    // file and the copy are as they were. Values past the fields are a record's annex (format 5):
+    // a write that gives none keeps the record's own.
     bool appendRecord(const RecordValues& values);
     // Appends all records in one transaction: either every one is stored or none is.
     bool appendRecords(const QList<RecordValues>& records);
@@ -148,6 +181,14 @@ public:
     // The side writes and the appended records in one transaction: all of them or none. Refused
     // (WriteFailed) with side writes in a file without side tables.
     bool writeSide(const QList<SideWrite>& writes, const QList<RecordValues>& appended = {});
+    // Every kind of change in one transaction: side rows, records rewritten (by number, as
+    // writeRecord), removed (by number, as removeRecords) and appended.
+    struct RecordChanges {
+        QList<RecordValues> appended;
+        QList<std::pair<int, RecordValues>> rewritten;
+        QList<int> removed;
+    };
+    bool writeChanges(const QList<SideWrite>& writes, const RecordChanges& records);
 
     // True when the current file's path still names the file the engine holds and no other
     // program wrote to it since the engine last read or wrote it; otherwise false with lastError()

@@ -39,6 +39,10 @@
 //   categories, category_rules, budgets, templates (format 4 on): the side tables, id and data,
 //              each row's data serialized like a record's; in a protected file sealed like a record
 //              under associated data that names its table and id.
+//   ledger_identity (format 5 on): one row, the ledger's 16-byte identity in the clear, so a copy
+//              is recognised before its password is asked; bound into the ledger MAC with the
+//              field list. accounts, tombstones, installations: side tables like the others.
+//   From format 5 on every record carries values past its fields, the first its identity.
 // A record's data is its values serialized: a varint count, then per value a varint length and
 // the bytes. Values past the count are absent. In a protected file the data is one
 // XChaCha20-Poly1305 message, nonce first, bound to the record's id, so a record can be neither
@@ -60,6 +64,7 @@ constexpr std::int64_t kFormatVersion = LedgerFormat::kCurrent;
 const char* const kSchemaV1 = LedgerFormat::kSchemaV1;
 const char* const kSchemaV2Addition = LedgerFormat::kSchemaV2Addition;
 const char* const kSchemaV4Addition = LedgerFormat::kSchemaV4Addition;
+const char* const kSchemaV5Addition = LedgerFormat::kSchemaV5Addition;
 
 // Far below 2^63, so no id arithmetic can overflow; a file asking for more is damaged.
 constexpr std::int64_t kMaxRecordId = std::int64_t(1) << 62;
@@ -95,8 +100,17 @@ inline EngineError errorForSqlite(int rc, EngineError otherwise) {
 
 
 // A new ledger's tables, meta row, fields and seed rows in one transaction (record_file_open.cpp).
+// A file of format 5 gets identity (empty: a new random one).
 int writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version,
-                   const QList<SideWrite>& seed);
+                   const QList<SideWrite>& seed, const QByteArray& identity = {});
+// Identities of format 5 (record_file_identity.cpp): a new ledger's, a moved ledger's (from its
+// salt and oldest record) and a moved record's (from the ledger's and the record's stable id).
+QByteArray newLedgerIdentity();
+QByteArray derivedLedgerIdentity(const QByteArray& salt, const RecordMirror& mirror);
+QByteArray derivedRecordIdentity(const QByteArray& ledgerIdentity, std::int64_t id);
+QByteArray derivedSideIdentity(const QByteArray& ledgerIdentity, SideTable table, std::int64_t id);
+QByteArray randomIdentity();
+
 // A name beside path that no file has, for building a file before it is renamed into place.
 QString unusedTemporaryName(const QString& path);
 
@@ -156,7 +170,9 @@ struct RecordFileEngine::Impl {
     Protection protection; // salt empty when the file is stored in the clear
     std::unique_ptr<SecretKey> key;
     std::unique_ptr<SecretKey> macKey; // with key: authenticates the ledger as a whole
-    Digest fieldsDigest{};
+    Digest fieldListDigest{}; // the field list alone
+    Digest fieldsDigest{};    // what the ledger MAC covers of it: the field list and the identity
+    QByteArray ledgerId;      // format 5 on
     Digest macAcc{};
     std::int64_t writeCounter = 0;
     QList<FieldDescriptor> fields; // as the file stores them, for a copy of it
@@ -249,6 +265,8 @@ struct RecordFileEngine::Impl {
         macKey.reset();
         sodium_memzero(macAcc.data(), macAcc.size());
         fieldsDigest = Digest{};
+        fieldListDigest = Digest{};
+        ledgerId.clear();
         writeCounter = 0;
         // The mirror stays until the next open: a list drawn from it keeps showing what the file
         // held, as it would from a copy of its own. It is wiped when replaced or freed.
@@ -321,9 +339,22 @@ struct RecordFileEngine::Impl {
         std::int64_t version;
         const QList<SideWrite>* seed = nullptr; // rows for side tables the move creates
     };
+    // What a move to format 5 gives the file, kept apart until the move commits.
+    struct Moved {
+        QByteArray identity;
+        Digest fieldsDigest{};
+        RecordMirror mirror; // the records with their identities
+        bool recordsChanged = false;
+    };
     // Rewrites meta, records and MAC for the target, inside the caller's transaction, telling
     // progress as records are sealed. acc receives the new accumulator.
-    bool rewriteProtection(const Target& target, const EngineProgress& progress, Digest& acc);
+    bool rewriteProtection(const Target& target, const EngineProgress& progress, Digest& acc, Moved& moved);
+    // The seed rows of the tables a move from the open file's format to version creates.
+    // Seeded rows of a file moved to format 5 get identities derived from the ledger's.
+    QList<SideWrite> seedMadeBy(const QList<SideWrite>& seed, std::int64_t version,
+                                const QByteArray& ledgerIdentity) const;
+    // The writes with the identity each stored row keeps: its own, or a new random one.
+    QList<SideWrite> withIdentities(const QList<SideWrite>& writes) const;
     // Inside the caller's transaction: the tables a move from the open file's format adds.
     bool addTablesFor(std::int64_t version);
     // Inside a transaction of its own; on success the engine holds the target's state.
@@ -347,13 +378,27 @@ struct RecordFileEngine::Impl {
     // Side tables (record_file_side.cpp).
     bool loadSideRows();
     bool sideTablesIn(std::int64_t version) const { return version >= kFirstFormatWithSideTables; }
+    static bool sideTableIn(SideTable table, std::int64_t version) { return version >= SideTableFormat(table); }
+    static bool identitiesIn(std::int64_t version) { return version >= kFirstFormatWithIdentities; }
+    // The field list bound to the ledger's identity, as the ledger MAC covers it.
+    static Digest boundFields(const Digest& fieldList, const QByteArray& identity);
+    bool loadLedgerIdentity();
+    // Inside the caller's transaction: the identity row of a file of format 5.
+    bool storeLedgerIdentity(const QByteArray& identity);
+    // The values of the record at mirror index past its fields.
+    RecordValues annexAt(std::size_t index) const;
+    // A record's values as stored: a record of format 5 without values past its fields keeps
+    // `kept` (a rewrite keeps its own), or, with none, gets a new random identity.
+    void serializeStored(const RecordValues& values, const RecordValues* kept, ClearBytes& plain) const;
     // Inside the caller's transaction: the writes stored under withKey (none: in the clear). A row
     // replaced or removed takes its term out of acc under oldMacKey, a row stored puts its term in
     // under newMacKey (either none: no term).
+    // targetVersion (0: the file's own) is the format the tables are checked against.
     bool storeSideWrites(const QList<SideWrite>& writes, const SecretKey* withKey, const SecretKey* oldMacKey,
-                         const SecretKey* newMacKey, Digest& acc);
+                         const SecretKey* newMacKey, Digest& acc, std::int64_t targetVersion = 0);
     // Inside the caller's transaction: every side row stored again for the target (rewriteProtection).
-    bool resealSideRows(const Target& target, Digest& acc);
+    // identity: the ledger's, when the move gives the rows identities (derived from it).
+    bool resealSideRows(const Target& target, Digest& acc, const QByteArray& identity);
     void applySideWrites(const QList<SideWrite>& writes);
     // Inside the caller's transaction: records inserted, the mirror grown (the caller cuts it back
     // should the transaction fail).

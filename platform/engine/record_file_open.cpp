@@ -10,15 +10,21 @@
 namespace {
 
 // The side tables' seed rows of a new file, in the clear (a new file has no password yet).
-int writeSeed(SqlConnection& db, const QList<SideWrite>& seed) {
+int writeSeed(SqlConnection& db, const QList<SideWrite>& seed, std::int64_t version) {
     ClearBytes plain;
     for (const SideWrite& w : seed) {
-        if (!w.values || w.id <= 0)
+        if (!w.values || w.id <= 0 || version < SideTableFormat(w.table))
             continue;
         SqliteStatement insert(
             db, QByteArray("INSERT INTO " + QByteArray(LedgerFormat::sideTableName(w.table)) + "(id, data) VALUES(?, ?)")
                     .constData());
-        serialize(*w.values, plain);
+        if (version >= kFirstFormatWithIdentities) {
+            RecordValues withIdentity = *w.values;
+            withIdentity.prepend(w.identity.size() == kIdentityBytes ? w.identity : randomIdentity());
+            serialize(withIdentity, plain);
+        } else {
+            serialize(*w.values, plain);
+        }
         insert.bindInt(1, w.id);
         insert.bindBlob(2, QByteArray(reinterpret_cast<const char*>(plain.data()), qsizetype(plain.size())));
         if (!insert.run())
@@ -31,7 +37,7 @@ int writeSeed(SqlConnection& db, const QList<SideWrite>& seed) {
 
 // Writes a new ledger's tables, meta row, fields and seed rows in one transaction.
 int enginedetail::writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>& fields, std::int64_t version,
-                   const QList<SideWrite>& seed) {
+                   const QList<SideWrite>& seed, const QByteArray& identity) {
     ScopedTransaction tx(db, ScopedTransaction::Immediate);
     if (!tx.begun())
         return tx.resultCode();
@@ -40,8 +46,16 @@ int enginedetail::writeNewLedger(SqlConnection& db, const QList<FieldDescriptor>
         rc = db.execute(kSchemaV2Addition);
     if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 3)
         rc = db.execute(kSchemaV4Addition);
+    if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 4)
+        rc = db.execute(kSchemaV5Addition);
     if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 3)
-        rc = writeSeed(db, seed);
+        rc = writeSeed(db, seed, version);
+    if (rc == SQLITE_OK && LedgerFormat::tablesOf(version) >= 4) {
+        SqliteStatement insert(db, "INSERT INTO ledger_identity(identity) VALUES(?)");
+        insert.bindBlob(1, identity.isEmpty() ? newLedgerIdentity() : identity);
+        if (!insert.run())
+            rc = insert.resultCode();
+    }
     if (rc != SQLITE_OK)
         return rc;
     SqliteStatement meta(db, "INSERT INTO meta(magic, format_version) VALUES(?, ?)");
@@ -276,7 +290,8 @@ bool RecordFileEngine::Impl::loadFields() {
         crypto_generichash_update(&digest, reinterpret_cast<const unsigned char*>(name.constData()),
                                   std::size_t(name.size()));
     }
-    crypto_generichash_final(&digest, fieldsDigest.data(), fieldsDigest.size());
+    crypto_generichash_final(&digest, fieldListDigest.data(), fieldListDigest.size());
+    fieldsDigest = fieldListDigest;
     return rows.done() ? true : failOpen(rows.resultCode());
 }
 
@@ -376,7 +391,7 @@ bool RecordFileEngine::Impl::loadContents(const QString& password) {
     if (!tx.begun())
         return failOpen(tx.resultCode());
     int version = 0;
-    if (!checkSchema(version) || !checkFileSize() || !loadMeta(version) || !loadFields() || !unlock(password) ||
+    if (!checkSchema(version) || !checkFileSize() || !loadMeta(version) || !loadFields() || !loadLedgerIdentity() || !unlock(password) ||
         !loadRecords() || !loadSideRows() || !checkLedgerMac())
         return false;
     if (!tx.commit())

@@ -5,8 +5,9 @@
 
 namespace {
 
-constexpr std::array<SideTable, kSideTableCount> kSideTables = {SideTable::Categories, SideTable::Rules,
-                                                                SideTable::Budgets, SideTable::Templates};
+constexpr std::array<SideTable, kSideTableCount> kSideTables = {
+    SideTable::Categories, SideTable::Rules,      SideTable::Budgets,      SideTable::Templates,
+    SideTable::Accounts,   SideTable::Tombstones, SideTable::Installations};
 
 QByteArray tableName(SideTable table) {
     return QByteArray(LedgerFormat::sideTableName(table));
@@ -42,6 +43,8 @@ bool RecordFileEngine::Impl::loadSideRows() {
     if (!sideTablesIn(formatVersion))
         return true;
     for (const SideTable table : kSideTables) {
+        if (!sideTableIn(table, formatVersion))
+            continue;
         const QByteArray name = tableName(table);
         auto& rows = side[std::size_t(table)];
         SqliteStatement select(db, QByteArray("SELECT id, data FROM " + name + " ORDER BY id").constData());
@@ -51,7 +54,7 @@ bool RecordFileEngine::Impl::loadSideRows() {
             const unsigned char* data = select.columnBlob(1, &size);
             if (id <= 0 || id > kMaxRecordId || (!data && size != 0))
                 return fail(EngineError::Damaged, QStringLiteral("%1 row %2 is malformed").arg(name).arg(id));
-            SideRow row{id, {}};
+            SideRow row{id, {}, {}};
             bool readable = false;
             if (!key) {
                 readable = deserializeValues(data, std::size_t(size), row.values);
@@ -61,6 +64,12 @@ bool RecordFileEngine::Impl::loadSideRows() {
                            deserializeValues(plain.data(), plain.size(), row.values);
                 if (readable && macKey)
                     toggleSideTerm(macAcc, macKey->data(), int(table), id, data + size - kTagBytes);
+            }
+            // From format 5 on a row's first value is its identity.
+            if (readable && identitiesIn(formatVersion)) {
+                readable = !row.values.isEmpty() && row.values.first().size() == kIdentityBytes;
+                if (readable)
+                    row.identity = row.values.takeFirst();
             }
             if (!readable)
                 return fail(EngineError::Damaged, QStringLiteral("%1 row %2 fails its check").arg(name).arg(id));
@@ -75,11 +84,18 @@ bool RecordFileEngine::Impl::loadSideRows() {
 }
 
 bool RecordFileEngine::Impl::storeSideWrites(const QList<SideWrite>& writes, const SecretKey* withKey,
-                                             const SecretKey* oldMacKey, const SecretKey* newMacKey, Digest& acc) {
+                                             const SecretKey* oldMacKey, const SecretKey* newMacKey, Digest& acc,
+                                             std::int64_t targetVersion) {
+    if (targetVersion == 0)
+        targetVersion = formatVersion;
     ClearBytes plain;
     for (const SideWrite& w : writes) {
         if (!validTable(w.table) || w.id <= 0 || w.id > kMaxRecordId)
             return fail(EngineError::WriteFailed, QStringLiteral("no such side row: %1").arg(w.id));
+        if (!sideTableIn(w.table, targetVersion))
+            return fail(EngineError::WriteFailed, QStringLiteral("no table %1 in format %2")
+                                                      .arg(QLatin1String(tableName(w.table)))
+                                                      .arg(targetVersion));
         const QByteArray name = tableName(w.table);
         // The row as the file holds it now (within this transaction): its tag leaves the MAC.
         SqliteStatement old(db, QByteArray("SELECT substr(data, -16) FROM " + name + " WHERE id = ?").constData());
@@ -104,7 +120,13 @@ bool RecordFileEngine::Impl::storeSideWrites(const QList<SideWrite>& writes, con
                 return failSqlite(remove.resultCode(), EngineError::WriteFailed);
             continue;
         }
-        serialize(*w.values, plain);
+        if (identitiesIn(targetVersion)) {
+            RecordValues withIdentity = *w.values;
+            withIdentity.prepend(w.identity.size() == kIdentityBytes ? w.identity : randomIdentity());
+            serialize(withIdentity, plain);
+        } else {
+            serialize(*w.values, plain);
+        }
         const QByteArray stored =
             withKey ? sealSideRow(withKey->data(), name, w.id, plain.data(), plain.size())
                     : QByteArray(reinterpret_cast<const char*>(plain.data()), qsizetype(plain.size()));
@@ -122,15 +144,16 @@ bool RecordFileEngine::Impl::storeSideWrites(const QList<SideWrite>& writes, con
     return true;
 }
 
-bool RecordFileEngine::Impl::resealSideRows(const Target& t, Digest& acc) {
+bool RecordFileEngine::Impl::resealSideRows(const Target& t, Digest& acc, const QByteArray& identity) {
     if (!sideTablesIn(formatVersion))
         return true;
+    const bool gains = !identitiesIn(formatVersion) && identitiesIn(t.version);
     QList<SideWrite> all;
     for (const SideTable table : kSideTables)
         for (const SideRow& row : side[std::size_t(table)])
-            all.append({table, row.id, row.values});
+            all.append({table, row.id, row.values, gains ? derivedSideIdentity(identity, table, row.id) : row.identity});
     // acc was started afresh for the target, without the old terms: only the new ones go in.
-    return storeSideWrites(all, t.key, nullptr, t.macKey, acc);
+    return storeSideWrites(all, t.key, nullptr, t.macKey, acc, t.version);
 }
 
 void RecordFileEngine::Impl::applySideWrites(const QList<SideWrite>& writes) {
@@ -144,8 +167,9 @@ void RecordFileEngine::Impl::applySideWrites(const QList<SideWrite>& writes) {
                 rows.erase(it);
         } else if (found) {
             it->values = *w.values;
+            it->identity = w.identity;
         } else {
-            rows.insert(it, SideRow{w.id, *w.values});
+            rows.insert(it, SideRow{w.id, *w.values, w.identity});
         }
         auto& next = sideNext[std::size_t(w.table)];
         next = std::max(next, w.id + 1);
@@ -172,12 +196,40 @@ std::int64_t RecordFileEngine::newSideId(SideTable table) {
 }
 
 bool RecordFileEngine::writeSide(const QList<SideWrite>& writes, const QList<RecordValues>& appended) {
+    if (writes.isEmpty()) {
+        if (!d->requireWritable())
+            return false;
+        return appendRecords(appended);
+    }
+    return writeChanges(writes, {appended, {}, {}});
+}
+
+bool RecordFileEngine::writeChanges(const QList<SideWrite>& writes, const RecordChanges& records) {
     if (!d->requireWritable())
         return false;
-    if (writes.isEmpty())
-        return appendRecords(appended);
-    if (!hasSideTables())
+    if (!writes.isEmpty() && !hasSideTables())
         return d->fail(EngineError::WriteFailed, QStringLiteral("this file has no side tables yet"));
+    // Every number is checked before anything is written: all of the change or none of it.
+    std::vector<std::int64_t> removedIds;
+    for (const int number : records.removed) {
+        if (!d->requireRecord(number))
+            return false;
+        removedIds.push_back(d->mirror.idAt(std::size_t(number - 1)));
+    }
+    std::sort(removedIds.begin(), removedIds.end());
+    removedIds.erase(std::unique(removedIds.begin(), removedIds.end()), removedIds.end());
+    std::vector<std::pair<std::size_t, ClearBytes>> rewrites;
+    for (const auto& [number, values] : records.rewritten) {
+        if (!d->requireRecord(number))
+            return false;
+        const std::size_t index = std::size_t(number - 1);
+        if (std::binary_search(removedIds.begin(), removedIds.end(), d->mirror.idAt(index)))
+            return d->fail(EngineError::WriteFailed, QStringLiteral("record %1 is both changed and removed").arg(number));
+        ClearBytes plain;
+        const RecordValues kept = d->annexAt(index);
+        d->serializeStored(values, &kept, plain);
+        rewrites.emplace_back(index, std::move(plain));
+    }
     ScopedTransaction tx(d->db, ScopedTransaction::Immediate);
     if (!tx.begun())
         return d->failSqlite(tx.resultCode(), EngineError::WriteFailed);
@@ -188,16 +240,24 @@ bool RecordFileEngine::writeSide(const QList<SideWrite>& writes, const QList<Rec
         return result;
     };
     Digest acc = d->macAcc;
-    if (!d->insertRecords(appended.constData(), appended.size(), acc) ||
-        !d->storeSideWrites(writes, d->key.get(), d->macActive() ? d->macKey.get() : nullptr,
-                            d->macActive() ? d->macKey.get() : nullptr, acc) ||
-        (d->macActive() && !d->storeMac(acc)))
+    const SecretKey* mac = d->macActive() ? d->macKey.get() : nullptr;
+    const QList<SideWrite> stored = d->withIdentities(writes);
+    for (const auto& [index, plain] : rewrites)
+        if (!d->rewriteRecord(d->mirror.idAt(index), plain, acc))
+            return false;
+    if (!removedIds.empty() && !d->deleteRecords(removedIds, acc))
+        return false;
+    if (!d->insertRecords(records.appended.constData(), records.appended.size(), acc) ||
+        !d->storeSideWrites(stored, d->key.get(), mac, mac, acc) || (mac && !d->storeMac(acc)))
         return undo(false);
     if (!tx.commit())
         return undo(d->failSqlite(tx.resultCode(), EngineError::WriteFailed));
     d->macWritten(acc);
-    d->nextId += appended.size();
-    d->applySideWrites(writes);
+    d->nextId += records.appended.size();
+    for (const auto& [index, plain] : rewrites)
+        d->mirror.replace(index, plain);
+    d->mirror.remove(removedIds);
+    d->applySideWrites(stored);
     d->succeed();
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ledgerfile {
@@ -75,6 +76,12 @@ public:
 
     // Removes the records with these ids (ascending); numbers close up, order stays.
     void remove(const std::vector<std::int64_t>& ids);
+    void swap(RecordMirror& other) noexcept {
+        m_entries.swap(other.m_entries);
+        m_arena.swap(other.m_arena);
+        std::swap(m_garbage, other.m_garbage);
+        std::swap(m_roomAt, other.m_roomAt);
+    }
 
 private:
     struct Entry {

@@ -114,10 +114,17 @@ inline QString copyOfFixture(const QString& name, const QString& path) {
 }
 #endif
 
+// What setting a file back to format 4 takes besides its meta: the tables of format 5 gone.
+inline QByteArray dropFormat5Tables() {
+    return "DROP TABLE IF EXISTS ledger_identity; DROP TABLE IF EXISTS accounts;"
+           "DROP TABLE IF EXISTS tombstones; DROP TABLE IF EXISTS installations;";
+}
+
 // What setting a file back to a format before 4 takes besides its meta: the newer tables gone.
 inline QByteArray dropSideTables() {
     return "DROP TABLE IF EXISTS categories; DROP TABLE IF EXISTS category_rules;"
-           "DROP TABLE IF EXISTS budgets; DROP TABLE IF EXISTS templates;";
+           "DROP TABLE IF EXISTS budgets; DROP TABLE IF EXISTS templates;" +
+           dropFormat5Tables();
 }
 
 inline bool setBackToOlderCopy(const QString& path, const QString& olderCopy, qint64 deleteId) {
