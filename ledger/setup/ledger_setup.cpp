@@ -212,9 +212,9 @@ void readTable(const RecordFileEngine& engine, SideTable table, QList<Row>& out,
 template <typename Row>
 void addWrites(QList<SideWrite>& out, SideTable table, const QList<Row>& put, const QList<qint64>& drop) {
     for (const qint64 id : drop)
-        out.append({table, id, std::nullopt});
+        out.append({table, id, std::nullopt, {}});
     for (const Row& row : put)
-        out.append({table, row.id, values(row)});
+        out.append({table, row.id, values(row), {}});
 }
 
 } // namespace
@@ -253,6 +253,7 @@ QList<SideWrite> DefaultSetupWrites() {
     // balance, its date, the card's last four digits, the holder's name, closed (0/1), order.
     out.append({SideTable::Accounts, 1,
                 RecordValues{text(QStringLiteral("默认账户")), num(5), QByteArray("0"), QByteArray(""), QByteArray(""),
-                             QByteArray(""), num(0), num(1)}});
+                             QByteArray(""), num(0), num(1)},
+                {}});
     return out;
 }
