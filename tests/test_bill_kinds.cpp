@@ -167,6 +167,8 @@ private Q_SLOTS:
     void duplicatesAcrossSources();
     void statementSource();
     void footerCountsLikelyDuplicates();
+    void fuzzSeedsAreBills_data();
+    void fuzzSeedsAreBills();
 };
 
 void TestBillKinds::jingDongBill() {
@@ -496,6 +498,27 @@ void TestBillKinds::footerCountsLikelyDuplicates() {
     ImportChoices likely;
     likely.likelyDuplicates = true;
     QCOMPARE(SkippedDuplicateCount(plan(bytes, likely, typed)), 1);
+}
+
+void TestBillKinds::fuzzSeedsAreBills_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("京东") << QStringLiteral("jd.csv") << int(ImportKind::JingDong);
+    QTest::newRow("美团") << QStringLiteral("meituan.csv") << int(ImportKind::Meituan);
+}
+
+// The fuzzer starts from these: they must be whole bills, their summaries borne out by the rows.
+void TestBillKinds::fuzzSeedsAreBills() {
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    ImportSource source;
+    QString error;
+    QVERIFY2(ReadImportFile(QStringLiteral(ORVANDEL_TEST_DATA "/../../fuzz/corpus-csv/") + file, source, error),
+             qPrintable(error));
+    const ImportPlan p = PlanImport(source, DefaultImportOptions(source), {});
+    QCOMPARE(int(p.kind), kind);
+    QVERIFY(!p.accepted.isEmpty());
+    checkSummary(p);
 }
 
 QTEST_GUILESS_MAIN(TestBillKinds)

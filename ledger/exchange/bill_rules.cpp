@@ -176,6 +176,15 @@ void finish(ImportRow& read) {
     }
 }
 
+// A row begun with its line; an empty one is a closing line of the file (false).
+bool begin(const csv::Row& row, ImportRow& read) {
+    read.line = row.line;
+    if (!isEmptyRow(row))
+        return true;
+    read.meaning = RowMeaning::Total;
+    return false;
+}
+
 // Who was paid and what for: the reason the other side, the goods and the memo the remark.
 void describe(ImportRow& read, const QString& goods, const QString& memo, const QString& kind) {
     WhoAndWhat said = DescribePayment(read.counterparty, goods, memo, kind);
@@ -184,9 +193,9 @@ void describe(ImportRow& read, const QString& goods, const QString& memo, const 
 }
 
 // A 服务费 the row's own fee column or its memo ("服务费¥1.00") states; empty for none.
-QString feeOf(const csv::Row& row, const BillColumns& c, const QString& memo) {
+QString feeOf(const csv::Row& row, int feeColumn, const QString& memo) {
     static const QRegularExpression inMemo(QString::fromUtf8("服务费\\s*[:：]?\\s*([¥￥]?\\s*[0-9][0-9,]*(?:\\.[0-9]+)?)"));
-    QString written = CellOrEmpty(row, c.fee);
+    QString written = CellOrEmpty(row, feeColumn);
     if (written.isEmpty())
         if (const auto m = inMemo.match(memo); m.hasMatch())
             written = m.captured(1);
@@ -220,11 +229,8 @@ bool feeRow(const ImportRow& paid, const QString& fee, const QString& kind, Impo
 // One row of a 支付宝 or 微信 bill. `refund` says whether the app marks it as a refund.
 ImportRow readBillRow(const csv::Row& row, const BillColumns& c, bool wechat, QString& fee) {
     ImportRow read;
-    read.line = row.line;
-    if (isEmptyRow(row)) {
-        read.meaning = RowMeaning::Total;
+    if (!begin(row, read))
         return read;
-    }
     read.status = TrimmedCell(row, c.status);
     read.direction = TrimmedCell(row, c.direction);
     read.counterparty = CellOrEmpty(row, c.counterparty);
@@ -248,7 +254,7 @@ ImportRow readBillRow(const csv::Row& row, const BillColumns& c, bool wechat, QS
     else
         read.meaning = refund ? RowMeaning::Refund : paidMeaning(read.status, read.direction);
     finish(read);
-    fee = feeOf(row, c, memo);
+    fee = feeOf(row, c.fee, memo);
     return read;
 }
 
@@ -298,11 +304,8 @@ bool takeJingDongRefund(const QString& note, ImportRow& read) {
 
 ImportRow readJingDongRow(const csv::Row& row, const QList<int>& c) {
     ImportRow read;
-    read.line = row.line;
-    if (isEmptyRow(row)) {
-        read.meaning = RowMeaning::Total;
+    if (!begin(row, read))
         return read;
-    }
     read.billCategory = CellOrEmpty(row, c[1]);
     read.counterparty = CellOrEmpty(row, c[2]);
     read.goods = CellOrEmpty(row, c[3]);
@@ -336,11 +339,8 @@ ImportRow readJingDongRow(const csv::Row& row, const QList<int>& c) {
 // (交易类型 退款) for pairing with its order, a 美团月付 还款 as a move of the user's own money.
 ImportRow readMeituanRow(const csv::Row& row, int time, const QList<int>& c) {
     ImportRow read;
-    read.line = row.line;
-    if (isEmptyRow(row)) {
-        read.meaning = RowMeaning::Total;
+    if (!begin(row, read))
         return read;
-    }
     const QString kind = CellOrEmpty(row, c[0]);
     QString title = CellOrEmpty(row, c[1]);
     read.direction = TrimmedCell(row, c[2]);
@@ -464,6 +464,7 @@ QList<ImportRow> ReadWeChatRows(const ImportSource& source) {
 
 QList<ImportRow> ReadAlipayWebRows(const ImportSource& source) {
     const QList<int> c = ColumnsNamed(source.header, alipayWebColumns());
+    const int fee = firstNamed(source.header, feeNames());
     QList<ImportRow> rows;
     rows.reserve(source.rows.size());
     bool closing = false; // past the dashed line that ends the data
@@ -477,6 +478,9 @@ QList<ImportRow> ReadAlipayWebRows(const ImportSource& source) {
             continue;
         }
         rows.append(readWebRow(row, c));
+        ImportRow charged;
+        if (feeRow(rows.back(), feeOf(row, fee, CellOrEmpty(row, c[10])), CellOrEmpty(row, c[2]), charged))
+            rows.append(std::move(charged));
     }
     return rows;
 }

@@ -101,11 +101,11 @@ WhoAndWhat DescribePayment(QStringView counterparty, QStringView goods, QStringV
     }
     if (out.reason.isEmpty() && !IsBoilerplateMemo(fallback))
         out.reason = fallback.trimmed().toString();
+    // The remark repeats nothing the reason says already.
     QStringList parts;
-    if (goodsSays && !goodsIsReason)
+    if (goodsSays && !goodsIsReason && goods.trimmed() != out.reason)
         parts.append(goods.trimmed().toString());
-    if (!IsBoilerplateMemo(memo) && !parts.contains(memo.trimmed().toString()) &&
-        !(goodsIsReason && memo.trimmed() == goods.trimmed()))
+    if (!IsBoilerplateMemo(memo) && !parts.contains(memo.trimmed().toString()) && memo.trimmed() != out.reason)
         parts.append(memo.trimmed().toString());
     out.remark = parts.join(u' ');
     return out;
