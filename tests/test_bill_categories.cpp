@@ -33,13 +33,17 @@ QStringList u8List(std::initializer_list<const char*> texts) {
     return out;
 }
 
-// One 支付宝 row: 交易分类, 商品说明 (the reason), 收/支, 金额, 交易状态 and 交易订单号.
-QString alipayRow(const char* category, const char* goods, const char* direction, const char* amount,
+// One 支付宝 row: 交易分类, the reason (交易对方, which the 商品说明 repeats: a refund's is
+// 退款- and its purchase's), 收/支, 金额, 交易状态 and 交易订单号.
+QString alipayRow(const char* category, const char* reason, const char* direction, const char* amount,
                   const char* status = "交易成功", const char* order = "", const char* day = "05") {
-    return u8List({"2026-12-%1 12:00:00", category, "某店", "a***@example.com", goods, direction, amount, "余额宝",
+    QString party = u8(reason);
+    if (party.startsWith(u8("退款-")))
+        party.remove(0, 3);
+    return u8List({"2026-12-%1 12:00:00", category, "%2", "a***@example.com", reason, direction, amount, "余额宝",
                    status, order, "", "", ""})
         .join(u',')
-        .arg(u8(day));
+        .arg(u8(day), party);
 }
 
 QByteArray alipayBill(const QStringList& rows) {

@@ -319,14 +319,14 @@ void TestBillImport::wechatRefunds_data() {
     QTest::newRow("same 商户单号")
         << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy, u8("45.00"), u8("已退款(￥20.00)"), u8("M1")),
                        wechatRow(d3, u8("商户消费-退款"), shop, u8("/"), in, u8("20.00"), u8("已退款"), u8("M1"))}
-        << QStringList{u8("25.00")} << QStringList{u8("水果")};
+        << QStringList{u8("25.00")} << QStringList{shop};
     QTest::newRow("same 交易对方 when there is no 商户单号")
         << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy, u8("45.00"), u8("支付成功")),
                        wechatRow(d3, u8("商户消费-退款"), shop, u8("/"), in, u8("45.00"), u8("已退款"))}
         << QStringList{} << QStringList{};
     QTest::newRow("已全额退款 on the purchase alone changes nothing")
         << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy, u8("45.00"), u8("已全额退款"), u8("M1"))}
-        << QStringList{u8("45.00")} << QStringList{u8("水果")};
+        << QStringList{u8("45.00")} << QStringList{shop};
     QTest::newRow("refund of last month's purchase: reason is the 交易对方")
         << QStringList{wechatRow(d3, u8("商户消费-退款"), shop, u8("/"), in, u8("20.00"), u8("已退款"), u8("M7"))}
         << QStringList{u8("-20.00")} << QStringList{shop};
@@ -351,7 +351,7 @@ void TestBillImport::neutralMoves_data() {
     QTest::newRow("支付宝 不计收支")
         << alipayBill({alipayRow(u8("2026-12-02 08:00:00"), u8("余额宝"), u8("余额宝-转入"), u8("不计收支"), u8("500.00"),
                                  u8("交易成功"))})
-        << u8("余额宝-转入");
+        << u8("余额宝");
     QTest::newRow("微信 收/支 /")
         << wechatBill({wechatRow(u8("2026-12-02 08:00:00"), u8("零钱提现"), u8("招商银行(1234)"), u8("/"), u8("/"),
                                  u8("500.00"), u8("提现已到账"))})
@@ -387,10 +387,10 @@ void TestBillImport::noPlaceholders_data() {
     QTest::newRow("微信 no counterparty either: the 交易类型")
         << wechatBill({wechatRow(d, u8("微信红包"), u8("/"), u8("/"), u8("支出"), u8("8.88"), u8("支付成功"))})
         << u8("微信红包") << QString();
-    QTest::newRow("微信 remark kept when real")
+    QTest::newRow("微信 remark kept when real, after the goods")
         << wechatBill({wechatRow(d, u8("商户消费"), u8("面馆"), u8("牛肉面"), u8("支出"), u8("18.00"), u8("支付成功"),
                                  u8("/"), u8("加辣"))})
-        << u8("牛肉面") << u8("加辣");
+        << u8("面馆") << u8("牛肉面 加辣");
     QTest::newRow("支付宝 empty 商品说明")
         << alipayBill({alipayRow(d, u8("李四"), QString(), u8("支出"), u8("30.00"), u8("交易成功"), u8("T1"), QString(),
                                  u8("/"))})
@@ -436,7 +436,7 @@ void TestBillImport::likelyDuplicates_data() {
         << QStringList{row("2026-12-03 08:00:00", "25"), row("2026-12-04 08:00:00", "25")} << QStringList{}
         << QList<int>{0, 1};
     QTest::newRow("an exact duplicate's entry matches nothing more")
-        << QList<LedgerEntry>{entry("2026-12-02", "支出", "转账", "25", "")}
+        << QList<LedgerEntry>{entry("2026-12-02", "支出", "房东", "25", "转账")}
         << QStringList{row("2026-12-02 08:00:00", "25"), row("2026-12-03 08:00:00", "25")}
         << QStringList{u8("2026-12-03")} << QList<int>{};
 }
@@ -570,7 +570,8 @@ void TestBillImport::alipayMonth() {
     QCOMPARE(groups, (QStringList{u8("将导入"), u8("可能重复"), u8("可能重复"), u8("将导入"), u8("退款已抵扣"),
                                   u8("已关闭/失败"), u8("退款已抵扣"), u8("已关闭/失败"), u8("将导入"), u8("不计收支"),
                                   u8("不计收支"), u8("退款（原购买不在本文件）"), u8("将导入")}));
-    QCOMPARE(p.rows[11].entry.reason, u8("鞋"));
+    QCOMPARE(p.rows[11].entry.reason, u8("旧店"));
+    QCOMPARE(p.rows[11].entry.remark, u8("鞋"));
 }
 
 void TestBillImport::wechatMonth() {
@@ -656,12 +657,12 @@ void TestBillImport::wechatAsTheAppWritesIt() {
                                  .toUtf8();
     ImportSource source;
     QString error;
-    if (!ReadImportBytes(bytes, QStringLiteral("wechat.csv"), source, error))
-        QSKIP("the reader does not take a tab after a closing quote yet");
+    QVERIFY2(ReadImportBytes(bytes, QStringLiteral("wechat.csv"), source, error), qPrintable(error));
     const ImportPlan p = PlanImport(source, DefaultImportOptions(source), {});
     QCOMPARE(p.kind, ImportKind::WeChat);
     QCOMPARE(amounts(p), QStringList{u8("9.90")});
-    QCOMPARE(p.accepted[0].remark, QString());
+    QCOMPARE(p.accepted[0].reason, u8("拼多多"));
+    QCOMPARE(p.accepted[0].remark, u8("打开拼多多，点击底部\"多多视频\""));
     QCOMPARE(p.rowsRead, p.summary.count);
 }
 

@@ -237,7 +237,7 @@ void DataCommandLineTest::billRowsSkippedByDefaultAreTakenOnRequest() {
     QVERIFY2(r.out.contains(QStringLiteral("识别为支付宝账单")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("跳过 第 2 行：可能与已有账目重复：2026-12-01 支出 房租 2500")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("跳过 第 3 行：不计收支")), qPrintable(r.out));
-    QVERIFY(r.out.contains(QStringLiteral("导入 第 4 行：2026-12-03 支出 牛肉面 18.00")));
+    QVERIFY(r.out.contains(QStringLiteral("导入 第 4 行：2026-12-03 支出 面馆 18.00 牛肉面")));
     QVERIFY2(r.err.contains(QStringLiteral("将导入 1 条，跳过 2 条")), qPrintable(r.err));
 
     r = run({QStringLiteral("--import"), bill, QStringLiteral("--yes")});
@@ -279,7 +279,7 @@ void DataCommandLineTest::billCategoriesBecomeRulesWithYes() {
     // The dry run shows each row's category as it will be, and writes no rule.
     Run r = run({QStringLiteral("--import"), bill});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2026-12-03 支出 牛肉面 18.00 （分类：餐饮）")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2026-12-03 支出 面馆 18.00 牛肉面（分类：餐饮）")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("（分类：未分类）")), qPrintable(r.out));
     r = run({QStringLiteral("--import"), bill, QStringLiteral("--yes")});
     QCOMPARE(r.exitCode, 0);
@@ -288,7 +288,7 @@ void DataCommandLineTest::billCategoriesBecomeRulesWithYes() {
     QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
     QCOMPARE(book.count(), 2);
     QCOMPARE(book.setup().rules.size(), 1);
-    QCOMPARE(book.setup().rules.first().text, QStringLiteral("牛肉面"));
+    QCOMPARE(book.setup().rules.first().text, QStringLiteral("面馆"));
     QCOMPARE(book.setup().categoryPath(book.categoryOf(book.entries().first())), QStringLiteral("餐饮"));
 }
 

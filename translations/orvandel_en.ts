@@ -1176,6 +1176,14 @@ Ledger used by this run: %2
         <translation>Alipay bill (web version)</translation>
     </message>
     <message>
+        <source>京东账单</source>
+        <translation>JD bill</translation>
+    </message>
+    <message>
+        <source>美团账单</source>
+        <translation>Meituan bill</translation>
+    </message>
+    <message>
         <source>储蓄卡对账单</source>
         <translation>debit card statement</translation>
     </message>

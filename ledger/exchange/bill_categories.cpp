@@ -36,6 +36,12 @@ constexpr BillMapping kBillMappings[] = {
     {ImportKind::Alipay, "运动户外", CategoryKind::Expense, "expense.fun"},
     {ImportKind::Alipay, "酒店旅游", CategoryKind::Expense, "expense.fun"},
     {ImportKind::Alipay, "教育培训", CategoryKind::Expense, "expense.education"},
+    {ImportKind::JingDong, "日用百货", CategoryKind::Expense, "expense.shopping.daily"},
+    {ImportKind::JingDong, "数码电器", CategoryKind::Expense, "expense.shopping.digital"},
+    {ImportKind::JingDong, "服饰内衣", CategoryKind::Expense, "expense.shopping.clothes"},
+    {ImportKind::JingDong, "家居家装", CategoryKind::Expense, "expense.shopping.home"},
+    {ImportKind::JingDong, "食品酒饮", CategoryKind::Expense, "expense.food"},
+    {ImportKind::JingDong, "医疗健康", CategoryKind::Expense, "expense.medical"},
     {ImportKind::WeChat, "微信红包", CategoryKind::Expense, "expense.gifts.redpacket"},
     {ImportKind::WeChat, "微信红包", CategoryKind::Income, "income.redpacket"},
 };

@@ -10,7 +10,7 @@
 
 class Ledger;
 
-// A payment app's bill names a category for every row (支付宝 交易分类; 微信's 交易类型 says
+// A payment app's bill names a category for every row (支付宝 and 京东 交易分类; 微信's 交易类型 says
 // little more than 商户消费 or 转账). An import turns what it says into exact-reason rules for
 // the reasons that have none yet, so the entries it brings arrive categorised.
 

@@ -13,6 +13,7 @@
 #include "ledger/exchange/import_reader.h"
 #include "ledger/exchange/ledger_export.h"
 #include "ledger/exchange/ledger_import.h"
+#include "ledger/exchange/payment_source.h"
 #include "ledger/exchange/statement_import.h"
 #include "ledger/exchange/statement_rules.h"
 #include "ledger/exchange/xlsx_reader.h"

@@ -16,6 +16,10 @@ const ImportKindRules kKinds[] = {
      ReadBillSummary},
     {ImportKind::AlipayWeb, QT_TRANSLATE_NOOP("ImportKinds", "支付宝账单（网页版）"), IsAlipayWebBill,
      ReadAlipayWebRows, ReadBillSummary},
+    {ImportKind::JingDong, QT_TRANSLATE_NOOP("ImportKinds", "京东账单"), IsJingDongBill, ReadJingDongRows,
+     ReadBillSummary},
+    {ImportKind::Meituan, QT_TRANSLATE_NOOP("ImportKinds", "美团账单"), IsMeituanBill, ReadMeituanRows,
+     ReadBillSummary},
     {ImportKind::BankDebit, QT_TRANSLATE_NOOP("ImportKinds", "储蓄卡对账单"), IsBankDebitStatement,
      ReadBankDebitRows, ReadStatementSummary},
     {ImportKind::BankCredit, QT_TRANSLATE_NOOP("ImportKinds", "信用卡对账单"), IsBankCreditStatement,
@@ -40,6 +44,13 @@ ImportKind RecogniseKind(const ImportSource& source) {
         if (rules.recognise(source.header, source.preamble))
             return rules.kind;
     return ImportKind::Plain;
+}
+
+bool IsKnownKindHeader(const QStringList& header) {
+    for (const ImportKindRules& rules : kKinds)
+        if (rules.recognise(header, {}))
+            return true;
+    return false;
 }
 
 QString ImportKindName(ImportKind kind) {

@@ -12,7 +12,7 @@ struct ImportSource;
 
 // What kind of file an import reads. Plain is any table read through the column mapping; the
 // others are files a payment app or a bank writes, read by their own rules.
-enum class ImportKind { Plain, Alipay, AlipayWeb, WeChat, BankDebit, BankCredit };
+enum class ImportKind { Plain, Alipay, AlipayWeb, WeChat, BankDebit, BankCredit, JingDong, Meituan };
 
 // What one row of a file means before it is matched against the ledger and the other rows.
 enum class RowMeaning {
@@ -48,6 +48,14 @@ struct ImportRow {
     QString goods;
     // The file's own category of the row (支付宝 交易分类, 微信 交易类型); empty where it has none.
     QString billCategory;
+    // How the row was paid as the file says (支付方式, 收/付款方式): which card or app.
+    QString paymentMethod;
+    // The amount as the file writes it, where the rules changed it (京东's 131.77(已退款89.84) is
+    // stored as 41.93): what the file's own summary counts. Empty when it is the entry's amount.
+    QString writtenAmount;
+    // A row the file's row brings beside itself (a withdrawal's 服务费): not one of the file's
+    // rows, so neither counted against its summary nor checked for its shape.
+    bool derived = false;
     // A statement row whose balance is not the one before it plus its amount.
     bool offBalance = false;
 };
@@ -80,6 +88,9 @@ struct ImportKindRules {
 const ImportKindRules* RulesForKind(ImportKind kind);
 // The first kind whose rules recognise the file, Plain when none does.
 ImportKind RecogniseKind(const ImportSource& source);
+// True when some kind's rules know this header row (whatever stands above it): a bill whose
+// columns the plain mapping does not know (美团's 实付金额) still has its header found.
+bool IsKnownKindHeader(const QStringList& header);
 // "支付宝账单", "微信支付账单", ...; empty for Plain.
 QString ImportKindName(ImportKind kind);
 

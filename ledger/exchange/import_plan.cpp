@@ -1,6 +1,7 @@
 #include "ledger/exchange/import_plan.h"
 
 #include "ledger/exchange/bill_categories.h"
+#include "ledger/exchange/payment_source.h"
 #include "ledger/book/ledger_texts.h"
 
 #include <QCoreApplication>
@@ -278,16 +279,27 @@ struct HashIndex {
     }
 };
 
-// Rows equal in all five texts to an existing entry; each entry stands against one row.
-// Returns which existing entries were matched so.
-std::vector<bool> markExactDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& existing) {
+// Whether a row may be the same payment as an existing entry by where each came from.
+struct SourceCheck {
+    const QStringList& sources; // parallel to the existing entries, or shorter
+
+    bool allows(const PlannedRow& row, int entry) const {
+        return entry >= sources.size() || MayBeSamePayment(row.source, row.paymentMethod, sources[entry]);
+    }
+};
+
+// Rows equal in all five texts to an existing entry of a source that may have recorded the same
+// payment; each entry stands against one row. Returns which existing entries were matched so.
+std::vector<bool> markExactDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& existing,
+                                      const SourceCheck& sources) {
     std::vector<bool> used(size_t(existing.size()), false);
     HashIndex index;
     index.build(existing, {}, [](const LedgerEntry& e) { return entryHash(e) | 1; });
     for (PlannedRow& row : planned) {
         if (!mayBeStored(row.group))
             continue;
-        if (index.take(entryHash(row.entry) | 1, used, [&](int i) { return existing[i] == row.entry; }) < 0)
+        if (index.take(entryHash(row.entry) | 1, used,
+                       [&](int i) { return existing[i] == row.entry && sources.allows(row, i); }) < 0)
             continue;
         row.origin = row.group;
         row.group = ImportGroup::Duplicate;
@@ -343,11 +355,12 @@ size_t likelyHash(const QString& key, qint64 day) {
     return qHashMulti(0, key, day) | 1;
 }
 
-// Rows with an existing entry of the same category and amount at most 3 days away. One to one,
-// the nearest date first: every row looks 0 days away, then 1, 2 and 3. The entries are indexed
-// by category, amount and day, so each row costs a few lookups.
+// Rows with an existing entry of the same category and amount at most 3 days away, from a
+// source that may have recorded the same payment (a 支付宝 row is never a 微信 entry). One to
+// one, the nearest date first: every row looks 0 days away, then 1, 2 and 3. The entries are
+// indexed by category, amount and day, so each row costs a few lookups.
 void markLikelyDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& existing,
-                          std::vector<bool>& used) {
+                          std::vector<bool>& used, const SourceCheck& sources) {
     constexpr int kDaysApart = 3;
     std::vector<qint64> days(size_t(existing.size()), 0);
     HashIndex index;
@@ -376,7 +389,7 @@ void markLikelyDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& 
                     break;
                 const qint64 day = c.day + side * apart;
                 const int match = index.take(likelyHash(c.key, day), used, [&](int i) {
-                    return days[size_t(i)] == day && likelyKey(existing[i]) == c.key;
+                    return days[size_t(i)] == day && likelyKey(existing[i]) == c.key && sources.allows(row, i);
                 });
                 if (match < 0)
                     continue;
@@ -403,20 +416,24 @@ QString directionOfPart(const QString& part) {
 // What the rows read give for each part of the file's own summary, and the rows whose shape
 // differs from the header's: a row lost or split by reading must not go unnoticed.
 void checkAgainstSummary(const ImportSource& source, const QList<ImportRow>& rows, ImportPlan& plan) {
-    for (int r = 0; r < rows.size() && r < source.rows.size(); ++r) {
+    // The rows a file's row brought beside itself (a fee) have no row of the file of their own.
+    for (qsizetype r = 0, f = 0; r < rows.size() && f < source.rows.size(); ++r) {
+        if (rows[r].derived)
+            continue;
         const bool transaction = rows[r].meaning != RowMeaning::Total;
-        if (transaction && (source.rows[r].fields.size() != source.header.size() ||
+        if (transaction && (source.rows[f].fields.size() != source.header.size() ||
                             rows[r].meaning == RowMeaning::Unreadable))
             plan.oddLines.append(rows[r].line);
+        ++f;
     }
     for (const BillSummary::Part& part : plan.summary.parts) {
         const QString direction = directionOfPart(part.name);
         BillSummary::Part read{part.name, direction.isEmpty() ? -1 : 0, {}};
         for (const ImportRow& row : rows) {
-            if (direction.isEmpty() || row.meaning == RowMeaning::Total || row.direction != direction)
+            if (direction.isEmpty() || row.meaning == RowMeaning::Total || row.derived || row.direction != direction)
                 continue;
             ++read.count;
-            read.amount.add(row.entry.amount);
+            read.amount.add(row.writtenAmount.isEmpty() ? row.entry.amount : row.writtenAmount);
         }
         plan.readParts.append(read);
     }
@@ -483,6 +500,7 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
         plan.summary = rules->summary(source);
 
     plan.setup = options.setup;
+    const QString from = ImportSourceName(plan.kind, source);
     plan.rows.reserve(rows.size());
     QHash<QString, int> billCategories;
     for (const ImportRow& row : rows) {
@@ -500,6 +518,8 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
         planned.group = row.meaning == RowMeaning::Total ? ImportGroup::Unreadable : groupOf(row);
         planned.entry = row.entry;
         planned.offBalance = row.offBalance;
+        planned.source = from;
+        planned.paymentMethod = row.paymentMethod;
         if (row.offBalance)
             plan.offBalanceLines.append(row.line);
         planned.reason = row.meaning == RowMeaning::NotPaid ? row.status : row.note;
@@ -511,17 +531,19 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
     checkAgainstSummary(source, rows, plan);
     // Closing lines of the file are no transactions: they are left out once pairing is done.
     qsizetype kept = 0;
-    for (qsizetype r = 0; r < rows.size(); ++r)
+    for (qsizetype r = 0; r < rows.size(); ++r) {
         if (rows[r].meaning != RowMeaning::Total)
             plan.rows[kept++] = std::move(plan.rows[r]);
+        plan.rowsRead += rows[r].meaning != RowMeaning::Total && !rows[r].derived;
+    }
     plan.rows.resize(kept);
-    plan.rowsRead = int(plan.rows.size());
     rows = QList<ImportRow>(); // what the rows said is in plan.rows now; the memory goes back
 
-    std::vector<bool> used = markExactDuplicates(plan.rows, existing);
+    const SourceCheck sources{options.existingSources};
+    std::vector<bool> used = markExactDuplicates(plan.rows, existing, sources);
     // A plain table keeps the generic rules: only rows equal in every text are duplicates.
     if (plan.kind != ImportKind::Plain)
-        markLikelyDuplicates(plan.rows, existing, used);
+        markLikelyDuplicates(plan.rows, existing, used, sources);
     ApplyChoices(plan, options.choices);
     return plan;
 }
@@ -538,6 +560,7 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
     plan.choices = choices;
     plan.accepted.clear();
     plan.acceptedLines.clear();
+    plan.acceptedSources.clear();
     plan.skipped.clear();
     plan.income = MoneySum();
     plan.expense = MoneySum();
@@ -552,6 +575,7 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
             (row.entry.isIncome() ? plan.income : plan.expense).add(row.entry.amount);
         plan.accepted.append(row.entry);
         plan.acceptedLines.append(row.line);
+        plan.acceptedSources.append(row.source);
     }
     plan.newRules = plan.setup ? RulesFromBill(plan, *plan.setup) : QList<CategoryRule>();
 }
@@ -559,4 +583,12 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
 bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices) {
     return chosen(row.group, choices) ||
            (row.group == ImportGroup::LikelyDuplicate && choices.likelyDuplicates && chosen(row.origin, choices));
+}
+
+int SkippedDuplicateCount(const ImportPlan& plan) {
+    int count = 0;
+    for (const PlannedRow& row : plan.rows)
+        count += (row.group == ImportGroup::Duplicate || row.group == ImportGroup::LikelyDuplicate) &&
+                 !IsChosenRow(row, plan.choices);
+    return count;
 }

@@ -39,6 +39,11 @@ struct PlannedRow {
     int billCategory = -1;
     // A statement row its own balance column contradicts: the amount may be read wrong.
     bool offBalance = false;
+    // Where the row comes from: the app ("支付宝", "微信", "京东", "美团"), the bank and card of a
+    // statement ("招商银行(1234)"), empty for a plain table. The same for every row of a file.
+    QString source;
+    // How the row says it was paid (支付方式, 收/付款方式); empty when the file does not say.
+    QString paymentMethod;
 };
 
 // The tick boxes of the preview and the options of the command line.
@@ -59,6 +64,9 @@ struct ImportOptions {
     // reasons that have none, and every row shows its category; without (a ledger whose file has
     // no room for rules yet) nothing is categorised.
     std::optional<LedgerSetup> setup;
+    // Where each existing entry came from (see PlannedRow::source), parallel to the entries the
+    // plan is made against; a missing or empty source is not known and matches as any would.
+    QStringList existingSources;
 };
 
 struct ImportPlan {
@@ -77,6 +85,7 @@ struct ImportPlan {
     ImportChoices choices;
     QList<LedgerEntry> accepted; // in file order, as they will be stored
     QList<int> acceptedLines;
+    QStringList acceptedSources; // parallel to accepted: where each came from
     QList<SkippedRow> skipped; // in file order
     MoneySum income;           // what accepted adds to the totals
     MoneySum expense;
@@ -104,3 +113,6 @@ ImportOptions DefaultImportOptions(const ImportSource& source);
 void ApplyChoices(ImportPlan& plan, const ImportChoices& choices);
 // True when the choices take the row in.
 bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices);
+// The rows skipped because the ledger has them already: exact and likely duplicates alike (a
+// likely one counts only while the choices leave it out).
+int SkippedDuplicateCount(const ImportPlan& plan);

@@ -33,7 +33,8 @@ bool findHeader(const QList<csv::Row>& rows, int& headerIndex, QStringList& head
         names.reserve(rows[r].fields.size());
         for (const QString& field : rows[r].fields)
             names.append(field.trimmed());
-        if (IsUsableMapping(DetectMapping(names)) || statement::IsStatementHeader(names)) {
+        if (IsUsableMapping(DetectMapping(names)) || statement::IsStatementHeader(names) ||
+            IsKnownKindHeader(names)) {
             headerIndex = r;
             header = names;
             return true;

@@ -1,5 +1,6 @@
 #include "ledger/exchange/statement_rules.h"
 
+#include "ledger/exchange/counterparty.h"
 #include "ledger/exchange/import_amount.h"
 
 #include "ledger/book/ledger_texts.h"
@@ -31,6 +32,7 @@ const QStringList kBalanceNames = {"余额", "联机余额", "本次余额", "�
 const QStringList kCounterpartyNames = {"对方户名", "对手信息",   "交易对方",
                                         "商户名称", "对方账户名", "对方名称"};
 const QStringList kSummaryNames = {"交易摘要", "摘要", "交易类型", "交易说明", "交易名称"};
+const QStringList kPlaceNames = {"交易场所", "交易地点"};
 // Amount names only banks use; a plain 金额 is every table's.
 const QStringList kBankAmountNames = {"交易金额", "人民币金额", "入账金额"};
 // A column of these is a bill's or a plain table's 收/支, never a bank's.
@@ -134,6 +136,7 @@ Layout columnsOf(const QStringList& h) {
     layout.postingDates = allOf(h, kPostingDateNames);
     layout.counterparties = allOf(h, kCounterpartyNames);
     layout.summaries = allOf(h, kSummaryNames);
+    layout.places = allOf(h, kPlaceNames);
     layout.balance = firstOf(h, kBalanceNames);
     layout.hasBalance = layout.balance >= 0;
     layout.hasTransactionDate = firstOf(h, kTransactionDateNames) >= 0;
@@ -465,7 +468,8 @@ void describe(const Layout& layout, const QStringList& fields, RowMeaning& row) 
     LedgerEntry& entry = row.entry;
     for (const int c : layout.counterparties) {
         if (!IsBlankCell(cell(fields, c))) {
-            row.counterparty = entry.reason = cell(fields, c).toString();
+            row.counterparty = cell(fields, c).toString();
+            entry.reason = StatementReason(row.counterparty, joinedCells(fields, layout.places, -1));
             entry.remark = joinedCells(fields, layout.summaries, -1);
             return;
         }

@@ -37,6 +37,7 @@ struct Layout {
     int flag = -1; // Flagged
     QList<int> counterparties;
     QList<int> summaries; // 摘要-type cells: the only ones that can make a row a move
+    QList<int> places;    // where the card was used (交易场所): the shop behind a payment company
     bool hasBalance = false;
     int balance = -1; // the account's balance after the row
     bool hasTransactionDate = false; // a date column the card was used on, beside a posting date

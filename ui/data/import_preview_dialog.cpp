@@ -321,14 +321,11 @@ void ImportPreviewDialog::showTotals() {
     m_billCheck->setVisible(!check.isEmpty());
     m_billCheck->setStyleSheet(differs ? QStringLiteral("color: #c00000;") : QString());
 
-    // Every row of the 重复 group is skipped as a duplicate; its group says so in any language.
-    qsizetype duplicates = 0;
-    for (const PlannedRow& row : m_plan.rows)
-        duplicates += row.group == ImportGroup::Duplicate;
+    // Exact and likely duplicates left out alike: both are rows the ledger has already.
     QString summary = tr("将导入 %1 条，跳过 %2 条（其中与已有账目重复 %3 条）。")
                           .arg(m_plan.accepted.size())
                           .arg(m_plan.skipped.size())
-                          .arg(duplicates);
+                          .arg(SkippedDuplicateCount(m_plan));
     if (m_plan.kind == ImportKind::Plain && !IsUsableMapping(m_options.mapping))
         summary = tr("请为“发生时间”和“金额”各选一列。");
     m_summary->setText(summary);
