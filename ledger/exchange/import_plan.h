@@ -20,8 +20,9 @@ enum class ImportGroup {
     Duplicate,      // 重复: equal in all five texts to an existing entry
     LikelyDuplicate, // 可能重复: same category and amount, date within 3 days
     Unreadable,     // 无法读取
+    Foreign,        // 外币，未导入: an amount in another currency only, never stored as yuan
 };
-inline constexpr int kImportGroupCount = 8;
+inline constexpr int kImportGroupCount = 9;
 QString ImportGroupName(ImportGroup group);
 
 // One row of the file with what the import does with it.
@@ -39,6 +40,8 @@ struct PlannedRow {
     int billCategory = -1;
     // A statement row its own balance column contradicts: the amount may be read wrong.
     bool offBalance = false;
+    // A plain table's row whose amount or 收/支 the mapping could not read.
+    bool misread = false;
 };
 
 // The tick boxes of the preview and the options of the command line.
@@ -72,6 +75,12 @@ struct ImportPlan {
     QList<int> oddLines;
     // Statement rows whose balance is not the one before plus their amount, in file order.
     QList<int> offBalanceLines;
+    // A plain table's rows whose amount or 收/支 could not be read, in file order: the import asks
+    // before it writes the others.
+    QList<int> misreadLines;
+    // From the lines above the table (账户户名：张三, 卡号：…1234); empty when not given.
+    QString holderName;
+    QString cardDigits;
 
     // What the choices make of rows; refreshed by ApplyChoices without planning again.
     ImportChoices choices;
@@ -104,3 +113,5 @@ ImportOptions DefaultImportOptions(const ImportSource& source);
 void ApplyChoices(ImportPlan& plan, const ImportChoices& choices);
 // True when the choices take the row in.
 bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices);
+// How many of the plan's rows are in the group.
+int RowsInGroup(const ImportPlan& plan, ImportGroup group);
