@@ -180,8 +180,9 @@ QString leftOutText(const ImportPlan& plan) {
     if (const int foreign = RowsInGroup(plan, ImportGroup::Foreign); foreign > 0)
         text += QCoreApplication::translate("DataCommands", "另有 %n 条外币记录未导入。", nullptr, foreign);
     if (!plan.misreadLines.isEmpty())
-        text += QCoreApplication::translate("DataCommands", "有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。",
-                                            nullptr, int(plan.misreadLines.size()))
+        text += QCoreApplication::translate("DataCommands",
+                                            "有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。", nullptr,
+                                            int(plan.misreadLines.size()))
                     .arg(linesText(plan.misreadLines));
     return text;
 }

@@ -31,7 +31,8 @@ struct ImportAmount {
 // code goes to `currency` when `takeCurrency` (a bank statement's cells), else refuses it. Any
 // other letter (an exponent such as 1.5E3 above all) refuses it: kSkipBadAmount;
 // kSkipTooManyDigits past the limits below; nullptr when it can be imported.
-const char* ReadImportAmount(QStringView raw, ImportAmount& read, bool takeNote = false, bool takeCurrency = false);
+const char* ReadImportAmount(QStringView raw, ImportAmount& read, bool takeNote = false,
+                             bool takeCurrency = false);
 
 // The amount as it will be stored: currency signs, 元, blanks and a leading plus gone, and commas
 // (also the full-width ，) where they separate thousands: "¥2,500.00" gives "2500.00". Returns

@@ -1,8 +1,8 @@
 #include "ledger/exchange/import_plan.h"
 
 #include "ledger/exchange/bill_categories.h"
-#include "ledger/exchange/statement_import.h"
 #include "ledger/book/ledger_texts.h"
+#include "ledger/exchange/statement_import.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -569,7 +569,8 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
 }
 
 int RowsInGroup(const ImportPlan& plan, ImportGroup group) {
-    return int(std::count_if(plan.rows.cbegin(), plan.rows.cend(), [group](const PlannedRow& r) { return r.group == group; }));
+    return int(std::count_if(plan.rows.cbegin(), plan.rows.cend(),
+                             [group](const PlannedRow& r) { return r.group == group; }));
 }
 
 bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices) {

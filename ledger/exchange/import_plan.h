@@ -12,15 +12,15 @@
 
 // The preview's groups: what the import does with each row of the file.
 enum class ImportGroup {
-    Import,         // 将导入
-    NotPaid,        // 已关闭/失败
-    RefundNetted,   // 退款已抵扣: a refund taken off its purchase, or a purchase refunded in full
-    UnpairedRefund, // 退款（原购买不在本文件）: stored as a negative 支出 when chosen
-    Neutral,        // 不计收支: stored with that category when chosen
-    Duplicate,      // 重复: equal in all five texts to an existing entry
+    Import,          // 将导入
+    NotPaid,         // 已关闭/失败
+    RefundNetted,    // 退款已抵扣: a refund taken off its purchase, or a purchase refunded in full
+    UnpairedRefund,  // 退款（原购买不在本文件）: stored as a negative 支出 when chosen
+    Neutral,         // 不计收支: stored with that category when chosen
+    Duplicate,       // 重复: equal in all five texts to an existing entry
     LikelyDuplicate, // 可能重复: same category and amount, date within 3 days
-    Unreadable,     // 无法读取
-    Foreign,        // 外币，未导入: an amount in another currency only, never stored as yuan
+    Unreadable,      // 无法读取
+    Foreign,         // 外币，未导入: an amount in another currency only, never stored as yuan
 };
 inline constexpr int kImportGroupCount = 9;
 QString ImportGroupName(ImportGroup group);

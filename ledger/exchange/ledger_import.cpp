@@ -174,7 +174,8 @@ const char* entryFromRow(const csv::Row& row, const ImportMapping& mapping, Ledg
     if (!IsUsableMapping(mapping) ||
         !conv::tryTextToDate(mappedCell(row, mapping, LedgerColumn::Date).trimmed(), date))
         return kSkipNoDate;
-    if (const char* why = ImportAmountSkipReason(mappedCell(row, mapping, LedgerColumn::Amount), entry.amount)) {
+    if (const char* why =
+            ImportAmountSkipReason(mappedCell(row, mapping, LedgerColumn::Amount), entry.amount)) {
         misread = true;
         return why;
     }
@@ -185,7 +186,8 @@ const char* entryFromRow(const csv::Row& row, const ImportMapping& mapping, Ledg
         entry.category = mappedCategory(raw);
         if (entry.category.isEmpty()) {
             misread = true;
-            note = QCoreApplication::translate("LedgerImport", "收支类别“%1”不是收入或支出").arg(raw.trimmed());
+            note =
+                QCoreApplication::translate("LedgerImport", "收支类别“%1”不是收入或支出").arg(raw.trimmed());
             return kSkipBadAmount; // stands for "unreadable"; the note says why
         }
     } else if (entry.amount.startsWith(u'-')) {

@@ -153,8 +153,9 @@ QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
         else if (read.meaning != statement::Meaning::Total)
             out.entry = std::move(read.entry);
         if (read.meaning == statement::Meaning::Foreign)
-            out.note = QCoreApplication::translate("StatementImport", "外币金额 %1 %2，没有人民币金额，不导入")
-                           .arg(read.currency, read.foreignAmount);
+            out.note =
+                QCoreApplication::translate("StatementImport", "外币金额 %1 %2，没有人民币金额，不导入")
+                    .arg(read.currency, read.foreignAmount);
         out.time = out.entry.date;
         if (out.meaning != RowMeaning::Total && out.meaning != RowMeaning::Unreadable)
             out.direction = read.moneyIn ? incomeText : expenseText;

@@ -20,35 +20,49 @@ namespace {
 const QStringList kDateNames = {"记账日期", "交易日期", "交易日", "日期", "transactiondate", "date"};
 const QStringList kTransactionDateNames = {"交易日期", "交易日", "transactiondate"};
 const QStringList kPostingDateNames = {"入账日期", "记账日", "银行记账日", "postingdate", "postdate"};
-const QStringList kSignedAmountNames = {"交易金额", "人民币金额", "金额",         "入账金额",
-                                        "amount",   "billingamount", "transactionamount"};
+const QStringList kSignedAmountNames = {"交易金额",      "人民币金额",       "金额", "入账金额", "amount",
+                                        "billingamount", "transactionamount"};
 // English statements write money out with a minus, on a card as on an account.
 const QStringList kEnglishAmountNames = {"amount", "billingamount", "transactionamount"};
 // Money in, money out.
 const QList<std::pair<QString, QString>> kInOutNames = {
-    {"收入金额", "支出金额"}, {"交易金额(收入)", "交易金额(支出)"}, {"记账金额(收入)", "记账金额(支出)"},
-    {"存入", "支取"},         {"贷方发生额", "借方发生额"},         {"收入", "支出"},
-    {"存入金额", "支取金额"}, {"存入", "支出"},                     {"credit", "debit"},
-    {"moneyin", "moneyout"},  {"paidin", "paidout"},
+    {"收入金额", "支出金额"},
+    {"交易金额(收入)", "交易金额(支出)"},
+    {"记账金额(收入)", "记账金额(支出)"},
+    {"存入", "支取"},
+    {"贷方发生额", "借方发生额"},
+    {"收入", "支出"},
+    {"存入金额", "支取金额"},
+    {"存入", "支出"},
+    {"credit", "debit"},
+    {"moneyin", "moneyout"},
+    {"paidin", "paidout"},
 };
 const QStringList kFlaggedAmountNames = {"交易金额", "金额", "发生额", "amount"};
 const QStringList kFlagNames = {"借贷",         "借贷标志",     "借贷方向", "借贷标识",
                                 "credit/debit", "debit/credit", "cr/dr",    "dr/cr"};
 // Columns that are a 借贷 flag only when their rows hold nothing but its words (Type: CREDIT).
 const QStringList kRowFlagNames = {"type", "transactiontype"};
-const QStringList kBalanceNames = {"余额", "联机余额", "本次余额", "账户余额", "交易后余额", "balance", "runningbalance"};
-const QStringList kCounterpartyNames = {"对方户名", "对手信息", "交易对方", "商户名称", "对方账户名",
+const QStringList kBalanceNames = {"余额",       "联机余额", "本次余额",      "账户余额",
+                                   "交易后余额", "balance",  "runningbalance"};
+const QStringList kCounterpartyNames = {"对方户名", "对手信息", "交易对方", "商户名称",    "对方账户名",
                                         "对方名称", "payee",    "merchant", "merchantname"};
-const QStringList kSummaryNames = {"交易摘要", "摘要",        "交易类型", "交易说明", "交易名称",
-                                   "交易描述", "description", "details"};
+const QStringList kSummaryNames = {"交易摘要", "摘要",     "交易类型",    "交易说明",
+                                   "交易名称", "交易描述", "description", "details"};
 // Amount names only banks use; a plain 金额 is every table's.
-const QStringList kBankAmountNames = {"交易金额", "人民币金额", "入账金额", "billingamount", "transactionamount"};
+const QStringList kBankAmountNames = {"交易金额", "人民币金额", "入账金额", "billingamount",
+                                      "transactionamount"};
 // A column of these is a bill's or a plain table's 收/支, never a bank's.
 const QStringList kCategoryNames = {"收支类别", "收/支", "收支", "类型"};
 // The currency of one amount column, then the one that serves every amount column without its own.
 const QList<std::pair<QString, QString>> kOwnCurrencyNames = {
-    {"交易金额", "交易币种"}, {"交易金额", "交易货币"}, {"入账金额", "入账币种"}, {"入账金额", "记账币种"},
-    {"amount", "currency"},   {"billingamount", "billingcurrency"}, {"transactionamount", "transactioncurrency"},
+    {"交易金额", "交易币种"},
+    {"交易金额", "交易货币"},
+    {"入账金额", "入账币种"},
+    {"入账金额", "记账币种"},
+    {"amount", "currency"},
+    {"billingamount", "billingcurrency"},
+    {"transactionamount", "transactioncurrency"},
 };
 const QStringList kCurrencyNames = {"币种", "币别", "货币", "交易币种", "currency", "billingcurrency"};
 // Amount columns whose own name says they are in yuan.
@@ -57,11 +71,24 @@ const QStringList kYuanNameParts = {"人民币", "cny", "rmb"};
 // The one table of what makes a row a move between the user's own money, by the words of its
 // 摘要-type cells: repayments, cash, deposits moved, investments bought and sold, money taken
 // out of a payment app's balance, and currency bought or sold.
-const QStringList kMoveWords = {"还款", "取款",   "取现",   "转存",   "申购",  "赎回",
-                                "理财", "提现",   "购汇",   "结汇",   "autopay", "repayment",
-                                "payment received", "payment - thank you", "payment thank you"};
+const QStringList kMoveWords = {"还款",
+                                "取款",
+                                "取现",
+                                "转存",
+                                "申购",
+                                "赎回",
+                                "理财",
+                                "提现",
+                                "购汇",
+                                "结汇",
+                                "autopay",
+                                "repayment",
+                                "payment received",
+                                "payment - thank you",
+                                "payment thank you"};
 // A transfer: a move when the other side is the holder's own name.
-const QStringList kTransferWords = {"转账", "汇款", "转入", "转出", "汇入", "汇出", "来账", "跨行", "互转", "transfer"};
+const QStringList kTransferWords = {"转账", "汇款", "转入", "转出", "汇入",
+                                    "汇出", "来账", "跨行", "互转", "transfer"};
 const QStringList kRefundWords = {"退款", "退货"};
 // A 交易类型 / 交易说明 cell of one of these words says which way an unsigned amount went.
 const QStringList kOutTypeWords = {"消费", "取现", "预借现金"};
@@ -70,12 +97,12 @@ const QStringList kTotalPrefixes = {"合计", "人民币合计"};
 const QStringList kDebitFlags = {"借", "dr", "d", "借方", "debit"};
 const QStringList kCreditFlags = {"贷", "cr", "c", "贷方", "credit"};
 // The keys of the header block above the table.
-const QStringList kHolderKeys = {"账户户名", "户名",       "账户名称", "账户名",        "客户姓名",    "客户名称",
-                                 "姓名",     "持卡人",     "持卡人姓名", "accountholder", "accountname", "cardholder",
-                                 "name"};
-const QStringList kCardKeys = {"卡号",     "账号",       "账户",          "卡号末四位", "卡号后四位",
-                               "账户号码", "卡片号码",   "主卡卡号",      "accountnumber", "cardnumber",
-                               "account",  "card",       "accountno",     "cardno"};
+const QStringList kHolderKeys = {"账户户名",    "户名",       "账户名称", "账户名",     "客户姓名",
+                                 "客户名称",    "姓名",       "持卡人",   "持卡人姓名", "accountholder",
+                                 "accountname", "cardholder", "name"};
+const QStringList kCardKeys = {"卡号",     "账号",     "账户",      "卡号末四位",    "卡号后四位",
+                               "账户号码", "卡片号码", "主卡卡号",  "accountnumber", "cardnumber",
+                               "account",  "card",     "accountno", "cardno"};
 const QStringList kBlockCurrencyKeys = {"币种", "币别", "货币", "currency"};
 const QStringList kYuanWords = {"人民币", "人民币元", "cny", "rmb", "cn", "¥", "￥", "元", "156"};
 
@@ -200,7 +227,8 @@ Layout columnsOf(const QStringList& h) {
         if (const int a = int(h.indexOf(amount)), c = int(h.indexOf(currency)); a >= 0 && c >= 0)
             layout.currencyOf[a] = c;
     for (int c = 0; c < h.size(); ++c)
-        if (std::any_of(kYuanNameParts.begin(), kYuanNameParts.end(), [&](const QString& p) { return h[c].contains(p); }))
+        if (std::any_of(kYuanNameParts.begin(), kYuanNameParts.end(),
+                        [&](const QString& p) { return h[c].contains(p); }))
             layout.currencyOf[c] = kYuanByName;
     return layout;
 }
@@ -283,7 +311,8 @@ bool splitNamedMonth(QStringView d, int& year, int& month, int& day) {
     QVarLengthArray<QStringView, 4> words;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= d.size() && words.size() < 3; ++i) {
-        const bool separator = i == d.size() || d[i].isSpace() || d[i] == u'-' || d[i] == u',' || d[i] == u'/';
+        const bool separator =
+            i == d.size() || d[i].isSpace() || d[i] == u'-' || d[i] == u',' || d[i] == u'/';
         if (separator && start >= 0) {
             words.append(d.mid(start, i - start));
             start = -1;
@@ -345,7 +374,10 @@ QString NormalisedName(QStringView name) {
     for (const QChar c : name) {
         if (c.isSpace() || c == QChar(0xFEFF))
             continue;
-        out += c == u'（' ? QChar(u'(') : c == u'）' ? QChar(u')') : c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+        out += c == u'（'               ? QChar(u'(')
+               : c == u'）'             ? QChar(u')')
+               : c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32)
+                                        : c;
     }
     return out;
 }
@@ -401,7 +433,8 @@ StatementMonth FindStatementMonth(const QStringList& lines) {
 
 bool TitleSaysCredit(const QStringList& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const QString& l) {
-        return l.contains(QStringLiteral("信用卡")) || l.contains(QLatin1String("credit card"), Qt::CaseInsensitive);
+        return l.contains(QStringLiteral("信用卡")) ||
+               l.contains(QLatin1String("credit card"), Qt::CaseInsensitive);
     });
 }
 
@@ -711,7 +744,8 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
             incoming = kCreditFlags.contains(word);
             // The flag says which way; a sign beside it says nothing more.
             a.number = unsigned_(a.number);
-        } else if (kind == CardKind::Credit && said == AmountDirection::Unsaid && !a.number.startsWith(u'-')) {
+        } else if (kind == CardKind::Credit && said == AmountDirection::Unsaid &&
+                   !a.number.startsWith(u'-')) {
             // A card statement of unsigned amounts (交通银行) says the way in its 交易说明.
             if (const int type = typeDirection(layout, fields); type != 0)
                 incoming = type < 0;
@@ -808,7 +842,8 @@ bool isOwnTransfer(const Layout& layout, const QStringList& fields, const QStrin
                    const QString& holderName) {
     if (holderName.isEmpty() || counterparty.isEmpty())
         return false;
-    return NormalisedName(counterparty) == NormalisedName(holderName) && summarySays(layout, fields, kTransferWords);
+    return NormalisedName(counterparty) == NormalisedName(holderName) &&
+           summarySays(layout, fields, kTransferWords);
 }
 
 } // namespace
@@ -846,7 +881,8 @@ RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& mo
         row.entry.category = kind == CardKind::Debit && out <= 0 ? incomeText : expenseText;
         return row;
     }
-    if (summarySays(layout, fields, kMoveWords) || isOwnTransfer(layout, fields, row.counterparty, holderName)) {
+    if (summarySays(layout, fields, kMoveWords) ||
+        isOwnTransfer(layout, fields, row.counterparty, holderName)) {
         row.meaning = Meaning::Move;
         row.entry.category = neutral;
         return row;

@@ -134,7 +134,8 @@ QVariant ImportGroupsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && row.offBalance)
         return QCoreApplication::translate("ImportGroupsModel", "这一行的余额不等于上一行的余额加本行金额");
     if (role == Qt::ToolTipRole && row.misread)
-        return QCoreApplication::translate("ImportGroupsModel", "读不出这一行的金额或收支：请检查各项取自哪一列");
+        return QCoreApplication::translate("ImportGroupsModel",
+                                           "读不出这一行的金额或收支：请检查各项取自哪一列");
     if (role != Qt::DisplayRole)
         return {};
     return rowData(row, index.column());
