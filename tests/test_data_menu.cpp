@@ -273,7 +273,10 @@ void DataMenuTest::importAddsBillRowsAfterOneBackup() {
     ScriptedDataDialogs dialogs;
     QVERIFY(importWechatBill(*t, dialogs));
     QCOMPARE(dialogs.asked, (QStringList{"importFile", "preview"}));
-    QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 3 条账目，跳过 1 条。")});
+    // Read as a plain table, the bill's amount in words is asked about before the rest go in.
+    QCOMPARE(t->toolkit.messageTexts(),
+             (QStringList{QStringLiteral("有 1 行读不出金额或收支，这些行不会导入。仍要导入其余 3 条吗？"),
+                          QStringLiteral("已导入 3 条账目，跳过 1 条。")}));
     LedgerListView& list = t->window.list();
     QCOMPARE(list.rowCount(), 6);
     QCOMPARE(list.cell(0, 2), QStringLiteral("转账")); // 商品 comes before 交易对方
