@@ -176,9 +176,7 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
 // What the import leaves out besides the skipped rows it lists: rows in another currency, and a
 // plain table's rows it cannot read. Empty when there are none.
 QString leftOutText(const ImportPlan& plan) {
-    QString text;
-    if (const int foreign = RowsInGroup(plan, ImportGroup::Foreign); foreign > 0)
-        text += QCoreApplication::translate("DataCommands", "另有 %n 条外币记录未导入。", nullptr, foreign);
+    QString text = ForeignRowsNote(plan);
     if (!plan.misreadLines.isEmpty())
         text += QCoreApplication::translate("DataCommands",
                                             "有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。", nullptr,

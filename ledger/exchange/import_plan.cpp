@@ -573,6 +573,12 @@ int RowsInGroup(const ImportPlan& plan, ImportGroup group) {
                              [group](const PlannedRow& r) { return r.group == group; }));
 }
 
+QString ForeignRowsNote(const ImportPlan& plan) {
+    const int foreign = RowsInGroup(plan, ImportGroup::Foreign);
+    return foreign == 0 ? QString()
+                        : QCoreApplication::translate("ImportPlan", "另有 %n 条外币记录未导入。", nullptr, foreign);
+}
+
 bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices) {
     return chosen(row.group, choices) ||
            (row.group == ImportGroup::LikelyDuplicate && choices.likelyDuplicates && chosen(row.origin, choices));

@@ -115,3 +115,5 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices);
 bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices);
 // How many of the plan's rows are in the group.
 int RowsInGroup(const ImportPlan& plan, ImportGroup group);
+// "另有 N 条外币记录未导入。" beside the totals; empty when every row is in yuan.
+QString ForeignRowsNote(const ImportPlan& plan);

@@ -317,11 +317,9 @@ void ImportPreviewDialog::showTotals() {
     }
     m_preview->resizeColumnsToContents();
 
-    QString totals = tr("这次导入将使收入增加 %1 元，支出增加 %2 元。")
-                         .arg(m_plan.income.toText(), m_plan.expense.toText());
-    if (const int foreign = RowsInGroup(m_plan, ImportGroup::Foreign); foreign > 0)
-        totals += tr("另有 %n 条外币记录未导入。", nullptr, foreign);
-    m_totals->setText(totals);
+    m_totals->setText(tr("这次导入将使收入增加 %1 元，支出增加 %2 元。")
+                          .arg(m_plan.income.toText(), m_plan.expense.toText()) +
+                      ForeignRowsNote(m_plan));
     bool differs = false;
     const QString check = billCheckText(m_plan, differs);
     m_billCheck->setText(check);
