@@ -130,6 +130,13 @@ int runExport(const DataCommandOptions& options, const QString& ledgerPath) {
     return 0;
 }
 
+QString linesText(const QList<int>& numbers) {
+    QStringList lines;
+    for (const int line : numbers)
+        lines.append(QString::number(line));
+    return lines.join(QCoreApplication::translate("DataCommands", "、"));
+}
+
 // What the dry run prints: every row imported and every row skipped, with why.
 void printPlan(const ImportSource& source, const ImportPlan& plan) {
     if (plan.kind == ImportKind::Plain)
@@ -157,17 +164,25 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
         print(QCoreApplication::translate("DataCommands", "注意：账单自称共 %1 笔记录，读到 %2 笔。")
                   .arg(plan.summary.count)
                   .arg(plan.rowsRead));
-    if (!plan.offBalanceLines.isEmpty()) {
-        QStringList lines;
-        for (const int line : plan.offBalanceLines)
-            lines.append(QString::number(line));
+    if (!plan.offBalanceLines.isEmpty())
         print(QCoreApplication::translate("DataCommands",
                                           "注意：有 %n 行的余额不等于上一行的余额加本行金额（第 %1 行），"
                                           "金额可能读错了，请核对对账单。",
                                           nullptr, int(plan.offBalanceLines.size()))
-                  .arg(lines.join(QCoreApplication::translate("DataCommands", "、"))));
-    }
+                  .arg(linesText(plan.offBalanceLines)));
     std::fflush(stdout);
+}
+
+// What the import leaves out besides the skipped rows it lists: rows in another currency, and a
+// plain table's rows it cannot read. Empty when there are none.
+QString leftOutText(const ImportPlan& plan) {
+    QString text = ForeignRowsNote(plan);
+    if (!plan.misreadLines.isEmpty())
+        text += QCoreApplication::translate("DataCommands",
+                                            "有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。", nullptr,
+                                            int(plan.misreadLines.size()))
+                    .arg(linesText(plan.misreadLines));
+    return text;
 }
 
 // --statement: a bank statement read as the card the user names. Only a statement can be read so.
@@ -211,12 +226,22 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
         importOptions.setup = ledger.setup();
     const ImportPlan plan = PlanImport(source, importOptions, existing);
 
+    const QString leftOut = leftOutText(plan);
     if (!options.yes) {
         printPlan(source, plan);
-        say(QCoreApplication::translate("DataCommands",
-                                        "将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
-                .arg(plan.accepted.size())
-                .arg(plan.skipped.size()));
+        if (!leftOut.isEmpty())
+            say(leftOut);
+        // A plain table that reads wrong is imported only when the user says so, as the window asks.
+        say(plan.misreadLines.isEmpty()
+                ? QCoreApplication::translate("DataCommands",
+                                              "将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
+                      .arg(plan.accepted.size())
+                      .arg(plan.skipped.size())
+                : QCoreApplication::translate("DataCommands",
+                                              "不导入：有 %n 行读不出金额或收支，请检查文件的列。"
+                                              "确认只导入读得出的 %1 条，请加上 --yes（账本未改动）。",
+                                              nullptr, int(plan.misreadLines.size()))
+                      .arg(plan.accepted.size()));
         return 0;
     }
     if (!plan.accepted.isEmpty()) {
@@ -227,6 +252,8 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
             return kFailed;
         }
     }
+    if (!leftOut.isEmpty())
+        say(leftOut);
     say(QCoreApplication::translate("DataCommands", "已导入 %1 条，跳过 %2 条。")
             .arg(plan.accepted.size())
             .arg(plan.skipped.size()));

@@ -49,11 +49,18 @@ private Q_SLOTS:
     void statementIsReadAsTheCardNamed();
     void billCategoriesBecomeRulesWithYes();
     void dryRunCountsRowsOffTheBalance();
+    void plainTableThatReadsWrongNeedsYes();
+    void rowsInAnotherCurrencyAreLeftOut();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {});
     QString ledger() const { return QDir(m_dir->path()).filePath(QStringLiteral("date/savedat.edb")); }
     QString file(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
+    // The file written beside the program with text in UTF-8; its path.
+    QString written(const QString& name, const QString& text) const {
+        QFile out(file(name));
+        return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) >= 0 ? out.fileName() : QString();
+    }
     void makeProtectedLedger(const QString& password);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -351,6 +358,45 @@ void DataCommandLineTest::dryRunCountsRowsOffTheBalance() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QStringLiteral("有 2 行的余额不等于上一行的余额加本行金额（第 3、5 行）")), qPrintable(r.out));
     QVERIFY(!QFile::exists(ledger()));
+}
+
+// A plain table with rows it cannot read: the dry run says how many and refuses to go on; with
+// --yes the rows that read are imported, and the others named again.
+void DataCommandLineTest::plainTableThatReadsWrongNeedsYes() {
+    const QString table = written(QStringLiteral("table.csv"),
+                                  QStringLiteral("日期,收支,金额,备注\n2024-01-02,支出,12.00,\n2024-01-03,转账,5.00,\n"
+                                                 "2024-01-04,支出,十二元,\n"));
+    Run r = run({QStringLiteral("--import"), table});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("有 2 行读不出金额或收支（第 3、4 行），这些行不会导入。")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("不导入：有 2 行读不出金额或收支")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("只导入读得出的 1 条，请加上 --yes")), qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("跳过 第 3 行：收支类别“转账”不是收入或支出")), qPrintable(r.out));
+    QVERIFY(!QFile::exists(ledger()));
+
+    r = run({QStringLiteral("--import"), table, QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("已导入 1 条，跳过 2 条。")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("有 2 行读不出金额或收支")), qPrintable(r.err));
+    Ledger book(KeyCost::FastForTests);
+    QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
+    QCOMPARE(book.entries(), (QList<LedgerEntry>{{"2024-01-02", "支出", "", "12.00", ""}}));
+}
+
+// A card's purchase in dollars with nothing in yuan beside it is never imported as yuan; the
+// totals line says it was left out.
+void DataCommandLineTest::rowsInAnotherCurrencyAreLeftOut() {
+    const QString statement = written(QStringLiteral("statement.csv"),
+                                      QStringLiteral("交通银行信用卡电子账单\n交易日期,记账日期,交易说明,交易金额,入账金额\n"
+                                                     "2024-01-03,2024-01-04,消费 星巴克,CNY 36.00,CNY 36.00\n"
+                                                     "2024-01-21,2024-01-22,消费 HOTEL,USD 50.00,\n"));
+    Run r = run({QStringLiteral("--import"), statement, QStringLiteral("--yes")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("另有 1 条外币记录未导入。")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("已导入 1 条，跳过 1 条。")), qPrintable(r.err));
+    Ledger book(KeyCost::FastForTests);
+    QCOMPARE(book.open(ledger(), QString()), LedgerStatus::Ok);
+    QCOMPARE(book.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(DataCommandLineTest)

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void billPreviewGroupsTicksAndPlainTable();
     void billPreviewFlagsACountThatDiffers();
     void importOfABillWritesWhatThePreviewPlanned();
+    void plainTableThatReadsWrongAsksBeforeWriting();
 
 private:
     std::unique_ptr<TestProgram> started(const QList<LedgerEntry>& entries, const QString& password = {});
@@ -272,7 +273,10 @@ void DataMenuTest::importAddsBillRowsAfterOneBackup() {
     ScriptedDataDialogs dialogs;
     QVERIFY(importWechatBill(*t, dialogs));
     QCOMPARE(dialogs.asked, (QStringList{"importFile", "preview"}));
-    QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 3 条账目，跳过 1 条。")});
+    // Read as a plain table, the bill's amount in words is asked about before the rest go in.
+    QCOMPARE(t->toolkit.messageTexts(),
+             (QStringList{QStringLiteral("有 1 行读不出金额或收支，这些行不会导入。仍要导入其余 3 条吗？"),
+                          QStringLiteral("已导入 3 条账目，跳过 1 条。")}));
     LedgerListView& list = t->window.list();
     QCOMPARE(list.rowCount(), 6);
     QCOMPARE(list.cell(0, 2), QStringLiteral("转账")); // 商品 comes before 交易对方
@@ -549,6 +553,33 @@ void DataMenuTest::importOfABillWritesWhatThePreviewPlanned() {
     QCOMPARE(entries[4], entry("2026-12-10", "收入", "工资", "9000.00", ""));
     QCOMPARE(entries[5], entry("2026-12-03", "支出", "台灯", "70.00", ""));
     QCOMPARE(QDir(BackupFolder(t->ledgerFile())).entryList(QDir::Files).size(), 1);
+}
+
+// A plain table with rows it cannot read: the question comes after the preview and before
+// anything is written; 取消 leaves the ledger as it was, 确定 imports the rows that read.
+void DataMenuTest::plainTableThatReadsWrongAsksBeforeWriting() {
+    auto t = started(threeEntries());
+    QVERIFY(t);
+    ScriptedDataDialogs dialogs;
+    dialogs.importPath = QDir(t->runDirectory).filePath(QStringLiteral("table.csv"));
+    QVERIFY(writeBytes(dialogs.importPath, QStringLiteral("日期,收支,金额,备注\n2026-12-05,支出,12.00,\n"
+                                                          "2026-12-06,转账,5.00,\n2026-12-07,支出,十二元,\n")
+                                               .toUtf8()));
+    t->toolkit.buttonAnswers = {1}; // 取消
+    ImportBills(t->p, dialogs);
+    QCOMPARE(dialogs.asked, (QStringList{"importFile", "preview"}));
+    QCOMPARE(t->toolkit.shown.size(), 1);
+    QCOMPARE(t->toolkit.shown[0].text, QStringLiteral("有 2 行读不出金额或收支，这些行不会导入。仍要导入其余 1 条吗？"));
+    QCOMPARE(t->toolkit.shown[0].flags, kBoxOkCancelQuestion);
+    QCOMPARE(t->ledger.count(), 3);
+    QVERIFY(!QDir(BackupFolder(t->ledgerFile())).exists());
+
+    t->toolkit.shown.clear();
+    ImportBills(t->p, dialogs); // 确定 this time
+    QCOMPARE(t->toolkit.messageTexts().size(), 2);
+    QCOMPARE(t->toolkit.messageTexts()[1], QStringLiteral("已导入 1 条账目，跳过 2 条。"));
+    QCOMPARE(t->ledger.count(), 4);
+    QCOMPARE(t->window.list().cell(0, 3), QStringLiteral("12.00"));
 }
 
 QTEST_MAIN(DataMenuTest)

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void normalisesOrRefuses_data();
     void normalisesOrRefuses();
     void refusedAmountsAreSkippedWithTheirReason();
+    void anotherCurrencyOnlyWhenAsked_data();
+    void anotherCurrencyOnlyWhenAsked();
 };
 
 void ImportAmountTest::normalisesOrRefuses_data() {
@@ -97,6 +99,41 @@ void ImportAmountTest::refusedAmountsAreSkippedWithTheirReason() {
     QCOMPARE(plan.skipped[0].reason, QString::fromUtf8(kSkipBadAmount));
     QCOMPARE(plan.skipped[1].reason, QString::fromUtf8(kSkipTooManyDigits));
     QCOMPARE(plan.skipped[1].line, 4);
+    // A plain table's unreadable amounts are named: its columns may be mixed up.
+    QCOMPARE(plan.misreadLines, (QList<int>{3, 4}));
+}
+
+// A statement's cell may name another currency; every other import refuses it.
+void ImportAmountTest::anotherCurrencyOnlyWhenAsked_data() {
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("number");   // empty: refused even when a currency is taken
+    QTest::addColumn<QString>("currency"); // as taken; empty for the yuan
+    QTest::newRow("code before") << "USD 10.00" << "10.00" << "USD";
+    QTest::newRow("code after") << "-1,234.50 HKD" << "-1234.50" << "HKD";
+    QTest::newRow("code in brackets") << "12.00(EUR)" << "12.00" << "EUR";
+    QTest::newRow("code and direction") << "USD 10.00 DR" << "10.00" << "USD";
+    QTest::newRow("the yuan is none") << "CNY 1.99" << "1.99" << "";
+    QTest::newRow("the yuan in brackets") << "1.99(CNY)" << "1.99" << "";
+    QTest::newRow("small letters are no code") << "12abc" << "" << "";
+    QTest::newRow("two codes") << "USD 10.00 EUR" << "" << "";
+    QTest::newRow("four letters") << "ABCD 10" << "" << "";
+    QTest::newRow("an exponent stays refused") << "1.5E3" << "" << "";
+}
+
+void ImportAmountTest::anotherCurrencyOnlyWhenAsked() {
+    QFETCH(QString, raw);
+    QFETCH(QString, number);
+    QFETCH(QString, currency);
+    ImportAmount read;
+    const bool taken = ReadImportAmount(raw, read, false, true) == nullptr;
+    QCOMPARE(taken, !number.isEmpty());
+    if (taken) {
+        QCOMPARE(read.number, number);
+        QCOMPARE(read.currency, currency);
+    }
+    // Without asking, a code of another currency refuses the amount.
+    if (!currency.isEmpty())
+        QCOMPARE(QString::fromUtf8(ReadImportAmount(raw, read)), QString::fromUtf8(kSkipBadAmount));
 }
 
 QTEST_GUILESS_MAIN(ImportAmountTest)

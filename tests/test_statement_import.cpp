@@ -535,7 +535,9 @@ void StatementImportTest::lettersInAmounts_data() {
                                             << "12.00" << "1003.00" << QList<int>{};
     QTest::newRow("exponents") << debit + row("1.5E3") + row("-2.5e2") + row("7") << "7.00" << "0.00"
                                << QList<int>{2, 3};
-    QTest::newRow("other letters") << debit + row("12 USD") + row("12abc") << "0.00" << "0.00" << QList<int>{2, 3};
+    // Another currency's code makes the row foreign, not unreadable; other letters stay unreadable.
+    QTest::newRow("other letters") << debit + row("12abc") + row("12xyz") << "0.00" << "0.00" << QList<int>{2, 3};
+    QTest::newRow("another currency") << debit + row("12 USD") + row("CNY 3") << "3.00" << "0.00" << QList<int>{};
     QTest::newRow("exponent in a money-in column")
         << "交易日期,收入金额,支出金额,摘要\r\n2024-01-02,1e2,,利息\r\n2024-01-03,,5e1,消费\r\n"
         << "0.00" << "0.00" << QList<int>{2, 3};

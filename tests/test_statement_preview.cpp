@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void creditCardStatementAndItsSwitch();
     void plainTableHasNoCardSwitch();
     void rowsOffTheBalanceShowInRed();
+    void foreignRowsHaveTheirOwnGroup();
+    void plainTableRowsThatReadWrongShowInRed();
 };
 
 void StatementPreviewTest::creditCardStatementAndItsSwitch() {
@@ -130,6 +133,62 @@ void StatementPreviewTest::rowsOffTheBalanceShowInRed() {
     QCOMPARE(preview->item(2, 1)->foreground().color(), OffBalanceColour());
     QVERIFY(preview->item(1, 1)->foreground().color() != OffBalanceColour());
     saveShot(dialog, "import-statement-balance.png");
+}
+
+// A purchase in dollars with no yuan beside it: its own group, its amount in the reason, and the
+// totals say it was left out.
+void StatementPreviewTest::foreignRowsHaveTheirOwnGroup() {
+    ImportSource source;
+    QString error;
+    QVERIFY(ReadImportBytes(QStringLiteral("交通银行信用卡电子账单\r\n"
+                                           "交易日期,记账日期,交易说明,交易金额,入账金额\r\n"
+                                           "2024-01-03,2024-01-04,消费 星巴克,CNY 36.00,CNY 36.00\r\n"
+                                           "2024-01-08,2024-01-09,消费 AMAZON,USD 10.00,CNY 72.35\r\n"
+                                           "2024-01-21,2024-01-22,消费 HOTEL,USD 50.00,\r\n")
+                                .toUtf8(),
+                            QStringLiteral("statement.csv"), source, error));
+    const QList<LedgerEntry> none;
+    ImportPreviewDialog dialog(source, none);
+    QCOMPARE(groupNames(dialog.groupList()->model()), (QStringList{"将导入 2 条", "外币，未导入 1 条"}));
+    QCOMPARE(dialog.totalsLabel()->text(),
+             QStringLiteral("这次导入将使收入增加 0.00 元，支出增加 108.35 元。另有 1 条外币记录未导入。"));
+    QAbstractItemModel* groups = dialog.groupList()->model();
+    const QModelIndex foreign = groups->index(1, 0);
+    QVERIFY2(groups->index(0, 2, foreign).data().toString().contains(QStringLiteral("USD 50.00")),
+             qPrintable(groups->index(0, 2, foreign).data().toString()));
+    QVERIFY(!(groups->flags(foreign) & Qt::ItemIsUserCheckable));
+    QVERIFY(!dialog.misreadLabel()->isVisibleTo(&dialog));
+}
+
+// A plain table whose 收/支 or amount cannot be read: the rows red in their group, their count
+// in red above the buttons.
+void StatementPreviewTest::plainTableRowsThatReadWrongShowInRed() {
+    ImportSource source;
+    QString error;
+    QVERIFY(ReadImportBytes(QStringLiteral("日期,收支,金额,备注\n2024-01-02,支出,12.00,\n2024-01-03,转账,5.00,\n"
+                                           "2024-01-04,支出,十二元,\n")
+                                .toUtf8(),
+                            QStringLiteral("table.csv"), source, error));
+    const QList<LedgerEntry> none;
+    ImportPreviewDialog dialog(source, none);
+    QCOMPARE(dialog.plan().kind, ImportKind::Plain);
+    QAbstractItemModel* groups = dialog.groupList()->model();
+    QCOMPARE(groupNames(groups), (QStringList{"将导入 1 条", "无法读取 2 条"}));
+    const QModelIndex unreadable = groups->index(1, 0);
+    for (int r = 0; r < 2; ++r)
+        QCOMPARE(groups->index(r, 1, unreadable).data(Qt::ForegroundRole).value<QColor>(), OffBalanceColour());
+    QVERIFY(!groups->index(0, 1, groups->index(0, 0)).data(Qt::ForegroundRole).isValid());
+    QVERIFY(dialog.misreadLabel()->isVisibleTo(&dialog));
+    QVERIFY2(dialog.misreadLabel()->text().startsWith(QStringLiteral("有 2 行读不出金额或收支（第 3、4 行")),
+             qPrintable(dialog.misreadLabel()->text()));
+    QVERIFY(dialog.importButton()->isEnabled());
+    dialog.groupList()->expandAll();
+    saveShot(dialog, "import-plain-misread.png");
+
+    // Without the 收支 column only the amount in words is left unread.
+    dialog.setMapping(LedgerColumn::Category, -1);
+    QVERIFY2(dialog.misreadLabel()->text().startsWith(QStringLiteral("有 1 行读不出金额或收支（第 4 行")),
+             qPrintable(dialog.misreadLabel()->text()));
 }
 
 QTEST_MAIN(StatementPreviewTest)

@@ -754,6 +754,27 @@ Ledger used by this run: %2
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message numerus="yes">
+        <source>另有 %n 条外币记录未导入。</source>
+        <translation>
+            <numerusform>%n row in another currency was not imported.</numerusform>
+            <numerusform>%n rows in another currency were not imported.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。</source>
+        <translation>
+            <numerusform>%n row has an amount or type that cannot be read (line %1); it is not imported.</numerusform>
+            <numerusform>%n rows have an amount or type that cannot be read (lines %1); they are not imported.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>不导入：有 %n 行读不出金额或收支，请检查文件的列。确认只导入读得出的 %1 条，请加上 --yes（账本未改动）。</source>
+        <translation>
+            <numerusform>Not imported: %n row has an amount or type that cannot be read; please check the file&apos;s columns. To import only the %1 rows that can be read, add --yes (the ledger is unchanged).</numerusform>
+            <numerusform>Not imported: %n rows have an amount or type that cannot be read; please check the file&apos;s columns. To import only the %1 rows that can be read, add --yes (the ledger is unchanged).</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DataDialogs</name>
@@ -855,6 +876,13 @@ Ledger used by this run: %2
     <message>
         <source>恢复前的账本没有密码，它的副本未加密，保存在“%1”；不再需要时请自行删除。</source>
         <translation> The ledger before the restore had no password: its copy is not encrypted and is kept in “%1”. Please delete it yourself when you no longer need it.</translation>
+    </message>
+    <message numerus="yes">
+        <source>有 %n 行读不出金额或收支，这些行不会导入。仍要导入其余 %1 条吗？</source>
+        <translation>
+            <numerusform>%n row has an amount or type that cannot be read and will not be imported. Import the other %1 rows anyway?</numerusform>
+            <numerusform>%n rows have an amount or type that cannot be read and will not be imported. Import the other %1 rows anyway?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1160,6 +1188,10 @@ Ledger used by this run: %2
         <source>这一行的余额不等于上一行的余额加本行金额</source>
         <translation>This line&apos;s balance is not the previous balance plus its amount</translation>
     </message>
+    <message>
+        <source>读不出这一行的金额或收支：请检查各项取自哪一列</source>
+        <translation>The amount or type of this row cannot be read: please check which column each item comes from</translation>
+    </message>
 </context>
 <context>
     <name>ImportKinds</name>
@@ -1254,6 +1286,10 @@ Ledger used by this run: %2
     <message>
         <source>无法读取</source>
         <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>外币，未导入</source>
+        <translation>Foreign currency, not imported</translation>
     </message>
 </context>
 <context>
@@ -1405,6 +1441,20 @@ Read now: %2</translation>
             <numerusform>On %n lines the balance is not the previous balance plus the line&apos;s amount: lines %1 (in red); the amounts may be read wrong, please check the statement.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>另有 %n 条外币记录未导入。</source>
+        <translation>
+            <numerusform>%n row in another currency was not imported.</numerusform>
+            <numerusform>%n rows in another currency were not imported.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>有 %n 行读不出金额或收支（第 %1 行，红色），这些行不会导入；导入其余各行前会再问一次。</source>
+        <translation>
+            <numerusform>%n row has an amount or type that cannot be read (line %1, in red); it will not be imported, and you will be asked again before the other rows are.</numerusform>
+            <numerusform>%n rows have an amount or type that cannot be read (lines %1, in red); they will not be imported, and you will be asked again before the other rows are.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ImportReader</name>
@@ -1519,6 +1569,10 @@ Read now: %2</translation>
     <message>
         <source>找不到标题行。需要一行列名，至少含有日期列（如“发生时间”“交易时间”）和金额列（如“金额”“金额(元)”）。</source>
         <translation>No header line found. A line of column names is needed, with at least a date column (such as “Date”) and an amount column (such as “Amount”).</translation>
+    </message>
+    <message>
+        <source>收支类别“%1”不是收入或支出</source>
+        <translation>The type “%1” is neither income nor expense</translation>
     </message>
 </context>
 <context>
@@ -2424,6 +2478,10 @@ Read now: %2</translation>
     <message>
         <source>合计</source>
         <translation>Total</translation>
+    </message>
+    <message>
+        <source>外币金额 %1 %2，没有人民币金额，不导入</source>
+        <translation>Foreign amount %1 %2, no amount in yuan: not imported</translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,29 @@ bool isBracketCurrency(QStringView inner) {
                        [inner](QStringView w) { return inner.compare(w, Qt::CaseInsensitive) == 0; });
 }
 
+// Three capital letters: how banks write a currency (USD, HKD, EUR...).
+bool isCurrencyCode(QStringView s) {
+    return s.size() == 3 && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+}
+
+// Takes a code of another currency off either end of text into `currency`; true when one was there.
+bool takeCurrencyCode(QString& text, QString& currency) {
+    if (text.size() <= 3 || !currency.isEmpty())
+        return false;
+    for (const bool front : {true, false}) {
+        const QStringView code = front ? QStringView(text).first(3) : QStringView(text).last(3);
+        if (!isCurrencyCode(code) || isBracketCurrency(code))
+            continue;
+        currency = code.toString();
+        if (front)
+            text.remove(0, 3);
+        else
+            text.chop(3);
+        return true;
+    }
+    return false;
+}
+
 // Takes `word` off either end of text; true when it was there.
 bool takeAffix(QString& text, QStringView w) {
     if (text.size() <= w.size())
@@ -83,13 +106,15 @@ bool takeAffix(QString& text, QStringView w) {
     return false;
 }
 
-// Currency codes and at most one direction word taken off the ends of the number. False when
-// two directions are written.
-bool takeWords(QString& text, AmountDirection& direction) {
+// Currency codes and at most one direction word taken off the ends of the number, and another
+// currency's code when `currency` is given. False when two directions are written.
+bool takeWords(QString& text, AmountDirection& direction, QString* currency) {
     for (bool took = true; took;) {
         took = false;
         for (const QStringView word : kCurrencyWords)
             took = takeAffix(text, word) || took;
+        if (currency)
+            took = takeCurrencyCode(text, *currency) || took;
         for (const DirectionWord& word : kDirectionWords) {
             if (!takeAffix(text, word.text))
                 continue;
@@ -102,9 +127,10 @@ bool takeWords(QString& text, AmountDirection& direction) {
     return true;
 }
 
-// The text in brackets at the end: a currency note is dropped, another note taken when the
-// caller takes one. False when the brackets do not close or the note is not wanted.
-bool takeBracketNote(QString& text, bool takeNote, QString& note) {
+// The text in brackets at the end: a yuan note is dropped, another currency's code kept when
+// `currency` is given, another note taken when the caller takes one. False when the brackets do
+// not close or the note is not wanted.
+bool takeBracketNote(QString& text, bool takeNote, QString& note, QString* currency) {
     const qsizetype open = std::max(text.lastIndexOf(u'('), text.lastIndexOf(u'（'));
     const bool closes = text.endsWith(u')') || text.endsWith(u'）');
     if (open < 0 && !closes)
@@ -112,7 +138,9 @@ bool takeBracketNote(QString& text, bool takeNote, QString& note) {
     if (open <= 0 || !closes)
         return false;
     const QStringView inner = QStringView(text).sliced(open + 1, text.size() - open - 2);
-    if (!isBracketCurrency(inner)) {
+    if (currency && !isBracketCurrency(inner) && isCurrencyCode(inner)) {
+        *currency = inner.toString();
+    } else if (!isBracketCurrency(inner)) {
         if (!takeNote || inner.isEmpty())
             return false;
         note = inner.toString();
@@ -123,7 +151,7 @@ bool takeBracketNote(QString& text, bool takeNote, QString& note) {
 
 } // namespace
 
-const char* ReadImportAmount(QStringView raw, ImportAmount& read, bool takeNote) {
+const char* ReadImportAmount(QStringView raw, ImportAmount& read, bool takeNote, bool takeCurrency) {
     read = ImportAmount();
     QString& amount = read.number;
     amount.reserve(std::min<qsizetype>(raw.size(), 64));
@@ -136,7 +164,9 @@ const char* ReadImportAmount(QStringView raw, ImportAmount& read, bool takeNote)
     const bool plain = std::all_of(amount.cbegin(), amount.cend(), [](QChar c) {
         return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || isComma(c);
     });
-    if (!plain && (!takeBracketNote(amount, takeNote, read.note) || !takeWords(amount, read.direction)))
+    QString* currency = takeCurrency ? &read.currency : nullptr;
+    if (!plain && (!takeBracketNote(amount, takeNote, read.note, currency) ||
+                   !takeWords(amount, read.direction, currency)))
         return kSkipBadAmount;
     if (!commasSeparateThousands(amount))
         return kSkipBadAmount;

@@ -23,6 +23,7 @@ enum class RowMeaning {
     Refunded,   // a purchase whose own row says it was refunded in full: nothing moved
     Total,      // a summary or closing line of the file itself, not a transaction
     Unreadable, // no date, no amount...: `note` says why
+    Foreign,    // an amount in another currency only: never stored (`note` says which)
 };
 
 // The payment apps' order numbers run to 64 characters at most; a longer one is no order
@@ -58,6 +59,8 @@ struct ImportRow {
     bool derived = false;
     // A statement row whose balance is not the one before it plus its amount.
     bool offBalance = false;
+    // A plain table's row whose amount or 收/支 could not be read: the mapping may be wrong.
+    bool misread = false;
 };
 
 // The file's own count and sums from its preamble or closing lines, where it has them.

@@ -3,6 +3,7 @@
 #include "ledger/exchange/bill_categories.h"
 #include "ledger/exchange/payment_source.h"
 #include "ledger/book/ledger_texts.h"
+#include "ledger/exchange/statement_import.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -234,6 +235,8 @@ ImportGroup groupOf(const ImportRow& row) {
         return ImportGroup::NotPaid;
     case RowMeaning::Refunded:
         return ImportGroup::RefundNetted;
+    case RowMeaning::Foreign:
+        return ImportGroup::Foreign;
     case RowMeaning::Total:
     case RowMeaning::Unreadable:
         break;
@@ -480,6 +483,7 @@ QString ImportGroupName(ImportGroup group) {
         QT_TRANSLATE_NOOP("ImportPlan", "重复"),
         QT_TRANSLATE_NOOP("ImportPlan", "可能重复"),
         QT_TRANSLATE_NOOP("ImportPlan", "无法读取"),
+        QT_TRANSLATE_NOOP("ImportPlan", "外币，未导入"),
     };
     return QCoreApplication::translate("ImportPlan", names[int(group)]);
 }
@@ -498,6 +502,11 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
     QList<ImportRow> rows = rules ? rules->interpret(source) : ReadMappedRows(source, options.mapping);
     if (rules && rules->summary)
         plan.summary = rules->summary(source);
+    if (plan.kind == ImportKind::BankDebit || plan.kind == ImportKind::BankCredit) {
+        const statement::HeaderBlock block = ReadStatementHeaderBlock(source);
+        plan.holderName = block.holderName;
+        plan.cardDigits = block.cardDigits;
+    }
 
     plan.setup = options.setup;
     const QString from = ImportSourceName(plan.kind, source);
@@ -522,6 +531,9 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
         planned.paymentMethod = row.paymentMethod;
         if (row.offBalance)
             plan.offBalanceLines.append(row.line);
+        planned.misread = row.misread;
+        if (row.misread)
+            plan.misreadLines.append(row.line);
         planned.reason = row.meaning == RowMeaning::NotPaid ? row.status : row.note;
         if (row.meaning == RowMeaning::Refunded)
             planned.reason = QCoreApplication::translate("ImportPlan", "已全额退款");
@@ -578,6 +590,17 @@ void ApplyChoices(ImportPlan& plan, const ImportChoices& choices) {
         plan.acceptedSources.append(row.source);
     }
     plan.newRules = plan.setup ? RulesFromBill(plan, *plan.setup) : QList<CategoryRule>();
+}
+
+int RowsInGroup(const ImportPlan& plan, ImportGroup group) {
+    return int(std::count_if(plan.rows.cbegin(), plan.rows.cend(),
+                             [group](const PlannedRow& r) { return r.group == group; }));
+}
+
+QString ForeignRowsNote(const ImportPlan& plan) {
+    const int foreign = RowsInGroup(plan, ImportGroup::Foreign);
+    return foreign == 0 ? QString()
+                        : QCoreApplication::translate("ImportPlan", "另有 %n 条外币记录未导入。", nullptr, foreign);
 }
 
 bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices) {

@@ -12,16 +12,17 @@
 
 // The preview's groups: what the import does with each row of the file.
 enum class ImportGroup {
-    Import,         // 将导入
-    NotPaid,        // 已关闭/失败
-    RefundNetted,   // 退款已抵扣: a refund taken off its purchase, or a purchase refunded in full
-    UnpairedRefund, // 退款（原购买不在本文件）: stored as a negative 支出 when chosen
-    Neutral,        // 不计收支: stored with that category when chosen
-    Duplicate,      // 重复: equal in all five texts to an existing entry
+    Import,          // 将导入
+    NotPaid,         // 已关闭/失败
+    RefundNetted,    // 退款已抵扣: a refund taken off its purchase, or a purchase refunded in full
+    UnpairedRefund,  // 退款（原购买不在本文件）: stored as a negative 支出 when chosen
+    Neutral,         // 不计收支: stored with that category when chosen
+    Duplicate,       // 重复: equal in all five texts to an existing entry
     LikelyDuplicate, // 可能重复: same category and amount, date within 3 days
-    Unreadable,     // 无法读取
+    Unreadable,      // 无法读取
+    Foreign,         // 外币，未导入: an amount in another currency only, never stored as yuan
 };
-inline constexpr int kImportGroupCount = 8;
+inline constexpr int kImportGroupCount = 9;
 QString ImportGroupName(ImportGroup group);
 
 // One row of the file with what the import does with it.
@@ -44,6 +45,8 @@ struct PlannedRow {
     QString source;
     // How the row says it was paid (支付方式, 收/付款方式); empty when the file does not say.
     QString paymentMethod;
+    // A plain table's row whose amount or 收/支 the mapping could not read.
+    bool misread = false;
 };
 
 // The tick boxes of the preview and the options of the command line.
@@ -80,6 +83,12 @@ struct ImportPlan {
     QList<int> oddLines;
     // Statement rows whose balance is not the one before plus their amount, in file order.
     QList<int> offBalanceLines;
+    // A plain table's rows whose amount or 收/支 could not be read, in file order: the import asks
+    // before it writes the others.
+    QList<int> misreadLines;
+    // From the lines above the table (账户户名：张三, 卡号：…1234); empty when not given.
+    QString holderName;
+    QString cardDigits;
 
     // What the choices make of rows; refreshed by ApplyChoices without planning again.
     ImportChoices choices;
@@ -116,3 +125,7 @@ bool IsChosenRow(const PlannedRow& row, const ImportChoices& choices);
 // The rows skipped because the ledger has them already: exact and likely duplicates alike (a
 // likely one counts only while the choices leave it out).
 int SkippedDuplicateCount(const ImportPlan& plan);
+// How many of the plan's rows are in the group.
+int RowsInGroup(const ImportPlan& plan, ImportGroup group);
+// "另有 N 条外币记录未导入。" beside the totals; empty when every row is in yuan.
+QString ForeignRowsNote(const ImportPlan& plan);

@@ -43,6 +43,7 @@ bool findHeader(const QList<csv::Row>& rows, int& headerIndex, QStringList& head
     return false;
 }
 
+// The category a 收/支 cell stands for; empty when the cell is none the import knows.
 QString mappedCategory(const QString& raw) {
     const QString t = raw.trimmed();
     if (t == QString::fromUtf8(kIncome) || t == QString::fromUtf8("收") ||
@@ -53,7 +54,10 @@ QString mappedCategory(const QString& raw) {
         t.compare(QLatin1String("expense"), Qt::CaseInsensitive) == 0 ||
         t.compare(QLatin1String("out"), Qt::CaseInsensitive) == 0)
         return QString::fromUtf8(kExpense);
-    return raw;
+    // The import's own word for a move, as the program's export writes it.
+    if (t == QString::fromUtf8(statement::kNeutralCategory))
+        return t;
+    return QString();
 }
 
 bool isEmptyRow(const QStringList& fields) {
@@ -161,19 +165,32 @@ QString mappedCell(const csv::Row& row, const ImportMapping& mapping, LedgerColu
 }
 
 // The entry a row of the file stands for, or why the row is skipped (nullptr when it is not).
-const char* entryFromRow(const csv::Row& row, const ImportMapping& mapping, LedgerEntry& entry) {
+// `misread` when a dated row's amount or 收/支 cannot be read: the mapping may have taken the
+// wrong columns. An unknown 收/支 gives its reason in `note`.
+const char* entryFromRow(const csv::Row& row, const ImportMapping& mapping, LedgerEntry& entry, bool& misread,
+                         QString& note) {
     if (isEmptyRow(row.fields))
         return kSkipEmptyLine;
     QDate date;
     if (!IsUsableMapping(mapping) ||
         !conv::tryTextToDate(mappedCell(row, mapping, LedgerColumn::Date).trimmed(), date))
         return kSkipNoDate;
-    if (const char* why = ImportAmountSkipReason(mappedCell(row, mapping, LedgerColumn::Amount), entry.amount))
+    if (const char* why =
+            ImportAmountSkipReason(mappedCell(row, mapping, LedgerColumn::Amount), entry.amount)) {
+        misread = true;
         return why;
+    }
     entry.date = date.toString(QStringLiteral("yyyy-MM-dd"));
     // Without a category column the sign of the amount tells income from expense.
     if (mapping[columnIndex(LedgerColumn::Category)] >= 0) {
-        entry.category = mappedCategory(mappedCell(row, mapping, LedgerColumn::Category));
+        const QString raw = mappedCell(row, mapping, LedgerColumn::Category);
+        entry.category = mappedCategory(raw);
+        if (entry.category.isEmpty()) {
+            misread = true;
+            note =
+                QCoreApplication::translate("LedgerImport", "收支类别“%1”不是收入或支出").arg(raw.trimmed());
+            return kSkipBadAmount; // stands for "unreadable"; the note says why
+        }
     } else if (entry.amount.startsWith(u'-')) {
         entry.category = QString::fromUtf8(kExpense);
         entry.amount.remove(0, 1);
@@ -193,9 +210,10 @@ QList<ImportRow> ReadMappedRows(const ImportSource& source, const ImportMapping&
     for (const csv::Row& row : source.rows) {
         ImportRow read;
         read.line = row.line;
-        if (const char* skipped = entryFromRow(row, mapping, read.entry)) {
+        QString note;
+        if (const char* skipped = entryFromRow(row, mapping, read.entry, read.misread, note)) {
             read.meaning = RowMeaning::Unreadable;
-            read.note = LedgerText(skipped);
+            read.note = note.isEmpty() ? LedgerText(skipped) : note;
             read.entry = LedgerEntry();
         } else {
             read.meaning = RowMeaning::Entry;

@@ -50,6 +50,8 @@ RowMeaning meaningOf(statement::Meaning meaning) {
         return RowMeaning::Neutral;
     case statement::Meaning::Total:
         return RowMeaning::Total;
+    case statement::Meaning::Foreign:
+        return RowMeaning::Foreign;
     case statement::Meaning::Skipped:
         break;
     }
@@ -105,7 +107,9 @@ void checkBalances(const statement::Layout& layout, CardKind kind, const ImportS
         const ImportRow& row = rows[r];
         if (row.meaning == RowMeaning::Total || (row.meaning == RowMeaning::Unreadable && row.note == LedgerText(kSkipEmptyLine)))
             continue;
-        BalanceStep step{r, row.meaning != RowMeaning::Unreadable, MoneySum::fromText(row.entry.amount), false, {}};
+        // A row in another currency says nothing of a balance in yuan: the chain starts again after it.
+        const bool readable = row.meaning != RowMeaning::Unreadable && row.meaning != RowMeaning::Foreign;
+        BalanceStep step{r, readable, MoneySum::fromText(row.entry.amount), false, {}};
         if (step.readable && row.direction != QString::fromUtf8(kIncome))
             step.change = MoneySum() - step.change;
         const QStringList& fields = source.rows[r].fields;
@@ -133,12 +137,14 @@ void checkBalances(const statement::Layout& layout, CardKind kind, const ImportS
 QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
     // The bank's 收入/支出 totals count every row by the way its money went, moves and refunds too.
     static const QString incomeText = QString::fromUtf8(kIncome), expenseText = QString::fromUtf8(kExpense);
-    const statement::Layout layout = layoutOf(source);
+    statement::Layout layout = layoutOf(source);
+    const statement::HeaderBlock block = ReadStatementHeaderBlock(source);
+    layout.blockCurrency = block.currency;
     const statement::StatementMonth month = statement::FindStatementMonth(preambleLines(source.preamble));
     QList<ImportRow> rows;
     rows.reserve(source.rows.size());
     for (const csv::Row& row : source.rows) {
-        statement::RowMeaning read = statement::ReadRow(layout, kind, month, row.fields);
+        statement::RowMeaning read = statement::ReadRow(layout, kind, month, row.fields, block.holderName);
         ImportRow out;
         out.line = row.line;
         out.meaning = meaningOf(read.meaning);
@@ -146,6 +152,10 @@ QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
             out.note = LedgerText(read.skipReason);
         else if (read.meaning != statement::Meaning::Total)
             out.entry = std::move(read.entry);
+        if (read.meaning == statement::Meaning::Foreign)
+            out.note =
+                QCoreApplication::translate("StatementImport", "外币金额 %1 %2，没有人民币金额，不导入")
+                    .arg(read.currency, read.foreignAmount);
         out.time = out.entry.date;
         if (out.meaning != RowMeaning::Total && out.meaning != RowMeaning::Unreadable)
             out.direction = read.moneyIn ? incomeText : expenseText;
@@ -157,6 +167,14 @@ QList<ImportRow> readRows(const ImportSource& source, CardKind kind) {
 }
 
 } // namespace
+
+statement::HeaderBlock ReadStatementHeaderBlock(const ImportSource& source) {
+    QList<QStringList> cells;
+    cells.reserve(source.preamble.size());
+    for (const csv::Row& row : source.preamble)
+        cells.append(row.fields);
+    return statement::ReadHeaderBlock(cells);
+}
 
 bool IsBankDebitStatement(const QStringList& header, const QList<csv::Row>& preamble) {
     return isStatementOfKind(header, preamble, CardKind::Debit);

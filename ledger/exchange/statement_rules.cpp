@@ -9,40 +9,103 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 
 namespace statement {
 
 namespace {
 
 // The names banks give their columns, one table per job; where several are present the first
-// listed wins. Compared after NormalisedName, so "交易金额（收入）" is "交易金额(收入)".
-const QStringList kDateNames = {"记账日期", "交易日期", "交易日", "日期"};
-const QStringList kTransactionDateNames = {"交易日期", "交易日"};
-const QStringList kPostingDateNames = {"入账日期", "记账日"};
-const QStringList kSignedAmountNames = {"交易金额", "人民币金额", "金额", "入账金额"};
+// listed wins. Compared after NormalisedName, so "交易金额（收入）" is "交易金额(收入)" and
+// "Posting Date" is "postingdate".
+const QStringList kDateNames = {"记账日期", "交易日期", "交易日", "日期", "transactiondate", "date"};
+const QStringList kTransactionDateNames = {"交易日期", "交易日", "transactiondate"};
+const QStringList kPostingDateNames = {"入账日期", "记账日", "银行记账日", "postingdate", "postdate"};
+const QStringList kSignedAmountNames = {"交易金额",      "人民币金额",       "金额", "入账金额", "amount",
+                                        "billingamount", "transactionamount"};
+// English statements write money out with a minus, on a card as on an account.
+const QStringList kEnglishAmountNames = {"amount", "billingamount", "transactionamount"};
 // Money in, money out.
 const QList<std::pair<QString, QString>> kInOutNames = {
-    {"收入金额", "支出金额"}, {"交易金额(收入)", "交易金额(支出)"}, {"记账金额(收入)", "记账金额(支出)"},
-    {"存入", "支取"},         {"贷方发生额", "借方发生额"},         {"收入", "支出"},
+    {"收入金额", "支出金额"},
+    {"交易金额(收入)", "交易金额(支出)"},
+    {"记账金额(收入)", "记账金额(支出)"},
+    {"存入", "支取"},
+    {"贷方发生额", "借方发生额"},
+    {"收入", "支出"},
     {"存入金额", "支取金额"},
+    {"存入", "支出"},
+    {"credit", "debit"},
+    {"moneyin", "moneyout"},
+    {"paidin", "paidout"},
 };
-const QStringList kFlaggedAmountNames = {"交易金额", "金额", "发生额"};
-const QStringList kFlagNames = {"借贷", "借贷标志", "借贷方向", "借贷标识"};
-const QStringList kBalanceNames = {"余额", "联机余额", "本次余额", "账户余额", "交易后余额"};
-const QStringList kCounterpartyNames = {"对方户名", "对手信息",   "交易对方",
-                                        "商户名称", "对方账户名", "对方名称"};
-const QStringList kSummaryNames = {"交易摘要", "摘要", "交易类型", "交易说明", "交易名称"};
-const QStringList kPlaceNames = {"交易场所", "交易地点"};
+const QStringList kFlaggedAmountNames = {"交易金额", "金额", "发生额", "amount"};
+const QStringList kFlagNames = {"借贷",         "借贷标志",     "借贷方向", "借贷标识",
+                                "credit/debit", "debit/credit", "cr/dr",    "dr/cr"};
+// Columns that are a 借贷 flag only when their rows hold nothing but its words (Type: CREDIT).
+const QStringList kRowFlagNames = {"type", "transactiontype"};
+const QStringList kBalanceNames = {"余额",       "联机余额", "本次余额",      "账户余额",
+                                   "交易后余额", "balance",  "runningbalance"};
+const QStringList kCounterpartyNames = {"对方户名", "对手信息", "交易对方", "商户名称",    "对方账户名",
+                                        "对方名称", "payee",    "merchant", "merchantname"};
+const QStringList kSummaryNames = {"交易摘要", "摘要",     "交易类型",    "交易说明",
+                                   "交易名称", "交易描述", "description", "details"};
 // Amount names only banks use; a plain 金额 is every table's.
-const QStringList kBankAmountNames = {"交易金额", "人民币金额", "入账金额"};
+const QStringList kBankAmountNames = {"交易金额", "人民币金额", "入账金额", "billingamount",
+                                      "transactionamount"};
 // A column of these is a bill's or a plain table's 收/支, never a bank's.
 const QStringList kCategoryNames = {"收支类别", "收/支", "收支", "类型"};
+// The currency of one amount column, then the one that serves every amount column without its own.
+const QList<std::pair<QString, QString>> kOwnCurrencyNames = {
+    {"交易金额", "交易币种"},
+    {"交易金额", "交易货币"},
+    {"入账金额", "入账币种"},
+    {"入账金额", "记账币种"},
+    {"amount", "currency"},
+    {"billingamount", "billingcurrency"},
+    {"transactionamount", "transactioncurrency"},
+};
+const QStringList kCurrencyNames = {"币种", "币别", "货币", "交易币种", "currency", "billingcurrency"};
+// Amount columns whose own name says they are in yuan.
+const QStringList kYuanNameParts = {"人民币", "cny", "rmb"};
 
-const QStringList kMoveWords = {"还款", "取款", "取现", "转存", "申购", "赎回", "理财"};
-const QStringList kRefundWords = {"退款"};
+// The one table of what makes a row a move between the user's own money, by the words of its
+// 摘要-type cells: repayments, cash, deposits moved, investments bought and sold, money taken
+// out of a payment app's balance, and currency bought or sold.
+const QStringList kMoveWords = {"还款",
+                                "取款",
+                                "取现",
+                                "转存",
+                                "申购",
+                                "赎回",
+                                "理财",
+                                "提现",
+                                "购汇",
+                                "结汇",
+                                "autopay",
+                                "repayment",
+                                "payment received",
+                                "payment - thank you",
+                                "payment thank you"};
+// A transfer: a move when the other side is the holder's own name.
+const QStringList kTransferWords = {"转账", "汇款", "转入", "转出", "汇入",
+                                    "汇出", "来账", "跨行", "互转", "transfer"};
+const QStringList kRefundWords = {"退款", "退货"};
+// A 交易类型 / 交易说明 cell of one of these words says which way an unsigned amount went.
+const QStringList kOutTypeWords = {"消费", "取现", "预借现金"};
+const QStringList kInTypeWords = {"退货", "退款", "还款", "信用卡还款", "存入"};
 const QStringList kTotalPrefixes = {"合计", "人民币合计"};
-const QStringList kDebitFlags = {"借", "dr", "d", "借方"};
-const QStringList kCreditFlags = {"贷", "cr", "c", "贷方"};
+const QStringList kDebitFlags = {"借", "dr", "d", "借方", "debit"};
+const QStringList kCreditFlags = {"贷", "cr", "c", "贷方", "credit"};
+// The keys of the header block above the table.
+const QStringList kHolderKeys = {"账户户名",    "户名",       "账户名称", "账户名",     "客户姓名",
+                                 "客户名称",    "姓名",       "持卡人",   "持卡人姓名", "accountholder",
+                                 "accountname", "cardholder", "name"};
+const QStringList kCardKeys = {"卡号",     "账号",     "账户",      "卡号末四位",    "卡号后四位",
+                               "账户号码", "卡片号码", "主卡卡号",  "accountnumber", "cardnumber",
+                               "account",  "card",     "accountno", "cardno"};
+const QStringList kBlockCurrencyKeys = {"币种", "币别", "货币", "currency"};
+const QStringList kYuanWords = {"人民币", "人民币元", "cny", "rmb", "cn", "¥", "￥", "元", "156"};
 
 int firstOf(const QStringList& header, const QStringList& names) {
     for (const QString& name : names) {
@@ -81,8 +144,26 @@ bool isFilled(const QList<QStringList>& rows, int column) {
                        [column](const QStringList& r) { return !IsBlankCell(cell(r, column)); });
 }
 
+bool isFlagWord(QStringView cellText) {
+    const QString word = cellText.toString().toLower().section(u' ', 0, 0);
+    return kDebitFlags.contains(word) || kCreditFlags.contains(word);
+}
+
+// A Type column is a 借贷 flag when every filled cell of it is CREDIT or DEBIT.
+int rowFlagColumn(const QStringList& header, const QList<QStringList>& rows) {
+    const int at = firstOf(header, kRowFlagNames);
+    if (!isFilled(rows, at))
+        return -1;
+    const bool allFlags = std::all_of(rows.begin(), rows.end(), [at](const QStringList& r) {
+        return IsBlankCell(cell(r, at)) || isFlagWord(cell(r, at));
+    });
+    return allFlags ? at : -1;
+}
+
 bool findFlagged(const QStringList& header, const QList<QStringList>& rows, Layout& layout) {
-    const int flag = firstOf(header, kFlagNames);
+    int flag = firstOf(header, kFlagNames);
+    if (flag < 0)
+        flag = rowFlagColumn(header, rows);
     if (flag < 0)
         return false;
     for (const QString& name : kFlaggedAmountNames) {
@@ -114,13 +195,15 @@ bool findInOut(const QStringList& header, const QList<QStringList>& rows, Layout
 bool findSigned(const QStringList& header, const QList<QStringList>& rows, Layout& layout) {
     for (const QString& name : kSignedAmountNames) {
         const int at = int(header.indexOf(name));
-        if (isFilled(rows, at)) {
-            layout.shape = AmountShape::Signed;
-            layout.amount = at;
-            return true;
-        }
+        if (isFilled(rows, at))
+            layout.amounts.append(at);
     }
-    return false;
+    if (layout.amounts.isEmpty())
+        return false;
+    layout.shape = AmountShape::Signed;
+    layout.amount = layout.amounts.first();
+    layout.negativeIsOut = kEnglishAmountNames.contains(header[layout.amount]);
+    return true;
 }
 
 bool hasAmountShape(const QStringList& h) {
@@ -140,6 +223,15 @@ Layout columnsOf(const QStringList& h) {
     layout.balance = firstOf(h, kBalanceNames);
     layout.hasBalance = layout.balance >= 0;
     layout.hasTransactionDate = firstOf(h, kTransactionDateNames) >= 0;
+    const int anyCurrency = firstOf(h, kCurrencyNames);
+    layout.currencyOf.fill(anyCurrency, h.size());
+    for (const auto& [amount, currency] : kOwnCurrencyNames)
+        if (const int a = int(h.indexOf(amount)), c = int(h.indexOf(currency)); a >= 0 && c >= 0)
+            layout.currencyOf[a] = c;
+    for (int c = 0; c < h.size(); ++c)
+        if (std::any_of(kYuanNameParts.begin(), kYuanNameParts.end(),
+                        [&](const QString& p) { return h[c].contains(p); }))
+            layout.currencyOf[c] = kYuanByName;
     return layout;
 }
 
@@ -184,8 +276,67 @@ bool splitMonthDay(QStringView d, const StatementMonth& statementMonth, int& yea
     return true;
 }
 
+// "01/05/2024" (month first, as American statements write it; day first when the first number is
+// past 12) and "05.01.2024" (day first).
+bool splitNumericDayMonthYear(QStringView d, int& year, int& month, int& day) {
+    if (d.size() < 8)
+        return false;
+    const QChar sep = d[1] == u'/' || d[1] == u'-' || d[1] == u'.' ? d[1] : d.size() > 2 ? d[2] : QChar();
+    if (sep != u'/' && sep != u'-' && sep != u'.')
+        return false;
+    const qsizetype first = d.indexOf(sep), second = d.indexOf(sep, first + 1);
+    if (second < 0)
+        return false;
+    const QStringView a = d.left(first), b = d.mid(first + 1, second - first - 1), y = d.mid(second + 1);
+    if (!isDigits(a) || !isDigits(b) || y.size() != 4 || !isDigits(y) || a.size() > 2 || b.size() > 2)
+        return false;
+    const bool dayFirst = sep == u'.' || a.toInt() > 12;
+    month = dayFirst ? b.toInt() : a.toInt();
+    day = dayFirst ? a.toInt() : b.toInt();
+    year = y.toInt();
+    return true;
+}
+
+int monthNamed(QStringView word) {
+    static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (word.size() < 3 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+        return 0;
+    for (int m = 0; m < 12; ++m)
+        if (word.first(3).compare(QLatin1String(names[m]), Qt::CaseInsensitive) == 0)
+            return m + 1;
+    return 0;
+}
+
+// "05 Jan 2024", "5-Jan-2024", "Jan 5, 2024", "January 05 2024"; a time after it is left out.
+bool splitNamedMonth(QStringView d, int& year, int& month, int& day) {
+    QVarLengthArray<QStringView, 4> words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= d.size() && words.size() < 3; ++i) {
+        const bool separator =
+            i == d.size() || d[i].isSpace() || d[i] == u'-' || d[i] == u',' || d[i] == u'/';
+        if (separator && start >= 0) {
+            words.append(d.mid(start, i - start));
+            start = -1;
+        } else if (!separator && start < 0) {
+            start = i;
+        }
+    }
+    if (words.size() < 3 || words[2].size() != 4 || !isDigits(words[2]))
+        return false;
+    const bool dayFirst = isDigits(words[0]);
+    const QStringView dayWord = dayFirst ? words[0] : words[1];
+    month = monthNamed(dayFirst ? words[1] : words[0]);
+    if (month == 0 || !isDigits(dayWord) || dayWord.size() > 2)
+        return false;
+    day = dayWord.toInt();
+    year = words[2].toInt();
+    return true;
+}
+
 bool containsAny(QStringView text, const QStringList& words) {
-    return std::any_of(words.begin(), words.end(), [text](const QString& w) { return text.contains(w); });
+    return std::any_of(words.begin(), words.end(),
+                       [text](const QString& w) { return text.contains(w, Qt::CaseInsensitive); });
 }
 
 QString joinedCells(const QStringList& fields, const QList<int>& columns, int except) {
@@ -225,7 +376,10 @@ QString NormalisedName(QStringView name) {
     for (const QChar c : name) {
         if (c.isSpace() || c == QChar(0xFEFF))
             continue;
-        out += c == u'（' ? QChar(u'(') : c == u'）' ? QChar(u')') : c;
+        out += c == u'（'               ? QChar(u'(')
+               : c == u'）'             ? QChar(u')')
+               : c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32)
+                                        : c;
     }
     return out;
 }
@@ -280,8 +434,101 @@ StatementMonth FindStatementMonth(const QStringList& lines) {
 }
 
 bool TitleSaysCredit(const QStringList& lines) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const QString& l) { return l.contains(QStringLiteral("信用卡")); });
+    return std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("信用卡")) ||
+               l.contains(QLatin1String("credit card"), Qt::CaseInsensitive);
+    });
+}
+
+bool IsYuan(QStringView currency) {
+    const QStringView c = currency.trimmed();
+    if (IsBlankCell(c) || c.startsWith(QStringLiteral("人民币")))
+        return true;
+    return std::any_of(kYuanWords.begin(), kYuanWords.end(),
+                       [c](const QString& w) { return c.compare(w, Qt::CaseInsensitive) == 0; });
+}
+
+namespace {
+
+bool isColon(QChar c) {
+    return c == u':' || c == u'：';
+}
+
+QString strippedValue(QStringView value) {
+    QString v = value.trimmed().toString();
+    if (v.size() >= 2 && (v.front() == u'[' || v.front() == u'【') && (v.back() == u']' || v.back() == u'】'))
+        v = v.mid(1, v.size() - 2).trimmed();
+    return v;
+}
+
+// Every "key：value" of a row, keys normalised. In a cell of one key its value runs to the end
+// of the cell; where several share a cell each value ends at the first blank. A key alone (or
+// with nothing after its colon) takes the next filled cell.
+QList<std::pair<QString, QString>> keyValues(const QStringList& cells) {
+    QList<std::pair<QString, QString>> pairs;
+    const auto nextFilled = [&cells](qsizetype from) {
+        for (qsizetype i = from; i < cells.size(); ++i)
+            if (!IsBlankCell(cells[i]))
+                return strippedValue(cells[i]);
+        return QString();
+    };
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QStringView text = QStringView(cells[i]).trimmed();
+        const qsizetype colons = std::count_if(text.begin(), text.end(), isColon);
+        if (colons == 0) {
+            if (!text.isEmpty() && text.size() <= 12)
+                pairs.append({NormalisedName(text), nextFilled(i + 1)});
+            continue;
+        }
+        qsizetype keyStart = 0;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (!isColon(text[at]))
+                continue;
+            const QString key = NormalisedName(text.mid(keyStart, at - keyStart));
+            qsizetype start = at + 1;
+            while (start < text.size() && text[start].isSpace())
+                ++start;
+            qsizetype end = text.size();
+            if (colons > 1)
+                for (qsizetype e = start; e < text.size(); ++e)
+                    if (text[e].isSpace() || isColon(text[e])) {
+                        end = e;
+                        break;
+                    }
+            QString value = strippedValue(text.mid(start, end - start));
+            if (value.isEmpty())
+                value = nextFilled(i + 1);
+            pairs.append({key, value});
+            keyStart = end;
+            at = end - 1;
+        }
+    }
+    return pairs;
+}
+
+} // namespace
+
+HeaderBlock ReadHeaderBlock(const QList<QStringList>& rows) {
+    HeaderBlock block;
+    for (const QStringList& row : rows) {
+        for (const auto& [key, value] : keyValues(row)) {
+            if (value.isEmpty())
+                continue;
+            if (block.holderName.isEmpty() && kHolderKeys.contains(key)) {
+                block.holderName = value;
+            } else if (block.cardDigits.isEmpty() && kCardKeys.contains(key)) {
+                QString digits;
+                for (const QChar c : value)
+                    if (c >= u'0' && c <= u'9')
+                        digits += c;
+                if (digits.size() >= 4)
+                    block.cardDigits = digits.right(4);
+            } else if (block.currency.isEmpty() && kBlockCurrencyKeys.contains(key) && !IsYuan(value)) {
+                block.currency = value;
+            }
+        }
+    }
+    return block;
 }
 
 CardKind DecideKind(const Layout& layout, bool titleSaysCredit) {
@@ -303,6 +550,11 @@ bool IsBlankCell(QStringView cell) {
 
 bool ReadDate(QStringView text, const StatementMonth& statementMonth, QDate& date) {
     QStringView d = text.trimmed();
+    int year = 0, month = 0, day = 0;
+    if ((!d.isEmpty() && d[0].isLetter()) || (d.size() > 3 && (d[2].isLetter() || d[3].isLetter()))) {
+        date = splitNamedMonth(d, year, month, day) ? QDate(year, month, day) : QDate();
+        return date.isValid();
+    }
     // A time after the date, separated by a blank or a T, is not needed.
     for (qsizetype i = 0; i < d.size(); ++i) {
         if (d[i].isSpace() || (d[i] == u'T' && i >= 8)) {
@@ -310,8 +562,8 @@ bool ReadDate(QStringView text, const StatementMonth& statementMonth, QDate& dat
             break;
         }
     }
-    int year = 0, month = 0, day = 0;
-    if (!splitDate(d, year, month, day) && !splitMonthDay(d, statementMonth, year, month, day))
+    if (!splitDate(d, year, month, day) && !splitNumericDayMonthYear(d, year, month, day) &&
+        !splitMonthDay(d, statementMonth, year, month, day))
         return false;
     date = QDate(year, month, day);
     return date.isValid();
@@ -343,6 +595,10 @@ bool ReadAmount(QStringView text, QString& amount) {
 
 const QStringList& MoveWords() {
     return kMoveWords;
+}
+
+const QStringList& TransferWords() {
+    return kTransferWords;
 }
 
 namespace {
@@ -379,27 +635,108 @@ int signOf(QStringView plain) {
     return plain.startsWith(u'-') ? -1 : 1;
 }
 
-// A cell of a money-in or money-out column: a direction written in it must be the column's.
-bool readColumn(QStringView text, AmountDirection column, QString& amount) {
+// An amount cell with its currency: the cell's own code, else its currency column's, else the
+// header block's. `currency` is empty for the yuan.
+struct CellAmount {
+    QString number; // as written, with its sign
     AmountDirection said = AmountDirection::Unsaid;
-    return ReadAmount(text, amount, said) && (said == AmountDirection::Unsaid || said == column);
+    QString currency;
+};
+
+QString currencyOfCell(const Layout& layout, const QStringList& fields, int column, const QString& written) {
+    if (!written.isEmpty())
+        return written;
+    const int named = column >= 0 && column < layout.currencyOf.size() ? layout.currencyOf[column] : -1;
+    if (named == kYuanByName)
+        return QString();
+    if (named >= 0 && !IsBlankCell(cell(fields, named)))
+        return IsYuan(cell(fields, named)) ? QString() : cell(fields, named).toString();
+    return layout.blockCurrency;
+}
+
+const char* readCell(const Layout& layout, const QStringList& fields, int column, CellAmount& out) {
+    ImportAmount read;
+    if (ReadImportAmount(cell(fields, column), read, false, true) != nullptr)
+        return kSkipBadAmount;
+    out.number = std::move(read.number);
+    if (out.number.endsWith(u'.'))
+        out.number.chop(1);
+    out.said = read.direction;
+    out.currency = currencyOfCell(layout, fields, column, read.currency);
+    return nullptr;
+}
+
+// A cell of a money-in or money-out column: a direction written in it must be the column's.
+const char* readColumn(const Layout& layout, const QStringList& fields, int column, AmountDirection direction,
+                       CellAmount& out) {
+    if (readCell(layout, fields, column, out))
+        return kSkipBadAmount;
+    return out.said == AmountDirection::Unsaid || out.said == direction ? nullptr : kSkipBadAmount;
+}
+
+// The amount of a one-column row: the first filled amount column in yuan, or, when every filled
+// one is in another currency, the first of those.
+const char* readSignedCell(const Layout& layout, const QStringList& fields, CellAmount& out) {
+    if (layout.shape == AmountShape::Flagged || layout.amounts.isEmpty())
+        return readCell(layout, fields, layout.amount, out);
+    std::optional<CellAmount> foreign;
+    for (const int column : layout.amounts) {
+        if (IsBlankCell(cell(fields, column)))
+            continue;
+        CellAmount read;
+        if (readCell(layout, fields, column, read))
+            return kSkipBadAmount;
+        if (read.currency.isEmpty()) {
+            out = std::move(read);
+            return nullptr;
+        }
+        if (!foreign)
+            foreign = std::move(read);
+    }
+    if (!foreign)
+        return kSkipBadAmount;
+    out = std::move(*foreign);
+    return nullptr;
+}
+
+bool isTypeWord(QStringView text) {
+    return kOutTypeWords.contains(text) || kInTypeWords.contains(text);
+}
+
+// The first word of a 交易类型-type cell, when it is a type word: 1 for spending, -1 for money in.
+int typeDirection(const Layout& layout, const QStringList& fields) {
+    for (const int c : layout.summaries) {
+        QStringView word = cell(fields, c);
+        for (qsizetype i = 0; i < word.size(); ++i)
+            if (word[i].isSpace()) {
+                word = word.first(i);
+                break;
+            }
+        if (kOutTypeWords.contains(word))
+            return 1;
+        if (kInTypeWords.contains(word))
+            return -1;
+    }
+    return 0;
 }
 
 // Which way the money went: 1 when it left the account (spending), -1 when it came in, 0 for
-// a zero amount; `in` tells a zero's direction too. `digits` is the amount as the bank wrote
-// it, without its sign.
+// a zero amount; `in` tells a zero's direction too. `digits` is the amount as the bank wrote it,
+// without its sign; `currency` its currency when not the yuan.
 const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fields, int& out, bool& moneyIn,
-                     QString& digits) {
-    QString a, b;
+                     QString& digits, QString& currency) {
+    CellAmount a, b;
     switch (layout.shape) {
     case AmountShape::Signed:
     case AmountShape::Flagged: {
-        AmountDirection said = AmountDirection::Unsaid;
-        if (!ReadAmount(cell(fields, layout.amount), a, said))
+        if (readSignedCell(layout, fields, a))
             return kSkipBadAmount;
+        const AmountDirection said = a.said;
         // A positive number is money in on a debit account and spending on a credit card, unless
-        // the amount or its 借贷 column says which way it went.
-        bool incoming = said == AmountDirection::Unsaid ? kind == CardKind::Debit : said == AmountDirection::In;
+        // the amount, its 借贷 column or, on a card, its 交易类型 says which way it went. English statements
+        // write money out with a minus on either.
+        bool incoming = said == AmountDirection::Unsaid ? kind == CardKind::Debit || layout.negativeIsOut
+                                                        : said == AmountDirection::In;
         if (layout.shape == AmountShape::Flagged) {
             const QString word = cell(fields, layout.flag).toString().toLower().section(u' ', 0, 0);
             if (!kDebitFlags.contains(word) && !kCreditFlags.contains(word))
@@ -407,27 +744,36 @@ const char* moneyOut(const Layout& layout, CardKind kind, const QStringList& fie
             if (said != AmountDirection::Unsaid && incoming != kCreditFlags.contains(word))
                 return kSkipBadAmount;
             incoming = kCreditFlags.contains(word);
+            // The flag says which way; a sign beside it says nothing more.
+            a.number = unsigned_(a.number);
+        } else if (kind == CardKind::Credit && said == AmountDirection::Unsaid &&
+                   !a.number.startsWith(u'-')) {
+            // A card statement of unsigned amounts (交通银行) says the way in its 交易说明.
+            if (const int type = typeDirection(layout, fields); type != 0)
+                incoming = type < 0;
         }
-        out = incoming ? -signOf(a) : signOf(a);
-        moneyIn = out < 0 || (out == 0 && incoming != a.startsWith(u'-'));
-        digits = unsigned_(a);
+        out = incoming ? -signOf(a.number) : signOf(a.number);
+        moneyIn = out < 0 || (out == 0 && incoming != a.number.startsWith(u'-'));
+        digits = unsigned_(a.number);
+        currency = a.currency;
         return nullptr;
     }
     case AmountShape::InOut: {
         const QStringView in = cell(fields, layout.moneyIn), o = cell(fields, layout.moneyOut);
         if (IsBlankCell(in) && IsBlankCell(o))
             return kSkipBadAmount;
-        if ((!IsBlankCell(in) && !readColumn(in, AmountDirection::In, a)) ||
-            (!IsBlankCell(o) && !readColumn(o, AmountDirection::Out, b)))
+        if ((!IsBlankCell(in) && readColumn(layout, fields, layout.moneyIn, AmountDirection::In, a)) ||
+            (!IsBlankCell(o) && readColumn(layout, fields, layout.moneyOut, AmountDirection::Out, b)))
             return kSkipBadAmount;
-        if (a.isEmpty() || b.isEmpty()) {
-            out = a.isEmpty() ? signOf(b) : -signOf(a);
-            moneyIn = out < 0 || (out == 0 && !a.isEmpty());
-            digits = unsigned_(a.isEmpty() ? b : a);
+        currency = !a.currency.isEmpty() ? a.currency : b.currency;
+        if (a.number.isEmpty() || b.number.isEmpty()) {
+            out = a.number.isEmpty() ? signOf(b.number) : -signOf(a.number);
+            moneyIn = out < 0 || (out == 0 && !a.number.isEmpty());
+            digits = unsigned_(a.number.isEmpty() ? b.number : a.number);
             return nullptr;
         }
         // Both filled: what is left of the two.
-        const MoneySum net = MoneySum::fromText(b) - MoneySum::fromText(a);
+        const MoneySum net = MoneySum::fromText(b.number) - MoneySum::fromText(a.number);
         out = net.isZero() ? 0 : net.isNegative() ? -1 : 1;
         moneyIn = out <= 0;
         digits = unsigned_(net.exactText());
@@ -462,8 +808,8 @@ QString filledCells(const QStringList& fields) {
     return parts.join(u' ');
 }
 
-// Reason: the counterparty when there is one, else the summary; the summary goes to the remark
-// when it is not the reason.
+// Reason: the counterparty when there is one, else the summary (one that says more than a bare
+// 消费 or 退货 when there is one); the summary goes to the remark when it is not the reason.
 void describe(const Layout& layout, const QStringList& fields, RowMeaning& row) {
     LedgerEntry& entry = row.entry;
     for (const int c : layout.counterparties) {
@@ -474,12 +820,18 @@ void describe(const Layout& layout, const QStringList& fields, RowMeaning& row) 
             return;
         }
     }
+    int chosen = -1;
     for (const int c : layout.summaries) {
-        if (!IsBlankCell(cell(fields, c))) {
-            entry.reason = cell(fields, c).toString();
-            entry.remark = joinedCells(fields, layout.summaries, c);
-            return;
-        }
+        if (IsBlankCell(cell(fields, c)))
+            continue;
+        if (chosen < 0 || isTypeWord(cell(fields, chosen)))
+            chosen = c;
+        if (!isTypeWord(cell(fields, c)))
+            break;
+    }
+    if (chosen >= 0) {
+        entry.reason = cell(fields, chosen).toString();
+        entry.remark = joinedCells(fields, layout.summaries, chosen);
     }
 }
 
@@ -488,10 +840,19 @@ bool summarySays(const Layout& layout, const QStringList& fields, const QStringL
                        [&](int c) { return containsAny(cell(fields, c), words); });
 }
 
+// A transfer between the holder's own accounts: the other side bears the holder's name.
+bool isOwnTransfer(const Layout& layout, const QStringList& fields, const QString& counterparty,
+                   const QString& holderName) {
+    if (holderName.isEmpty() || counterparty.isEmpty())
+        return false;
+    return NormalisedName(counterparty) == NormalisedName(holderName) &&
+           summarySays(layout, fields, kTransferWords);
+}
+
 } // namespace
 
 RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month,
-                   const QStringList& fields) {
+                   const QStringList& fields, const QString& holderName) {
     static const QString incomeText = QString::fromUtf8(kIncome), expenseText = QString::fromUtf8(kExpense),
                          neutral = QString::fromUtf8(kNeutralCategory);
     RowMeaning row;
@@ -510,10 +871,21 @@ RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& mo
         return row;
     }
     int out = 0;
-    if ((row.skipReason = moneyOut(layout, kind, fields, out, row.moneyIn, row.entry.amount)))
+    QString currency;
+    if ((row.skipReason = moneyOut(layout, kind, fields, out, row.moneyIn, row.entry.amount, currency)))
         return row;
     describe(layout, fields, row);
-    if (summarySays(layout, fields, kMoveWords)) {
+    if (!currency.isEmpty()) {
+        // Never counted as yuan: shown with its currency, its direction as a refund would be.
+        row.meaning = Meaning::Foreign;
+        row.currency = currency;
+        row.foreignAmount = kind == CardKind::Credit && out < 0 ? u'-' + row.entry.amount : row.entry.amount;
+        row.entry.amount.clear();
+        row.entry.category = kind == CardKind::Debit && out <= 0 ? incomeText : expenseText;
+        return row;
+    }
+    if (summarySays(layout, fields, kMoveWords) ||
+        isOwnTransfer(layout, fields, row.counterparty, holderName)) {
         row.meaning = Meaning::Move;
         row.entry.category = neutral;
         return row;

@@ -32,6 +32,16 @@ struct Layout {
     QList<int> postingDates; // used only when no other date is filled in the row
     AmountShape shape = AmountShape::None;
     int amount = -1;  // Signed, Flagged
+    // Signed: every filled amount column, `amount` first. A row whose amount is in another
+    // currency is read from the next one in yuan (交易金额 "USD 10.00" beside 入账金额 "CNY 72.35").
+    QList<int> amounts;
+    // For each column of the header: the column naming its currency (币种, 交易币种, Currency...),
+    // kYuanByName when its own name says 人民币, -1 for none.
+    QList<int> currencyOf;
+    // The currency the header block names for the whole statement (币种：美元); empty for the yuan.
+    QString blockCurrency;
+    // A minus is money out whatever the card, as English statements write it.
+    bool negativeIsOut = false;
     int moneyIn = -1; // InOut
     int moneyOut = -1;
     int flag = -1; // Flagged
@@ -43,7 +53,10 @@ struct Layout {
     bool hasTransactionDate = false; // a date column the card was used on, beside a posting date
 };
 
-// A header cell as the tables compare it: blanks gone, full-width brackets made plain.
+inline constexpr int kYuanByName = -2;
+
+// A header cell as the tables compare it: blanks gone, full-width brackets made plain, Latin
+// letters small ("Posting Date" is "postingdate").
 QString NormalisedName(QStringView name);
 
 // True when a header row is a bank statement's: a date column, an amount shape, no 收/支
@@ -68,7 +81,20 @@ struct StatementMonth {
 // `lines` are the preamble's lines (the cells of each line joined). A month written alone wins
 // over one inside a full date ("2024年01月19日"); among several, the latest.
 StatementMonth FindStatementMonth(const QStringList& lines);
+// 信用卡 or "credit card" in the title.
 bool TitleSaysCredit(const QStringList& lines);
+
+// What the lines above the table say of the account (账户户名：张三, 账号：6222…1234, 币种：人民币).
+struct HeaderBlock {
+    QString holderName; // the account holder's name, as written
+    QString cardDigits; // the last four digits of the card or account number
+    QString currency;   // another currency than the yuan; empty for the yuan or none named
+};
+// `rows` are the preamble's rows, cell by cell. A name may follow its key in the same cell
+// ("户名：张三", several to a cell) or stand in the next one ("户名", "张三").
+HeaderBlock ReadHeaderBlock(const QList<QStringList>& rows);
+// True for no currency at all, or the yuan however written (人民币, CNY, RMB, ¥...).
+bool IsYuan(QStringView currency);
 
 // Credit when the title says 信用卡, or a posting date stands beside a transaction date and no
 // balance column is there; otherwise debit.
@@ -77,7 +103,9 @@ CardKind DecideKind(const Layout& layout, bool titleSaysCredit);
 // A cell with nothing in it: blank, "-" or "/".
 bool IsBlankCell(QStringView cell);
 // yyyy-MM-dd, yyyy/MM/dd, yyyyMMdd (each with or without a time after a blank) and MM/dd, whose
-// year comes from `month`: a month after the statement's month belongs to the year before.
+// year comes from `month`: a month after the statement's month belongs to the year before. Also
+// as English statements write them: MM/dd/yyyy (dd/MM/yyyy when the first number is past 12),
+// "05 Jan 2024", "05-Jan-2024" and "Jan 5, 2024".
 bool ReadDate(QStringView text, const StatementMonth& month, QDate& date);
 // "1,234.00", "+12.5", "−3.00", "8,000.00(CN)", "¥5", "CNY 12.00" → a plain signed decimal
 // ("-3.00"); a DR (借) written with it gives a minus ("250.00 DR" → "-250.00"). False for any
@@ -93,6 +121,7 @@ enum class Meaning {
     Move,    // between the user's own money: neither income nor expense
     Total,   // the bank's own total (合计, 人民币合计): no entry
     Skipped, // empty, no date, amount unreadable
+    Foreign, // an amount in another currency only: never stored as yuan
 };
 
 struct RowMeaning {
@@ -104,6 +133,9 @@ struct RowMeaning {
     bool moneyIn = false; // the money came into the account (or onto the card), as the bank wrote it
     const char* skipReason = nullptr;
     QString totalText; // Total: the row's filled cells, as the bank wrote them
+    // Foreign: the currency and the amount as written ("USD", "10.00"); `entry` has no amount.
+    QString currency;
+    QString foreignAmount;
 };
 
 // True when the row's first filled cell starts with 合计 or 人民币合计: the bank's own total
@@ -112,9 +144,12 @@ bool IsTotalRow(const QStringList& fields);
 
 // The words in a 摘要-type cell that make a row a move; 退款 that makes a debit row a refund.
 const QStringList& MoveWords();
+// The words of a transfer (转账, 汇款, 网银转入...): a move when its counterparty is the holder.
+const QStringList& TransferWords();
 
+// `holderName`, from the header block, makes a transfer to or from that name a move.
 RowMeaning ReadRow(const Layout& layout, CardKind kind, const StatementMonth& month,
-                   const QStringList& fields);
+                   const QStringList& fields, const QString& holderName = QString());
 
 // The category a move is stored under when the user imports it anyway.
 inline constexpr char kNeutralCategory[] = "不计收支";

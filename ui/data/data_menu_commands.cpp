@@ -112,6 +112,15 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
                  .arg(plan.skipped.size()));
         return;
     }
+    // A plain table that reads wrong may have its columns mixed up: the rest go in only when asked.
+    if (!plan.misreadLines.isEmpty() &&
+        !confirm(
+            p, ShownText::fromTranslated(
+                   QCoreApplication::translate(
+                       "DataMenuCommands", "有 %n 行读不出金额或收支，这些行不会导入。仍要导入其余 %1 条吗？",
+                       nullptr, int(plan.misreadLines.size()))
+                       .arg(plan.accepted.size()))))
+        return;
     // All of them or none, with the rules the bill's own categories bring, in one transaction,
     // after a copy of the ledger just before it; the ledger tells its listeners either way.
     const LedgerStatus status = p.ledger.import(plan.accepted, BillRulesChange(p.ledger, plan));

@@ -129,10 +129,13 @@ QVariant ImportGroupsModel::data(const QModelIndex& index, int role) const {
         return groupData(m_groups[size_t(index.row())], index.column(), role);
     const Group& group = m_groups[size_t(index.internalId() - 1)];
     const PlannedRow& row = m_plan->rows[group.rows[size_t(index.row())]];
-    if (role == Qt::ForegroundRole && row.offBalance)
+    if (role == Qt::ForegroundRole && (row.offBalance || row.misread))
         return OffBalanceColour();
     if (role == Qt::ToolTipRole && row.offBalance)
         return QCoreApplication::translate("ImportGroupsModel", "这一行的余额不等于上一行的余额加本行金额");
+    if (role == Qt::ToolTipRole && row.misread)
+        return QCoreApplication::translate("ImportGroupsModel",
+                                           "读不出这一行的金额或收支：请检查各项取自哪一列");
     if (role != Qt::DisplayRole)
         return {};
     return rowData(row, index.column());

@@ -14,7 +14,8 @@
 inline constexpr int kShownCellChars = csv::kPreviewCellChars;
 // The text cut to kShownCellChars, with an ellipsis when it was longer.
 QString ShownCell(const QString& text);
-// The colour of a statement row its balance column contradicts, wherever the preview shows it.
+// The colour of a statement row its balance column contradicts, and of a plain table's row whose
+// amount or 收/支 cannot be read, wherever the preview shows it.
 QColor OffBalanceColour();
 
 // The preview's groups as a two-level tree: each group that has rows (将导入 12 条, 重复 3 条...),

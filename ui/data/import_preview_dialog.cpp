@@ -152,6 +152,10 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("导入摘要"));
     layout->addWidget(m_summary);
+    m_misread = plainLabel(QString(), this);
+    m_misread->setObjectName(QStringLiteral("读不出的行"));
+    m_misread->setStyleSheet(QStringLiteral("color: %1;").arg(OffBalanceColour().name()));
+    layout->addWidget(m_misread);
     layout->addWidget(buildButtons());
 
     resize(880, 760);
@@ -314,7 +318,8 @@ void ImportPreviewDialog::showTotals() {
     m_preview->resizeColumnsToContents();
 
     m_totals->setText(tr("这次导入将使收入增加 %1 元，支出增加 %2 元。")
-                          .arg(m_plan.income.toText(), m_plan.expense.toText()));
+                          .arg(m_plan.income.toText(), m_plan.expense.toText()) +
+                      ForeignRowsNote(m_plan));
     bool differs = false;
     const QString check = billCheckText(m_plan, differs);
     m_billCheck->setText(check);
@@ -329,5 +334,12 @@ void ImportPreviewDialog::showTotals() {
     if (m_plan.kind == ImportKind::Plain && !IsUsableMapping(m_options.mapping))
         summary = tr("请为“发生时间”和“金额”各选一列。");
     m_summary->setText(summary);
+    const int misread = int(m_plan.misreadLines.size());
+    m_misread->setText(misread == 0 ? QString()
+                                    : tr("有 %n 行读不出金额或收支（第 %1 行，红色），这些行不会导入；"
+                                         "导入其余各行前会再问一次。",
+                                         nullptr, misread)
+                                          .arg(linesText(m_plan.misreadLines)));
+    m_misread->setVisible(misread > 0);
     m_import->setEnabled(!m_plan.accepted.isEmpty());
 }

@@ -58,6 +58,8 @@ public:
     QLabel* totalsLabel() const { return m_totals; }
     QLabel* billCheckLabel() const { return m_billCheck; }
     QLabel* summaryLabel() const { return m_summary; }
+    // "有 N 行读不出金额或收支", in red above the buttons; hidden when every row reads.
+    QLabel* misreadLabel() const { return m_misread; }
     QPushButton* importButton() const { return m_import; }
 
 private:
@@ -88,5 +90,6 @@ private:
     QLabel* m_totals = nullptr;
     QLabel* m_billCheck = nullptr;
     QLabel* m_summary = nullptr;
+    QLabel* m_misread = nullptr;
     QPushButton* m_import = nullptr;
 };
