@@ -45,17 +45,18 @@ void BenchXlsImport(const QString& work, const QString& seed, int runs) {
     if (!writeXlsStatement(file))
         return printFigure("import_xls", kXlsStatementRows, -1);
     QString ledger;
-    printFigure("import_xls", kXlsStatementRows,
-                timeRuns(
-                    runs, [&] { return !(ledger = LedgerFileIn(MakeRunDirectory(folder, seed))).isEmpty(); },
-                    [&] {
-                        Ledger book(KeyCost::FastForTests);
-                        ImportSource source;
-                        QString error;
-                        if (book.open(ledger, QString()) != LedgerStatus::Ok || !ReadImportFile(file, source, error))
-                            return false;
-                        const ImportPlan plan = PlanImport(source, DefaultImportOptions(source), book.entries());
-                        return plan.kind == ImportKind::BankDebit && plan.rowsRead == kXlsStatementRows &&
-                               book.append(plan.accepted) == LedgerStatus::Ok;
-                    }));
+    printFigure(
+        "import_xls", kXlsStatementRows,
+        timeRuns(
+            runs, [&] { return !(ledger = LedgerFileIn(MakeRunDirectory(folder, seed))).isEmpty(); },
+            [&] {
+                Ledger book(KeyCost::FastForTests);
+                ImportSource source;
+                QString error;
+                if (book.open(ledger, QString()) != LedgerStatus::Ok || !ReadImportFile(file, source, error))
+                    return false;
+                const ImportPlan plan = PlanImport(source, DefaultImportOptions(source), book.entries());
+                return plan.kind == ImportKind::BankDebit && plan.rowsRead == kXlsStatementRows &&
+                       book.append(plan.accepted) == LedgerStatus::Ok;
+            }));
 }

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSheet(bytes, {8, 3, 4, 10});
     ImportTable table;
     QString why;
-    const ImportReadResult read = ReadImportTable(bytes, [](const QList<csv::Row>& rows) { return rows.size() > 1; },
-                                                  table, why);
+    const ImportReadResult read = ReadImportTable(
+        bytes, [](const QList<csv::Row>& rows) { return rows.size() > 1; }, table, why);
     if ((read == ImportReadResult::Refused) != !why.isEmpty())
         std::abort();
     if (read != ImportReadResult::Read && !table.rows.isEmpty())

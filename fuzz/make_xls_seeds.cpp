@@ -27,18 +27,21 @@ int main(int argc, char** argv) {
     using xlsfile::Row;
     const QList<Row> statement = {
         {QStringLiteral("中国建设银行个人活期账户交易明细")},
-        {QStringLiteral("记账日期"), QStringLiteral("交易金额"), QStringLiteral("账户余额"), QStringLiteral("对方户名")},
+        {QStringLiteral("记账日期"), QStringLiteral("交易金额"), QStringLiteral("账户余额"),
+         QStringLiteral("对方户名")},
         {QDate(2026, 3, 1), -23.5, 976.5, QStringLiteral("某某超市")},
         {QDateTime(QDate(2026, 3, 2), QTime(12, 30, 15)), 8000.0, 8976.5, QStringLiteral("某某科技有限公司")},
         {QStringLiteral("2026-03-03"), QStringLiteral("-1,200.00"), QVariant(), QStringLiteral("  房租 ")},
         {QStringLiteral("合计"), QVariant(), 7776.5}};
     const QList<xlsfile::Sheet> twoSheets = {{QStringLiteral("明细"), statement},
                                              {QStringLiteral("汇总"), {{QStringLiteral("合计"), 1.0}}}};
-    const bool ok = write(out, "statement.xls", xlsfile::Workbook(statement)) &&
-                    write(out, "two-sheets.xls", xlsfile::Workbook(twoSheets)) &&
-                    write(out, "encrypted.xls", xlsfile::Workbook({xlsfile::Sheet{QStringLiteral("Sheet1"), statement}}, true)) &&
-                    write(out, "encrypted-xlsx.xls",
-                          xlsfile::CompoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(4096, 'i')},
-                                                 {QStringLiteral("EncryptedPackage"), QByteArray(4096, 'p')}}));
+    const bool ok =
+        write(out, "statement.xls", xlsfile::Workbook(statement)) &&
+        write(out, "two-sheets.xls", xlsfile::Workbook(twoSheets)) &&
+        write(out, "encrypted.xls",
+              xlsfile::Workbook({xlsfile::Sheet{QStringLiteral("Sheet1"), statement}}, true)) &&
+        write(out, "encrypted-xlsx.xls",
+              xlsfile::CompoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(4096, 'i')},
+                                     {QStringLiteral("EncryptedPackage"), QByteArray(4096, 'p')}}));
     return ok ? 0 : 1;
 }

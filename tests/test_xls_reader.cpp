@@ -32,7 +32,9 @@ QList<Row> statementTable() {
     const QDate start(2026, 3, 1);
     for (int i = 0; i < 12; ++i) {
         const double amount = i % 5 == 4 ? 12.0 : i == 7 ? 8000.0 : -(10 + i) - (i * 7 % 100) / 100.0;
-        const QString summary = i % 5 == 4 ? QStringLiteral("快捷退款") : i == 7 ? QStringLiteral("代发工资") : QStringLiteral("快捷支付");
+        const QString summary = i % 5 == 4 ? QStringLiteral("快捷退款")
+                                : i == 7   ? QStringLiteral("代发工资")
+                                           : QStringLiteral("快捷支付");
         rows.append({start.addDays(i * 2), QStringLiteral("人民币"), amount, 1000.5 + i, summary,
                      QStringLiteral("商户%1").arg(i % 4)});
     }
@@ -155,7 +157,8 @@ void XlsReaderTest::readsAStatementAsItsXlsxAndCsv() {
     QTemporaryDir dir;
     const QList<Row> table = statementTable();
     const Read xls = readBytes(xlsfile::Workbook(table), QStringLiteral("statement.xls"));
-    const Read xlsx = readBytes(xlsxOf(table, dir.filePath(QStringLiteral("s.xlsx"))), QStringLiteral("s.xlsx"));
+    const Read xlsx =
+        readBytes(xlsxOf(table, dir.filePath(QStringLiteral("s.xlsx"))), QStringLiteral("s.xlsx"));
     const Read csv = readBytes(csvOf(table), QStringLiteral("s.csv"));
     QVERIFY2(xls.ok, qPrintable(xls.error));
     QVERIFY2(xlsx.ok && csv.ok, qPrintable(xlsx.error + csv.error));
@@ -195,8 +198,8 @@ void XlsReaderTest::showsCellsAsTheXlsxReaderDoes_data() {
     QTest::newRow("leap day") << QVariant(QDate(2024, 2, 29)) << "2024-02-29";
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 11, 3), QTime(8, 15, 2)))
                                    << "2026-11-03 08:15:02";
-    QTest::newRow("midnight with time") << QVariant(QDateTime(QDate(2026, 11, 5), QTime(0, 0)))
-                                        << "2026-11-05 00:00:00";
+    QTest::newRow("midnight with time")
+        << QVariant(QDateTime(QDate(2026, 11, 5), QTime(0, 0))) << "2026-11-05 00:00:00";
 }
 
 void XlsReaderTest::showsCellsAsTheXlsxReaderDoes() {
@@ -217,7 +220,8 @@ void XlsReaderTest::showsCellsAsTheXlsxReaderDoes() {
 }
 
 void XlsReaderTest::keepsRowNumbersAndGaps() {
-    const QList<Row> table = {{}, {QStringLiteral("a"), QVariant(), QVariant(), 3.0}, {}, {QVariant(), QStringLiteral("b")}};
+    const QList<Row> table = {
+        {}, {QStringLiteral("a"), QVariant(), QVariant(), 3.0}, {}, {QVariant(), QStringLiteral("b")}};
     QList<csv::Row> rows;
     csv::ParseError error;
     QCOMPARE(readSheet(xlsfile::Workbook(table), rows, error), xls::ReadResult::Done);
@@ -227,9 +231,9 @@ void XlsReaderTest::keepsRowNumbersAndGaps() {
 }
 
 void XlsReaderTest::readsTheFirstSheetOnly() {
-    const QByteArray book = xlsfile::Workbook(
-        QList<xlsfile::Sheet>{{QStringLiteral("明细"), {{QStringLiteral("第一张")}}},
-                              {QStringLiteral("汇总"), {{QStringLiteral("第二张")}, {QStringLiteral("更多")}}}});
+    const QByteArray book = xlsfile::Workbook(QList<xlsfile::Sheet>{
+        {QStringLiteral("明细"), {{QStringLiteral("第一张")}}},
+        {QStringLiteral("汇总"), {{QStringLiteral("第二张")}, {QStringLiteral("更多")}}}});
     QList<csv::Row> rows;
     csv::ParseError error;
     QCOMPARE(readSheet(book, rows, error), xls::ReadResult::Done);
@@ -268,10 +272,13 @@ void XlsReaderTest::keepsTheLimitsOfTheXlsxReader_data() {
     QTest::addColumn<bool>("sameInXlsx");
     // fieldChars, fieldsPerRow, rows, cells, textChars
     QTest::newRow("rows") << csv::Limits{100, 10, 2, 100, 1000} << csv::ParseFault::TooManyRows << 3 << true;
-    QTest::newRow("columns") << csv::Limits{100, 2, 10, 100, 1000} << csv::ParseFault::TooManyFields << 1 << true;
+    QTest::newRow("columns") << csv::Limits{100, 2, 10, 100, 1000} << csv::ParseFault::TooManyFields << 1
+                             << true;
     QTest::newRow("text") << csv::Limits{100, 10, 10, 100, 12} << csv::ParseFault::TooMuchText << 2 << true;
-    QTest::newRow("long cell") << csv::Limits{4, 10, 10, 100, 1000} << csv::ParseFault::FieldTooLong << 2 << false;
-    QTest::newRow("cells") << csv::Limits{100, 10, 10, 5, 1000} << csv::ParseFault::TooManyCells << 2 << false;
+    QTest::newRow("long cell") << csv::Limits{4, 10, 10, 100, 1000} << csv::ParseFault::FieldTooLong << 2
+                               << false;
+    QTest::newRow("cells") << csv::Limits{100, 10, 10, 5, 1000} << csv::ParseFault::TooManyCells << 2
+                           << false;
 }
 
 void XlsReaderTest::keepsTheLimitsOfTheXlsxReader() {
@@ -279,9 +286,10 @@ void XlsReaderTest::keepsTheLimitsOfTheXlsxReader() {
     QFETCH(csv::ParseFault, fault);
     QFETCH(int, line);
     QFETCH(bool, sameInXlsx);
-    const QList<Row> table = {{QStringLiteral("日期"), QStringLiteral("金额"), QStringLiteral("备注")},
-                              {QStringLiteral("2026-03-01"), QStringLiteral("123.45"), QStringLiteral("备注")},
-                              {QStringLiteral("2026-03-02"), 1.0, QStringLiteral("x")}};
+    const QList<Row> table = {
+        {QStringLiteral("日期"), QStringLiteral("金额"), QStringLiteral("备注")},
+        {QStringLiteral("2026-03-01"), QStringLiteral("123.45"), QStringLiteral("备注")},
+        {QStringLiteral("2026-03-02"), 1.0, QStringLiteral("x")}};
     QList<csv::Row> rows;
     csv::ParseError error;
     QCOMPARE(readSheet(xlsfile::Workbook(table), rows, error, limits), xls::ReadResult::TooMany);
@@ -292,8 +300,9 @@ void XlsReaderTest::keepsTheLimitsOfTheXlsxReader() {
         return;
     QTemporaryDir dir;
     csv::ParseError fromXlsx;
-    QCOMPARE(xlsx::ReadFirstSheet(xlsxOf(table, dir.filePath(QStringLiteral("l.xlsx"))), rows, fromXlsx, limits),
-             xlsx::ReadResult::TooMany);
+    QCOMPARE(
+        xlsx::ReadFirstSheet(xlsxOf(table, dir.filePath(QStringLiteral("l.xlsx"))), rows, fromXlsx, limits),
+        xlsx::ReadResult::TooMany);
     QCOMPARE(fromXlsx.fault, fault);
     QCOMPARE(fromXlsx.line, line);
 }
@@ -310,26 +319,32 @@ void XlsReaderTest::refusesBadWorkbooks_data() {
     QRandomGenerator random(20260301);
     random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     QTest::newRow("random bytes behind the signature") << good.first(8) + noise << broken;
-    QTest::newRow("random workbook stream") << xlsfile::CompoundFile({{QStringLiteral("Workbook"), noise}}) << broken;
-    QByteArray cutStream = xlsfile::WorkbookStream({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}});
+    QTest::newRow("random workbook stream")
+        << xlsfile::CompoundFile({{QStringLiteral("Workbook"), noise}}) << broken;
+    QByteArray cutStream =
+        xlsfile::WorkbookStream({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}});
     cutStream.truncate(cutStream.size() - 300);
     cutStream.append(4096, '\xFF');
-    QTest::newRow("workbook stream cut short") << xlsfile::CompoundFile({{QStringLiteral("Workbook"), cutStream}})
-                                               << broken;
-    QTest::newRow("date past 9999") << xlsfile::Workbook({{QStringLiteral("日期")}, {QDate(10000, 1, 1)}}) << broken;
-    QTest::newRow("encrypted workbook") << xlsfile::Workbook({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}},
-                                                             true)
-                                        << resave;
-    QTest::newRow("encrypted .xlsx") << xlsfile::CompoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(4096, 'i')},
-                                                               {QStringLiteral("EncryptedPackage"), noise}})
+    QTest::newRow("workbook stream cut short")
+        << xlsfile::CompoundFile({{QStringLiteral("Workbook"), cutStream}}) << broken;
+    QTest::newRow("date past 9999") << xlsfile::Workbook({{QStringLiteral("日期")}, {QDate(10000, 1, 1)}})
+                                    << broken;
+    QTest::newRow("encrypted workbook")
+        << xlsfile::Workbook({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}}, true) << resave;
+    QTest::newRow("encrypted .xlsx") << xlsfile::CompoundFile(
+                                            {{QStringLiteral("EncryptionInfo"), QByteArray(4096, 'i')},
+                                             {QStringLiteral("EncryptedPackage"), noise}})
                                      << resave;
     QTest::newRow("Word document") << xlsfile::CompoundFile({{QStringLiteral("WordDocument"), noise}})
                                    << QStringLiteral("里面没有 Excel 工作簿");
     QTest::newRow("more cells declared than the limit")
-        << claimingDimension(statementTable(), 65536, 256) << QStringLiteral("文件多于 12582912 格（到第 49153 行为止）");
+        << claimingDimension(statementTable(), 65536, 256)
+        << QStringLiteral("文件多于 12582912 格（到第 49153 行为止）");
     // FreeXL takes an empty shared string for a crafted file; such a workbook is refused whole.
-    QTest::newRow("empty shared string") << xlsfile::Workbook({{QStringLiteral("日期"), QStringLiteral("")}}) << broken;
-    QTest::newRow("no rows") << xlsfile::Workbook(QList<Row>{}) << QStringLiteral("工作簿的第一个工作表是空的。");
+    QTest::newRow("empty shared string")
+        << xlsfile::Workbook({{QStringLiteral("日期"), QStringLiteral("")}}) << broken;
+    QTest::newRow("no rows") << xlsfile::Workbook(QList<Row>{})
+                             << QStringLiteral("工作簿的第一个工作表是空的。");
 }
 
 void XlsReaderTest::refusesBadWorkbooks() {

@@ -117,10 +117,14 @@ bool Survey::readContainer() {
     qint64 workbookAt = -1;
     bool encryptedPackage = false;
     for (qsizetype at = 0; at + 128 <= directory.size(); at += 128) {
+        // FreeXL converts every entry's name by the length the entry gives, wherever that ends.
+        const quint8 type = quint8(directory[at + 66]);
+        if (u16(directory, at + 64) > 64 || u16(directory, at + 64) % 2 || (type > 2 && type != 5))
+            return fail(ReadResult::Broken);
         const int nameBytes = qBound(0, int(u16(directory, at + 64)) - 2, 62);
-        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(directory.constData() + at),
-                                                nameBytes / 2);
-        if (directory[at + 66] != 2)
+        const QString name =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(directory.constData() + at), nameBytes / 2);
+        if (type != 2)
             continue;
         if (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) == 0 ||
             (workbookAt < 0 && name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0))
@@ -170,12 +174,23 @@ bool isDateFormat(quint16 index, const QString& code) {
     bool y = false, m = false, d = false, h = false, s = false;
     for (const QChar c : code) {
         switch (c.toLower().unicode()) {
-        case u'y': y = true; break;
-        case u'm': m = true; break;
-        case u'd': d = true; break;
-        case u'h': h = true; break;
-        case u's': s = true; break;
-        default: break;
+        case u'y':
+            y = true;
+            break;
+        case u'm':
+            m = true;
+            break;
+        case u'd':
+            d = true;
+            break;
+        case u'h':
+            h = true;
+            break;
+        case u's':
+            s = true;
+            break;
+        default:
+            break;
         }
     }
     return (y && m) || (m && d) || (h && m) || (m && s);
@@ -223,27 +238,47 @@ bool Survey::readRecords() {
         const qsizetype length = u16(s, at + 2);
         const qsizetype data = at + 4;
         at = data + length;
-        if (at > s.size())
-            break; // FreeXL finds the stream cut short
+        // FreeXL reads on past a stream's end into whatever sectors follow, and takes the
+        // lengths inside a record on trust: a record that does not fit, or a string that does
+        // not fit its record, breaks the workbook here.
+        if (at > s.size() || length > 8224)
+            return fail(ReadResult::Broken);
         const auto has = [&](qsizetype bytes) { return length >= bytes; };
+        const auto stringFits = [&](qsizetype from, qsizetype count, bool wide) {
+            return count > 0 && from + count * (wide ? 2 : 1) <= at;
+        };
         switch (type) {
         case 0x002F: // FILEPASS
             return fail(ReadResult::Encrypted);
         case 0x0809: // BOF
             endSheet();
             break;
+        case 0x0085: // BOUNDSHEET: the sheet's name
+            if (!has(8) || !stringFits(data + 8, quint8(s[data + 6]), biff8 && (s[data + 7] & 1)))
+                return fail(ReadResult::Broken);
+            break;
+        case 0x0204: // LABEL
+            if (biff8 && (!has(9) || !stringFits(data + 9, u16(s, data + 6), s[data + 8] & 1)))
+                return fail(ReadResult::Broken);
+            break;
         case 0x041E: // FORMAT
-            if (has(5)) {
+            if (!has(5))
+                return fail(ReadResult::Broken);
+            {
                 const quint16 index = u16(s, data);
                 QString code;
                 if (biff8) {
                     const qsizetype count = u16(s, data + 2);
                     const quint8 flags = quint8(s[data + 4]);
                     qsizetype from = data + 5 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
-                    for (qsizetype i = 0; i < count && from + ((flags & 1) ? 2 : 1) <= at; ++i)
-                        code += QChar((flags & 1) ? u16(s, std::exchange(from, from + 2)) : quint8(s[from++]));
+                    if (!stringFits(from, count, flags & 1))
+                        return fail(ReadResult::Broken);
+                    for (qsizetype i = 0; i < count; ++i)
+                        code +=
+                            QChar((flags & 1) ? u16(s, std::exchange(from, from + 2)) : quint8(s[from++]));
                 } else {
-                    code = QString::fromLatin1(s.constData() + data + 3, qMin<qsizetype>(quint8(s[data + 2]), length - 3));
+                    code = QString::fromLatin1(s.constData() + data + 3,
+                                               qMin<qsizetype>(quint8(s[data + 2]), length - 3));
                 }
                 if (isDateFormat(index, code))
                     dateFormats.append(index);
@@ -286,13 +321,20 @@ bool Survey::readRecords() {
         // Every cell record begins with its row and column; MULRK and MULBLANK end with their
         // last column.
         switch (type) {
-        case 0x0006: case 0x00BD: case 0x00BE: case 0x00FD: case 0x0201:
-        case 0x0203: case 0x0204: case 0x0205: case 0x027E:
+        case 0x0006:
+        case 0x00BD:
+        case 0x00BE:
+        case 0x00FD:
+        case 0x0201:
+        case 0x0203:
+        case 0x0204:
+        case 0x0205:
+        case 0x027E:
             if (has(4)) {
                 maxRow = qMax<qint64>(maxRow, u16(s, data));
-                maxColumn = qMax<qint64>(maxColumn, (type == 0x00BD || type == 0x00BE) && has(6)
-                                                        ? u16(s, at - 2)
-                                                        : u16(s, data + 2));
+                maxColumn =
+                    qMax<qint64>(maxColumn, (type == 0x00BD || type == 0x00BE) && has(6) ? u16(s, at - 2)
+                                                                                         : u16(s, data + 2));
             }
             break;
         default:
@@ -339,7 +381,9 @@ public:
     }
     FileForFreeXL(const FileForFreeXL&) = delete;
     FileForFreeXL& operator=(const FileForFreeXL&) = delete;
-    const QByteArray& path() const { return m_path; }
+    const QByteArray& path() const {
+        return m_path;
+    }
 
 private:
     int m_fd = -1;
@@ -452,7 +496,8 @@ ReadResult readBook(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseEr
     if (opened != FREEXL_OK)
         return ReadResult::Broken;
     unsigned int password = 0;
-    if (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
+    if (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+        password == FREEXL_BIFF_OBFUSCATED)
         return ReadResult::Encrypted;
     if (freexl_select_active_worksheet(book.get(), 0) != FREEXL_OK)
         return ReadResult::Broken;

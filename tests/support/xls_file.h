@@ -108,7 +108,8 @@ inline QByteArray formats() {
 // The sectors of a compound file: a chain per stream, then the directory, then the FAT and,
 // past 109 FAT sectors, the DIFAT that lists the rest of them.
 inline QByteArray compoundFile(const QList<std::pair<QString, QByteArray>>& streams) {
-    constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD, kDifatSector = 0xFFFFFFFC;
+    constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD,
+                      kDifatSector = 0xFFFFFFFC;
     constexpr qsizetype kSector = 512;
     QList<quint32> firstSectors;
     quint32 used = 0;
@@ -168,7 +169,8 @@ inline QByteArray compoundFile(const QList<std::pair<QString, QByteArray>>& stre
         out.append((kSector - stream.second.size() % kSector) % kSector, '\0');
     }
     QByteArray directory;
-    const auto entry = [&](const QString& name, quint8 type, quint32 right, quint32 child, quint32 start, quint32 size) {
+    const auto entry = [&](const QString& name, quint8 type, quint32 right, quint32 child, quint32 start,
+                           quint32 size) {
         QByteArray e;
         putUtf16(e, name);
         e.append(64 - e.size(), '\0');
