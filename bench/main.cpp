@@ -11,7 +11,8 @@
 // --process-only gives just the launch figures, --data-only just the import and export ones,
 // --list-only just start-up, the record commands and the sort, --views-only just the filter,
 // statistics, budget and reason-completion ones, --categories-only just 按分类, a rule change and
-// opening 分类与预算 over a ledger of as many reasons as entries;
+// opening 分类与预算 over a ledger of as many reasons as entries (the .xls import of 65,000 rows
+// runs, in full and with --data-only, with the 100,000 size only);
 // --long-amount gives just the figures of a ledger holding one very long amount, which the
 // 100,000 size also runs; ORVANDEL_PROGRAM_BEFORE=<program> also launches
 // an earlier build the same way, as "process_before")
@@ -28,6 +29,7 @@
 #include "bench/bench_ledger.h"
 #include "bench/bench_sort.h"
 #include "bench/bench_views.h"
+#include "bench/bench_xls.h"
 #include "ledger/book/ledger_entry.h"
 #include "ledger/book/ledger_opening.h"
 #include "platform/engine/conversions.h"
@@ -461,6 +463,8 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
     const bool large = records >= 50000;
     if (o.dataOnly) {
         BenchDataCommands(work, seed, records, large ? 3 : 5);
+        if (records == 100000)
+            BenchXlsImport(work, seed, 3);
         return measurePeakRss(seed, records, kDataPeakRssOption);
     }
     if (o.listOnly) {
@@ -503,6 +507,9 @@ void benchOneSize(const BenchOptions& o, const QString& work, const QString& see
     measurePeakRss(seed, records);
     BenchDataCommands(work, seed, records, large ? 3 : 5);
     BenchStatementImport(work, seed, records, large ? 3 : 5);
+    // An .xls holds 65,000 rows whatever the ledger's size: measured once, with the largest usual ledger.
+    if (records == 100000)
+        BenchXlsImport(work, seed, 3);
     measurePeakRss(seed, records, kDataPeakRssOption);
     BenchPrintPdf(work, seed, records, 3);
     if (records == 100000)

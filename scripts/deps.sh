@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [extra package ...]
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libsqlite3-dev libsodium-dev libxlsxwriter-dev libzip-dev
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libsqlite3-dev libsodium-dev libxlsxwriter-dev libzip-dev libfreexl-dev
           qt6-charts-dev libqt6opengl6-dev
           fonts-noto-cjk fonts-wqy-microhei poppler-utils "$@")
 

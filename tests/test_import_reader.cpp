@@ -3,6 +3,7 @@
 #include "ledger/exchange/import_reader.h"
 #include "ledger/exchange/ledger_import.h"
 #include "ledger/exchange/xlsx_reader.h"
+#include "tests/support/xls_file.h"
 #include "tests/support/zip_parts.h"
 
 #include <QStringDecoder>
@@ -225,10 +226,11 @@ void ImportReaderTest::refusesFilesThatAreNoBill_data() {
     const auto scratch = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
     const QString resave = QStringLiteral("另存为不加密码的 .xlsx 或 CSV");
     const QString broken = QStringLiteral("不完整或已损坏");
-    // An .xls and a workbook with a password are both OLE compound files.
-    QTest::newRow(".xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12) + QByteArray(4096, '\0')
-                          << resave;
-    QTest::newRow("encrypted workbook") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray("EncryptionInfo")
+    // An .xls and a workbook with a password are both OLE compound files (test_xls_reader has more).
+    QTest::newRow("broken .xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12) + QByteArray(4096, '\0')
+                                 << broken;
+    QTest::newRow("encrypted workbook") << xlsfile::CompoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(4096, 'i')},
+                                                                  {QStringLiteral("EncryptedPackage"), QByteArray(4096, 'p')}})
                                         << resave;
     QTest::newRow("plain zip") << MakeZip(scratch("p.zip"), {{"微信支付账单(20261101-20261130).csv", "x"}})
                                << QStringLiteral("先用 App 里显示的解压密码");

@@ -823,8 +823,8 @@ Ledger used by this run: %2
         <translation>Import a Bill</translation>
     </message>
     <message>
-        <source>账单 (*.csv *.txt *.xlsx);;所有文件 (*)</source>
-        <translation>Bills (*.csv *.txt *.xlsx);;All files (*)</translation>
+        <source>账单 (*.csv *.txt *.xlsx *.xls);;所有文件 (*)</source>
+        <translation>Bills (*.csv *.txt *.xlsx *.xls);;All files (*)</translation>
     </message>
     <message>
         <source>选择账本文件</source>
@@ -1513,6 +1513,18 @@ Read now: %2</translation>
     <message>
         <source>内存不足，无法读取这个文件。</source>
         <translation>There is not enough memory to read this file.</translation>
+    </message>
+    <message>
+        <source>它是 Office 的复合文档，但里面没有 Excel 工作簿，不像是账单文件。</source>
+        <translation>It is an Office compound document without an Excel workbook in it, which does not look like a bill.</translation>
+    </message>
+    <message>
+        <source>它像是旧版 Excel 工作簿（.xls），但文件不完整或已损坏。请重新下载，或用表格程序打开后另存为 .xlsx 或 CSV 再导入。</source>
+        <translation>It looks like an old Excel workbook (.xls), but the file is incomplete or damaged. Please download it again, or open it in a spreadsheet program, save it as .xlsx or CSV and import that.</translation>
+    </message>
+    <message>
+        <source>Excel 97-2003 工作簿（.xls）</source>
+        <translation>Excel 97-2003 workbook (.xls)</translation>
     </message>
 </context>
 <context>

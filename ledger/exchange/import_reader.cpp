@@ -1,5 +1,6 @@
 #include "ledger/exchange/import_reader.h"
 
+#include "ledger/exchange/xls_reader.h"
 #include "ledger/exchange/xlsx_reader.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,18 @@ QString workbookFault(xlsx::ReadResult result, const csv::ParseError& error) {
     return QString();
 }
 
+// The rows of a workbook's first sheet, read, as the table of the import.
+ImportReadResult acceptSheet(const QString& encoding, const std::function<bool(const QList<csv::Row>&)>& accept,
+                             ImportTable& table, QString& why) {
+    table.encoding = encoding;
+    table.separator = u',';
+    if (table.rows.isEmpty()) {
+        why = QCoreApplication::translate("ImportReader", "工作簿的第一个工作表是空的。");
+        return ImportReadResult::Refused;
+    }
+    return accept(table.rows) ? ImportReadResult::Read : ImportReadResult::NoHeader;
+}
+
 ImportReadResult readWorkbook(const QByteArray& bytes, const std::function<bool(const QList<csv::Row>&)>& accept,
                               ImportTable& table, QString& why) {
     csv::ParseError error;
@@ -53,13 +66,43 @@ ImportReadResult readWorkbook(const QByteArray& bytes, const std::function<bool(
         why = workbookFault(result, error);
         return ImportReadResult::Refused;
     }
-    table.encoding = QCoreApplication::translate("ImportReader", "Excel 工作簿（.xlsx）");
-    table.separator = u',';
-    if (table.rows.isEmpty()) {
-        why = QCoreApplication::translate("ImportReader", "工作簿的第一个工作表是空的。");
+    return acceptSheet(QCoreApplication::translate("ImportReader", "Excel 工作簿（.xlsx）"), accept, table, why);
+}
+
+QString oldWorkbookFault(xls::ReadResult result, const csv::ParseError& error) {
+    switch (result) {
+    case xls::ReadResult::Done:
+        break;
+    case xls::ReadResult::NotWorkbook:
+        return QCoreApplication::translate("ImportReader",
+                                           "它是 Office 的复合文档，但里面没有 Excel 工作簿，不像是账单文件。");
+    case xls::ReadResult::Encrypted:
+        return QCoreApplication::translate(
+            "ImportReader", "这是旧版 Excel 文件（.xls）或加了密码的工作簿，无法直接读取。请用表格程序打开它，"
+                            "另存为不加密码的 .xlsx 或 CSV 文件后再导入。");
+    case xls::ReadResult::Broken:
+        return QCoreApplication::translate("ImportReader",
+                                           "它像是旧版 Excel 工作簿（.xls），但文件不完整或已损坏。请重新下载，"
+                                           "或用表格程序打开后另存为 .xlsx 或 CSV 再导入。");
+    case xls::ReadResult::TooMany:
+        return csv::ParseErrorText(error);
+    case xls::ReadResult::OutOfMemory:
+        return outOfMemory();
+    }
+    return QString();
+}
+
+// An old workbook (.xls), or a compound file that only looks like one: an encrypted .xlsx.
+ImportReadResult readOldWorkbook(const QByteArray& bytes, const std::function<bool(const QList<csv::Row>&)>& accept,
+                                 ImportTable& table, QString& why) {
+    csv::ParseError error;
+    const xls::ReadResult result = xls::ReadFirstSheet(bytes, table.rows, error);
+    if (result != xls::ReadResult::Done) {
+        why = oldWorkbookFault(result, error);
         return ImportReadResult::Refused;
     }
-    return accept(table.rows) ? ImportReadResult::Read : ImportReadResult::NoHeader;
+    return acceptSheet(QCoreApplication::translate("ImportReader", "Excel 97-2003 工作簿（.xls）"), accept, table,
+                       why);
 }
 
 // Comma first, then tab. A reading refused for its quoting gives way to the next one; a limit
@@ -153,11 +196,7 @@ ImportReadResult ReadImportTable(QByteArray bytes, const std::function<bool(cons
     try {
         switch (ImportFileKindOf(bytes)) {
         case ImportFileKind::Compound:
-            why = QCoreApplication::translate(
-                "ImportReader",
-                "这是旧版 Excel 文件（.xls）或加了密码的工作簿，无法直接读取。请用表格程序打开它，"
-                "另存为不加密码的 .xlsx 或 CSV 文件后再导入。");
-            return ImportReadResult::Refused;
+            return readOldWorkbook(bytes, accept, table, why);
         case ImportFileKind::Zip:
             return readWorkbook(bytes, accept, table, why);
         case ImportFileKind::Text:

@@ -19,13 +19,13 @@ inline constexpr qint64 kImportMaxBytes = 200LL * 1024 * 1024;
 enum class ImportFileKind {
     Text,     // anything else: CSV or tab-separated text in some encoding, or not text at all
     Zip,      // an Excel workbook (.xlsx), or a plain zip archive
-    Compound, // an OLE compound file: an old Excel workbook (.xls) or a password-protected one
+    Compound, // an OLE compound file: an old Excel workbook (.xls), or an encrypted .xlsx
 };
 ImportFileKind ImportFileKindOf(QByteArrayView bytes);
 
 // A file's rows as read, before a header is looked for.
 struct ImportTable {
-    QString encoding;  // as shown to the user: "UTF-8", "GB18030/GBK", "Excel 工作簿（.xlsx）"
+    QString encoding;  // as shown to the user: "UTF-8", "GB18030/GBK", "Excel 工作簿（.xlsx）", "Excel 97-2003 工作簿（.xls）"
     QChar separator;   // ',' or '\t'; ',' for a workbook
     QList<csv::Row> rows;
 };
@@ -39,7 +39,7 @@ enum class ImportReadResult {
     NoHeader, // the file gave rows (split by comma into cells, or by tab), and `accept` took none of them
     Refused,  // `why` says why the file cannot be read, in a sentence for the user
 };
-// The rows of a file: the first sheet of a workbook, or a CSV text split by comma and, when
+// The rows of a file: the first sheet of a workbook (.xlsx or .xls), or a CSV text split by comma and, when
 // `accept` refuses those rows, by tab. The bytes are taken by value so that a caller who
 // passes them on (std::move) frees them once the text is decoded. Never ends the program for
 // lack of memory: a file too large to hold is refused like any other.

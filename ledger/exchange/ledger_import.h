@@ -25,10 +25,10 @@ struct ImportSource {
 // For each of the five ledger fields, the file column it comes from; -1 for none.
 using ImportMapping = std::array<int, kLedgerColumnCount>;
 
-// Reads path (CSV text or an .xlsx workbook's first sheet) and finds its header row, keeping
-// what comes before it as the preamble. False with a sentence for the user when the file is
-// missing, too large, not text, empty, has malformed quoting or is past a limit (with the
-// line), is an .xls, a password-protected workbook, a plain zip or a broken workbook, or has no
+// Reads path (CSV text or the first sheet of an .xlsx or .xls workbook) and finds its header
+// row, keeping what comes before it as the preamble. False with a sentence for the user when the
+// file is missing, too large, not text, empty, has malformed quoting or is past a limit (with
+// the line), is a password-protected workbook, a plain zip or a broken workbook, or has no
 // recognisable header.
 bool ReadImportFile(const QString& path, ImportSource& source, QString& error);
 // The same on bytes already in memory; `path` only names the file in messages.

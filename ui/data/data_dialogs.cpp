@@ -78,7 +78,7 @@ ExportResult QtDataDialogs::runExport(QWidget* parent,
 QString QtDataDialogs::importFileName(QWidget* parent) {
     return QFileDialog::getOpenFileName(
         parent, QCoreApplication::translate("DataDialogs", "导入账单"), startFolder(),
-        QCoreApplication::translate("DataDialogs", "账单 (*.csv *.txt *.xlsx);;所有文件 (*)"));
+        QCoreApplication::translate("DataDialogs", "账单 (*.csv *.txt *.xlsx *.xls);;所有文件 (*)"));
 }
 
 bool QtDataDialogs::confirmImport(QWidget* parent, const ImportSource& source,

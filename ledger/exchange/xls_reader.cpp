@@ -1,0 +1,530 @@
+#include "ledger/exchange/xls_reader.h"
+
+#include "ledger/exchange/xlsx_reader.h"
+
+#include <QString>
+#include <QTemporaryFile>
+
+#include <freexl.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace xls {
+
+namespace {
+
+quint16 u16(const QByteArray& b, qsizetype at) {
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+quint32 u32(const QByteArray& b, qsizetype at) {
+    return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
+}
+
+// FreeXL reads a workbook whole, and some of what it does is bounded only by what the file
+// claims: it makes room for every cell a sheet's DIMENSION record declares, in every sheet, and
+// it counts a date cell's days one by one. So the compound file is looked through first, and a
+// workbook that would cost more than its limits is refused before FreeXL sees it.
+class Survey {
+public:
+    Survey(const QByteArray& bytes, const csv::Limits& limits) : m_bytes(bytes), m_limits(limits) {}
+    ReadResult result = ReadResult::Done;
+    csv::ParseError error;
+
+    bool run() { return readContainer() && readRecords(); }
+
+private:
+    static constexpr quint32 kEnd = 0xFFFFFFFE;
+    static constexpr quint32 kFree = 0xFFFFFFFF;
+    // Excel's last day, 9999-12-31; FreeXL counts up to a date day by day.
+    static constexpr double kLastSerial = 2958465;
+
+    bool fail(ReadResult why) {
+        result = why;
+        return false;
+    }
+    bool sector(quint32 n, QByteArray& out) const {
+        const qint64 at = qint64(n + 1) << m_shift;
+        if (n >= kFree - 5 || at + (qint64(1) << m_shift) > m_bytes.size())
+            return false;
+        out.append(m_bytes.constData() + at, qsizetype(1) << m_shift);
+        return true;
+    }
+    // A chain of sectors through `fat`, each sector taken from `read`; a loop or a sector
+    // outside the file breaks the file.
+    template <typename Read> bool chain(quint32 start, const QList<quint32>& fat, qint64 size, Read&& read) {
+        qsizetype steps = 0;
+        for (quint32 n = start; n != kEnd; n = fat[n]) {
+            if (n >= quint32(fat.size()) || ++steps > fat.size() || !read(n))
+                return false;
+            if (size >= 0 && m_stream.size() >= size)
+                return true;
+        }
+        return size < 0 || m_stream.size() >= size;
+    }
+    bool readContainer();
+    bool readRecords();
+
+    const QByteArray& m_bytes;
+    const csv::Limits& m_limits;
+    int m_shift = 9;
+    QByteArray m_stream;
+};
+
+bool Survey::readContainer() {
+    if (m_bytes.size() < 512)
+        return fail(ReadResult::Broken);
+    const quint16 shift = u16(m_bytes, 0x1E);
+    if (shift != 9 && shift != 12)
+        return fail(ReadResult::Broken);
+    m_shift = shift;
+    const qint64 sectors = ((m_bytes.size() + (qint64(1) << m_shift) - 1) >> m_shift) - 1;
+    // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
+    QList<quint32> fatSectors;
+    const quint32 fatCount = u32(m_bytes, 0x2C);
+    if (fatCount > sectors)
+        return fail(ReadResult::Broken);
+    for (int i = 0; i < 109 && quint32(fatSectors.size()) < fatCount; ++i)
+        fatSectors.append(u32(m_bytes, 0x4C + 4 * i));
+    const int perSector = (1 << m_shift) / 4;
+    quint32 difat = u32(m_bytes, 0x44);
+    for (qint64 steps = 0; quint32(fatSectors.size()) < fatCount && difat != kEnd; ++steps) {
+        QByteArray d;
+        if (steps > sectors || !sector(difat, d))
+            return fail(ReadResult::Broken);
+        for (int i = 0; i < perSector - 1 && quint32(fatSectors.size()) < fatCount; ++i)
+            fatSectors.append(u32(d, 4 * i));
+        difat = u32(d, 4 * (perSector - 1));
+    }
+    QByteArray fatBytes;
+    for (const quint32 n : std::as_const(fatSectors))
+        if (!sector(n, fatBytes))
+            return fail(ReadResult::Broken);
+    QList<quint32> fat(fatBytes.size() / 4);
+    for (qsizetype i = 0; i < fat.size(); ++i)
+        fat[i] = u32(fatBytes, 4 * i);
+
+    QByteArray directory;
+    if (!chain(u32(m_bytes, 0x30), fat, -1, [&](quint32 n) { return sector(n, directory); }))
+        return fail(ReadResult::Broken);
+    qint64 workbookAt = -1;
+    bool encryptedPackage = false;
+    for (qsizetype at = 0; at + 128 <= directory.size(); at += 128) {
+        // FreeXL converts every entry's name by the length the entry gives, wherever that ends.
+        const quint8 type = quint8(directory[at + 66]);
+        if (u16(directory, at + 64) > 64 || u16(directory, at + 64) % 2 || (type > 2 && type != 5))
+            return fail(ReadResult::Broken);
+        const int nameBytes = qBound(0, int(u16(directory, at + 64)) - 2, 62);
+        const QString name =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(directory.constData() + at), nameBytes / 2);
+        if (type != 2)
+            continue;
+        if (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) == 0 ||
+            (workbookAt < 0 && name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0))
+            workbookAt = at;
+        else if (name == QLatin1String("EncryptedPackage") || name == QLatin1String("EncryptionInfo"))
+            encryptedPackage = true;
+    }
+    if (workbookAt < 0)
+        return fail(encryptedPackage ? ReadResult::Encrypted : ReadResult::NotWorkbook);
+
+    const quint32 start = u32(directory, workbookAt + 116);
+    const qint64 size = u32(directory, workbookAt + 120);
+    if (size > m_bytes.size())
+        return fail(ReadResult::Broken);
+    if (size >= u32(m_bytes, 0x38)) {
+        if (!chain(start, fat, size, [&](quint32 n) { return sector(n, m_stream); }))
+            return fail(ReadResult::Broken);
+    } else {
+        // A small stream lies in the mini stream (the root entry's chain), in 64-byte pieces
+        // chained by the mini FAT.
+        QByteArray miniFatBytes, ministream;
+        if (!chain(u32(m_bytes, 0x3C), fat, -1, [&](quint32 n) { return sector(n, miniFatBytes); }) ||
+            !chain(u32(directory, 116), fat, -1, [&](quint32 n) { return sector(n, ministream); }))
+            return fail(ReadResult::Broken);
+        QList<quint32> miniFat(miniFatBytes.size() / 4);
+        for (qsizetype i = 0; i < miniFat.size(); ++i)
+            miniFat[i] = u32(miniFatBytes, 4 * i);
+        const bool read = chain(start, miniFat, size, [&](quint32 n) {
+            if (qint64(n + 1) * 64 > ministream.size())
+                return false;
+            m_stream.append(ministream.constData() + qsizetype(n) * 64, 64);
+            return true;
+        });
+        if (!read)
+            return fail(ReadResult::Broken);
+    }
+    m_stream.truncate(size);
+    return true;
+}
+
+// What a format shows, as FreeXL decides it: a date when its code has a year and a month, or a
+// month and a day; a date and time when it has a year, month, day and hour; Excel's own formats
+// by number.
+bool isDateFormat(quint16 index, const QString& code) {
+    if ((index >= 14 && index <= 22) || (index >= 45 && index <= 47))
+        return true;
+    bool y = false, m = false, d = false, h = false, s = false;
+    for (const QChar c : code) {
+        switch (c.toLower().unicode()) {
+        case u'y':
+            y = true;
+            break;
+        case u'm':
+            m = true;
+            break;
+        case u'd':
+            d = true;
+            break;
+        case u'h':
+            h = true;
+            break;
+        case u's':
+            s = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return (y && m) || (m && d) || (h && m) || (m && s);
+}
+
+double rkValue(quint32 rk) {
+    double value;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&value, &bits, 8);
+    }
+    return rk & 0x01 ? value / 100 : value;
+}
+
+// Walks the workbook stream's records: a password record, the cells every sheet declares or
+// holds, and date cells past the last day Excel knows.
+bool Survey::readRecords() {
+    const QByteArray& s = m_stream;
+    if (s.size() < 8 || u16(s, 0) != 0x0809)
+        return fail(ReadResult::Broken);
+    QList<quint16> xfFormats;
+    QList<quint16> dateFormats;
+    qint64 declared = 0;
+    qint64 sheetRows = -1, sheetColumns = -1; // the current sheet's DIMENSION, -1 before one
+    qint64 maxRow = -1, maxColumn = -1;
+    int overAt = 0; // the row by which the sheet that passes the cell limit passes it
+    const auto endSheet = [&] {
+        const qint64 rows = sheetRows >= 0 ? sheetRows : maxRow + 1;
+        const qint64 columns = sheetRows >= 0 ? sheetColumns : maxColumn + 1;
+        if (overAt == 0 && declared + rows * columns > m_limits.cells)
+            overAt = int(qMin<qint64>((m_limits.cells - declared) / qMax<qint64>(columns, 1) + 1, rows));
+        declared += rows * columns;
+        sheetRows = sheetColumns = -1;
+        maxRow = maxColumn = -1;
+    };
+    const auto dateCell = [&](quint16 xf, double value) {
+        return xf < xfFormats.size() && dateFormats.contains(xfFormats[xf]) && value > kLastSerial &&
+               value < 2147483648.0;
+    };
+    const bool biff8 = u16(s, 4) == 0x0600;
+    for (qsizetype at = 0; at + 4 <= s.size();) {
+        const quint16 type = u16(s, at);
+        const qsizetype length = u16(s, at + 2);
+        const qsizetype data = at + 4;
+        at = data + length;
+        // FreeXL reads on past a stream's end into whatever sectors follow, and takes the
+        // lengths inside a record on trust: a record that does not fit, or a string that does
+        // not fit its record, breaks the workbook here.
+        if (at > s.size() || length > 8224)
+            return fail(ReadResult::Broken);
+        const auto has = [&](qsizetype bytes) { return length >= bytes; };
+        const auto stringFits = [&](qsizetype from, qsizetype count, bool wide) {
+            return count > 0 && from + count * (wide ? 2 : 1) <= at;
+        };
+        switch (type) {
+        case 0x002F: // FILEPASS
+            return fail(ReadResult::Encrypted);
+        case 0x0809: // BOF
+            endSheet();
+            break;
+        case 0x0085: // BOUNDSHEET: the sheet's name
+            if (!has(8) || !stringFits(data + 8, quint8(s[data + 6]), biff8 && (s[data + 7] & 1)))
+                return fail(ReadResult::Broken);
+            break;
+        case 0x0204: // LABEL
+            if (biff8 && (!has(9) || !stringFits(data + 9, u16(s, data + 6), s[data + 8] & 1)))
+                return fail(ReadResult::Broken);
+            break;
+        case 0x041E: // FORMAT
+            if (!has(5))
+                return fail(ReadResult::Broken);
+            {
+                const quint16 index = u16(s, data);
+                QString code;
+                if (biff8) {
+                    const qsizetype count = u16(s, data + 2);
+                    const quint8 flags = quint8(s[data + 4]);
+                    qsizetype from = data + 5 + ((flags & 0x08) ? 2 : 0) + ((flags & 0x04) ? 4 : 0);
+                    if (!stringFits(from, count, flags & 1))
+                        return fail(ReadResult::Broken);
+                    for (qsizetype i = 0; i < count; ++i)
+                        code +=
+                            QChar((flags & 1) ? u16(s, std::exchange(from, from + 2)) : quint8(s[from++]));
+                } else {
+                    code = QString::fromLatin1(s.constData() + data + 3,
+                                               qMin<qsizetype>(quint8(s[data + 2]), length - 3));
+                }
+                if (isDateFormat(index, code))
+                    dateFormats.append(index);
+            }
+            break;
+        case 0x00E0: // XF
+            if (has(4))
+                xfFormats.append(u16(s, data + 2));
+            break;
+        case 0x0200: // DIMENSION
+            if (biff8 && has(12)) {
+                sheetRows = u32(s, data + 4);
+                sheetColumns = u16(s, data + 10);
+            } else if (has(8)) {
+                sheetRows = u16(s, data + 2);
+                sheetColumns = u16(s, data + 6);
+            }
+            break;
+        case 0x0203: // NUMBER
+        case 0x0006: // FORMULA, its cached result
+            if (has(14) && u16(s, data + 12) != 0xFFFF) {
+                double value;
+                std::memcpy(&value, s.constData() + data + 6, 8);
+                if (dateCell(u16(s, data + 4), value))
+                    return fail(ReadResult::Broken);
+            }
+            break;
+        case 0x027E: // RK
+            if (has(10) && dateCell(u16(s, data + 4), rkValue(u32(s, data + 6))))
+                return fail(ReadResult::Broken);
+            break;
+        case 0x00BD: // MULRK
+            for (qsizetype p = data + 4; p + 6 <= at - 2; p += 6)
+                if (dateCell(u16(s, p), rkValue(u32(s, p + 2))))
+                    return fail(ReadResult::Broken);
+            break;
+        default:
+            break;
+        }
+        // Every cell record begins with its row and column; MULRK and MULBLANK end with their
+        // last column.
+        switch (type) {
+        case 0x0006:
+        case 0x00BD:
+        case 0x00BE:
+        case 0x00FD:
+        case 0x0201:
+        case 0x0203:
+        case 0x0204:
+        case 0x0205:
+        case 0x027E:
+            if (has(4)) {
+                maxRow = qMax<qint64>(maxRow, u16(s, data));
+                maxColumn =
+                    qMax<qint64>(maxColumn, (type == 0x00BD || type == 0x00BE) && has(6) ? u16(s, at - 2)
+                                                                                         : u16(s, data + 2));
+            }
+            break;
+        default:
+            break;
+        }
+        if (overAt > 0)
+            break;
+    }
+    endSheet();
+    if (overAt > 0) {
+        error = {csv::ParseFault::TooManyCells, qMax(overAt, 1), m_limits.cells};
+        return fail(ReadResult::TooMany);
+    }
+    return true;
+}
+
+// FreeXL opens a path; the bytes are handed to it as a file that lives in memory where the
+// system has such files, otherwise as a private temporary file, removed when done.
+class FileForFreeXL {
+public:
+    explicit FileForFreeXL(const QByteArray& bytes) {
+#ifdef Q_OS_LINUX
+        m_fd = memfd_create("orvandel-xls", MFD_CLOEXEC);
+        if (m_fd >= 0) {
+            qsizetype written = 0;
+            while (written < bytes.size()) {
+                const ssize_t n = ::write(m_fd, bytes.constData() + written, size_t(bytes.size() - written));
+                if (n <= 0)
+                    return;
+                written += n;
+            }
+            m_path = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
+            return;
+        }
+#endif
+        if (m_temporary.open() && m_temporary.write(bytes) == bytes.size() && m_temporary.flush())
+            m_path = QFile::encodeName(m_temporary.fileName());
+    }
+    ~FileForFreeXL() {
+#ifdef Q_OS_LINUX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    FileForFreeXL(const FileForFreeXL&) = delete;
+    FileForFreeXL& operator=(const FileForFreeXL&) = delete;
+    const QByteArray& path() const {
+        return m_path;
+    }
+
+private:
+    int m_fd = -1;
+    QTemporaryFile m_temporary;
+    QByteArray m_path;
+};
+
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() {
+        if (m_handle)
+            freexl_close(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    const void** out() { return &m_handle; }
+    const void* get() const { return m_handle; }
+
+private:
+    const void* m_handle = nullptr;
+};
+
+QString cellText(const FreeXL_CellValue& value) {
+    switch (value.type) {
+    case FREEXL_CELL_INT:
+        return xlsx::NumberText(value.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return xlsx::NumberText(value.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
+    default:
+        return QString();
+    }
+}
+
+struct SheetReader {
+    const csv::Limits& limits;
+    csv::ParseError error;
+    qsizetype cells = 0;
+    qsizetype text = 0;
+
+    bool tooMany(csv::ParseFault fault, int line, qsizetype limit) {
+        error = {fault, line, limit};
+        return false;
+    }
+
+    bool read(const void* book, QList<csv::Row>& rows) {
+        unsigned int rowCount = 0;
+        unsigned short columnCount = 0;
+        if (freexl_worksheet_dimensions(book, &rowCount, &columnCount) != FREEXL_OK)
+            return false;
+        QList<QString> texts;
+        for (unsigned int r = 0; r < rowCount; ++r) {
+            texts.clear();
+            int last = -1;
+            for (unsigned short c = 0; c < columnCount; ++c) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(book, r, c, &value) != FREEXL_OK)
+                    return false;
+                if (value.type == FREEXL_CELL_NULL)
+                    continue;
+                if (c >= limits.fieldsPerRow)
+                    return tooMany(csv::ParseFault::TooManyFields, int(r + 1), limits.fieldsPerRow);
+                texts.resize(c + 1);
+                texts[c] = cellText(value);
+                last = c;
+            }
+            if (last < 0)
+                continue;
+            if (rows.size() >= limits.rows)
+                return tooMany(csv::ParseFault::TooManyRows, rows.last().line + 1, limits.rows);
+            const int line = int(r + 1);
+            for (const QString& t : std::as_const(texts)) {
+                if (t.size() > limits.fieldChars)
+                    return tooMany(csv::ParseFault::FieldTooLong, line, limits.fieldChars);
+                text += t.size();
+                if (text > limits.textChars)
+                    return tooMany(csv::ParseFault::TooMuchText, line, limits.textChars);
+            }
+            cells += texts.size();
+            if (cells > limits.cells)
+                return tooMany(csv::ParseFault::TooManyCells, line, limits.cells);
+            rows.append(csv::Row{line, texts});
+        }
+        return true;
+    }
+};
+
+ReadResult readBook(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseError& error,
+                    const csv::Limits& limits) {
+    Survey survey(bytes, limits);
+    if (!survey.run()) {
+        error = survey.error;
+        return survey.result;
+    }
+    const FileForFreeXL file(bytes);
+    if (file.path().isEmpty())
+        return ReadResult::Broken;
+    Handle book;
+    const int opened = freexl_open(file.path().constData(), book.out());
+    if (opened == FREEXL_INSUFFICIENT_MEMORY)
+        return ReadResult::OutOfMemory;
+    if (opened == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
+        return ReadResult::NotWorkbook;
+    if (opened != FREEXL_OK)
+        return ReadResult::Broken;
+    unsigned int password = 0;
+    if (freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+        password == FREEXL_BIFF_OBFUSCATED)
+        return ReadResult::Encrypted;
+    if (freexl_select_active_worksheet(book.get(), 0) != FREEXL_OK)
+        return ReadResult::Broken;
+    SheetReader sheet{limits, {}};
+    if (!sheet.read(book.get(), rows)) {
+        error = sheet.error;
+        return error.fault == csv::ParseFault::None ? ReadResult::Broken : ReadResult::TooMany;
+    }
+    return ReadResult::Done;
+}
+
+} // namespace
+
+ReadResult ReadFirstSheet(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseError& error,
+                          const csv::Limits& limits) {
+    rows.clear();
+    error = csv::ParseError();
+    try {
+        const ReadResult result = readBook(bytes, rows, error, limits);
+        if (result != ReadResult::Done)
+            rows = QList<csv::Row>();
+        return result;
+    } catch (const std::bad_alloc&) {
+        // Reading a workbook must never end the program: what was read goes back.
+        rows = QList<csv::Row>();
+        return ReadResult::OutOfMemory;
+    }
+}
+
+} // namespace xls
