@@ -112,7 +112,7 @@ qint64 KeywordIndex::find(std::initializer_list<const QString*> texts) const {
             if (!m_firsts[first])
                 continue;
             // The keywords starting here come by rank: the first that matches is this place's best.
-            for (const int rank : m_byFirst.value(first)) {
+            for (const int rank : *m_byFirst.constFind(first)) {
                 const Keyword& k = m_keywords[size_t(rank)];
                 if (bestRank >= 0 && k.text.size() < m_keywords[size_t(bestRank)].text.size())
                     break; // shorter than what was found: no better one follows here

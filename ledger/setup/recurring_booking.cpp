@@ -156,7 +156,7 @@ QList<bool> LikelyBookedAlready(const Ledger& ledger, const LedgerSetup& setup, 
     };
     // By category and amount rounded to cents; the exact amounts are compared after.
     QHash<QString, QList<Wanted>> wanted;
-    const auto key = [](const QString& category, const MoneySum& amount) {
+    const auto key = [](const QString& category, const MoneySum& amount) -> QString {
         return category + QChar(u'\x1f') + amount.toText();
     };
     for (qsizetype i = 0; i < due.size(); ++i) {
