@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,11 @@ private Q_SLOTS:
     void noticeAndTabAgreeAroundTheLimit_data();
     void noticeAndTabAgreeAroundTheLimit();
     void noNoticeWithoutBudgets();
+    void budgetBarColourFromEightyPercent_data();
+    void budgetBarColourFromEightyPercent();
+    void noticeStaysAndOpensTheBudgetTab();
+    void builtInRulesListedAndSwitched();
+    void rulesTableShowsCategoriesWhole();
     void saysWhyWhenTheLedgerCannotHoldCategories();
     void screenshots();
 
@@ -372,10 +378,8 @@ void CategoryWindowTest::budgetsAgainstThisMonth() {
 }
 
 void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
-    CategoryTab* tab = open()->分类页;
-    tab->assignReasons(idOf(ledger(), "餐饮/三餐"), {u("午饭")});
-    SetupChange change;
-    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("100")});
+    SetupChange change; // 餐饮 has 82.00 this month by the built-in rules
+    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("120")});
     QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
     LedgerFilter filter;
     filter.keyword = u("饭");
@@ -385,19 +389,19 @@ void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
     QVERIFY(filterNote.startsWith(u("已筛选")));
     const int dialogs = int(program->toolkit.shown.size());
 
-    saveFromPanel("午饭", "30"); // 55 -> 85: past 80%
-    QTRY_VERIFY(bar.partText(4).startsWith(u("预算提醒")));
-    QVERIFY2(bar.partText(4).contains(u("“餐饮”")), qPrintable(bar.partText(4)));
+    saveFromPanel("午饭", "20"); // 82 -> 102: past 80%
+    QTRY_COMPARE(bar.partText(4), u("餐饮 本月已用 102.00，达到预算 120.00 的 80%"));
     QCOMPARE(int(program->toolkit.shown.size()), dialogs); // no box
-    saveFromPanel("午饭", "1"); // still past 80%: not told again
-    saveFromPanel("午饭", "20"); // 106: past 100%
-    QTRY_VERIFY(bar.partText(4).startsWith(u("预算超支")));
-    QVERIFY2(bar.partText(4).contains(QStringLiteral("6.00")), qPrintable(bar.partText(4)));
-    // After a few seconds part 4 shows the filter's note again, as it stands now.
-    QTRY_VERIFY_WITH_TIMEOUT(bar.partText(4).startsWith(u("已筛选")), kBudgetNoticeMs * 3);
-    QCOMPARE(bar.partText(4), u("已筛选：显示 6 / 共 12 条"));
+    saveFromPanel("午饭", "1"); // still past 80%: not told again, and the notice goes with the change
+    QTRY_VERIFY(bar.partText(4).startsWith(u("已筛选")));
+    saveFromPanel("午饭", "20"); // 123: past 100%
+    QTRY_COMPARE(bar.partText(4), u("餐饮 本月已用 123.00，超出预算 3.00"));
+    // The notice stays until the next change; then part 4 shows the filter's note as it stands.
+    QTest::qWait(100);
+    QVERIFY(bar.partText(4).startsWith(u("餐饮")));
     // The same month's thresholds are not told again in this run.
     saveFromPanel("午饭", "1");
+    QTRY_COMPARE(bar.partText(4), u("已筛选：显示 7 / 共 13 条"));
     QTest::qWait(50);
     QVERIFY(bar.partText(4).startsWith(u("已筛选")));
 }
@@ -405,16 +409,16 @@ void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
 // The notice and the tab read "over" the same way: at the amount itself the budget is used 100 %
 // and not over, one cent past it is.
 void CategoryWindowTest::noticeAndTabAgreeAroundTheLimit_data() {
-    QTest::addColumn<QString>("amount"); // saved on top of this month's 63.00 against a budget of 100
+    QTest::addColumn<QString>("amount"); // saved on top of this month's 82.00 against a budget of 100
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("percent");
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("red");
-    QTest::newRow("a cent below") << "36.99" << u("预算提醒：“餐饮”本月已用 99.99，达到预算 100.00 的 80%") << "99%"
+    QTest::newRow("a cent below") << "17.99" << u("餐饮 本月已用 99.99，达到预算 100.00 的 80%") << "99%"
                                   << "0.01" << false;
     QTest::newRow("exactly at the limit")
-        << "37" << u("预算提醒：“餐饮”本月已用 100.00，达到预算 100.00 的 100%") << "100%" << "0.00" << false;
-    QTest::newRow("a cent over") << "37.01" << u("预算超支：“餐饮”本月已用 100.01，超出预算 0.01") << "100%"
+        << "18" << u("餐饮 本月已用 100.00，达到预算 100.00 的 100%") << "100%" << "0.00" << false;
+    QTest::newRow("a cent over") << "18.01" << u("餐饮 本月已用 100.01，超出预算 0.01") << "100%"
                                  << u("超出 0.01") << true;
 }
 
@@ -434,7 +438,7 @@ void CategoryWindowTest::noticeAndTabAgreeAroundTheLimit() {
     QCOMPARE(bar.part(4)->styleSheet().contains(QStringLiteral("#c00000")), red);
     BudgetTab* tab = open("预算菜单项")->预算页;
     QTRY_COMPARE(tab->预算表->item(0, 2)->text(),
-                 (MoneySum::fromText(QStringLiteral("63")) + MoneySum::fromText(amount)).toText());
+                 (MoneySum::fromText(QStringLiteral("82")) + MoneySum::fromText(amount)).toText());
     QCOMPARE(qobject_cast<QProgressBar*>(tab->预算表->cellWidget(0, 3))->text(), percent);
     QCOMPARE(tab->预算表->item(0, 4)->text(), left);
     QCOMPARE(tab->预算表->item(0, 4)->foreground().color() == QColor(0xc0, 0, 0), red);
@@ -447,6 +451,112 @@ void CategoryWindowTest::noNoticeWithoutBudgets() {
     saveFromPanel("午饭", "100000");
     QTest::qWait(50);
     QCOMPARE(bar.partText(4), before);
+}
+
+// The bar is amber from 80 % up to the amount itself, red only once over it.
+void CategoryWindowTest::budgetBarColourFromEightyPercent_data() {
+    QTest::addColumn<QString>("spent"); // of a budget of 100 on 娱乐, which nothing else spends on
+    QTest::addColumn<QString>("colour"); // in the bar's chunk; empty: the style's own
+    QTest::newRow("79 %") << "79" << QString();
+    QTest::newRow("80 %") << "80" << QStringLiteral("#d08000");
+    QTest::newRow("100 %: at the amount, not over") << "100" << QStringLiteral("#d08000");
+    QTest::newRow("101 %") << "101" << QStringLiteral("#c00000");
+}
+
+void CategoryWindowTest::budgetBarColourFromEightyPercent() {
+    QFETCH(QString, spent);
+    QFETCH(QString, colour);
+    SetupChange change;
+    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "娱乐"), QStringLiteral("100")});
+    QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
+    saveFromPanel("看电影", spent.toLatin1().constData());
+    CategoryWindow* w = open("预算菜单项");
+    BudgetTab* tab = w->预算页;
+    w->refresh();
+    QCOMPARE(tab->预算表->item(0, 0)->text(), u("娱乐"));
+    const QString style = qobject_cast<QProgressBar*>(tab->预算表->cellWidget(0, 3))->styleSheet();
+    if (colour.isEmpty())
+        QVERIFY2(style.isEmpty(), qPrintable(style));
+    else
+        QVERIFY2(style.contains(colour), qPrintable(style));
+    if (spent == QStringLiteral("101")) {
+        w->resize(1040, 620);
+        saveShot(*w, "budget-warning.png");
+    }
+}
+
+// The notice names the category first and stays, whole in the 预算 tab, until dismissed; a
+// click on part 4 opens that tab.
+void CategoryWindowTest::noticeStaysAndOpensTheBudgetTab() {
+    SetupChange change;
+    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("450")});
+    QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
+    saveFromPanel("午饭", "382.50"); // 82 + 382.50 = 464.50 against 450
+    StatusBarParts& bar = program->window.statusParts();
+    const QString notice = u("餐饮 本月已用 464.50，超出预算 14.50");
+    QTRY_COMPARE(bar.partText(4), notice);
+    QTest::qWait(100); // no timer takes it away
+    QCOMPARE(bar.partText(4), notice);
+    QVERIFY(!program->window.findChild<CategoryWindow*>());
+    QTest::mouseClick(bar.part(4), Qt::LeftButton);
+    CategoryWindow* w = program->window.findChild<CategoryWindow*>();
+    QVERIFY(w);
+    QCOMPARE(w->分类预算选择夹->currentIndex(), int(CategoryWindow::Budgets));
+    BudgetTab* tab = w->预算页;
+    QCOMPARE(tab->预算提醒标签->text(), notice);
+    QVERIFY(tab->预算提醒标签->isVisibleTo(tab));
+    tab->知道了按钮->click();
+    QVERIFY(!tab->预算提醒标签->isVisibleTo(tab));
+    QCOMPARE(bar.partText(4), QString());
+    QCOMPARE(CurrentBudgetNotice(program->p), QString());
+}
+
+// The built-in lines under the user's rules, marked 内置, each switched off and on by its tick.
+void CategoryWindowTest::builtInRulesListedAndSwitched() {
+    CategoryWindow* w = open();
+    CategoryTab* tab = w->分类页;
+    tab->selectCategory(idOf(ledger(), "交通/打车"));
+    QTreeWidgetItem* didi = findItem(tab->规则表, u("滴滴"));
+    QVERIFY(didi);
+    QCOMPARE(didi->text(0), u("内置：原因含"));
+    QCOMPARE(didi->text(2), u("交通/打车"));
+    QCOMPARE(didi->checkState(0), Qt::Checked);
+    tab->规则表->setCurrentItem(didi);
+    QVERIFY(!tab->删除规则按钮->isEnabled());
+    QVERIFY(tab->内置规则按钮->isEnabled());
+    didi->setCheckState(0, Qt::Unchecked); // as a click on the tick does
+    QTRY_VERIFY(!tab->isBuiltInRuleOn(u("滴滴")));
+    QCOMPARE(ledger().setup().defaultRulesOff.size(), 1);
+    didi = findItem(tab->规则表, u("滴滴"));
+    QCOMPARE(didi->checkState(0), Qt::Unchecked);
+    QCOMPARE(tab->规则表->currentItem(), didi);
+    QCOMPARE(tab->内置规则按钮->text(), u("启用内置规则"));
+    tab->内置规则按钮->click();
+    QVERIFY(tab->isBuiltInRuleOn(u("滴滴")));
+    QVERIFY(ledger().setup().defaultRulesOff.isEmpty());
+    // With nothing chosen the whole list shows, the user's rules first.
+    tab->assignReasons(idOf(ledger(), "娱乐"), {u("房租")});
+    tab->分类树->setCurrentItem(nullptr);
+    QCOMPARE(tab->规则表->topLevelItem(0)->text(1), u("房租"));
+    QVERIFY(tab->规则表->topLevelItemCount() > 100);
+    w->resize(1040, 620);
+    tab->selectCategory(idOf(ledger(), "餐饮/三餐"));
+    saveShot(*w, "categories-defaults.png");
+}
+
+// At the window's own size the 分类 column of the rules shows every category whole.
+void CategoryWindowTest::rulesTableShowsCategoriesWhole() {
+    CategoryWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CategoryTab* tab = w->分类页;
+    tab->分类树->setCurrentItem(nullptr);
+    QTreeWidget* rules = tab->规则表;
+    const QFontMetrics metrics(rules->font());
+    int widest = 0;
+    for (int i = 0; i < rules->topLevelItemCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(rules->topLevelItem(i)->text(2)));
+    QVERIFY2(rules->columnWidth(2) >= widest, qPrintable(QStringLiteral("%1 < %2").arg(rules->columnWidth(2)).arg(widest)));
+    QVERIFY(rules->header()->sectionPosition(2) + rules->columnWidth(2) <= rules->viewport()->width());
 }
 
 void CategoryWindowTest::saysWhyWhenTheLedgerCannotHoldCategories() {

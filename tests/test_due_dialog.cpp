@@ -84,7 +84,37 @@ private Q_SLOTS:
     void offeredAfterStartUp();
     void noTemplateNoDialog();
     void manyDueAreOfferedInTurns();
+    void likelyDuplicateLeftUnticked();
 };
+
+// An occurrence whose entry the ledger seems to hold already (same 收支类别 and amount, at most
+// 3 days away, as an import judges) is marked and left unticked; the others stay ticked.
+void DueDialogTest::likelyDuplicateLeftUnticked() {
+    TestProgram t;
+    QVERIFY(t.start());
+    QVERIFY(t.showWithEntries({{QStringLiteral("2026-11-03"), QString::fromUtf8("支出"), QString::fromUtf8("交房租"),
+                                QStringLiteral("3000.00"), QString::fromUtf8("手记")},
+                               {QStringLiteral("2026-12-09"), QString::fromUtf8("支出"), QString::fromUtf8("交房租"),
+                                QStringLiteral("3000"), QString::fromUtf8("太晚")},
+                               {QStringLiteral("2026-10-01"), QString::fromUtf8("收入"), QString::fromUtf8("房租"),
+                                QStringLiteral("3000"), QString::fromUtf8("另一类")}}));
+    t.toolkit.now = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
+    QVERIFY(addTemplates(t.ledger, {monthlyTemplate(t.ledger, "房租", "2026-10-01")}));
+    LedgerInternal::forgetRunBackup(t.ledger);
+    QList<bool> ticked;
+    QList<bool> likely;
+    const Answered seen = offer(t, [&](DueDialog& d) {
+        for (int row = 0; row < d.rowCount(); ++row) {
+            ticked << d.isTicked(row);
+            likely << d.isLikelyDuplicate(row);
+        }
+        d.laterButton()->click();
+    });
+    QVERIFY(seen.shown);
+    // 10-01: only a 收入 of that amount; 11-01: the 11-03 entry, 2 days away; 12-01: 12-09 is 8 days away.
+    QCOMPARE(likely, (QList<bool>{false, true, false}));
+    QCOMPARE(ticked, (QList<bool>{true, false, true}));
+}
 
 void DueDialogTest::bookTickedSkipUnticked() {
     TestProgram t;

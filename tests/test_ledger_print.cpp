@@ -83,7 +83,9 @@ void LedgerPrintTest::smallLedgerOnOnePage() {
     const QString path = out.filePath(QStringLiteral("账目.pdf"));
     QCOMPARE(ExportLedgerListPdf(t.p, path), PdfResult::Written);
     QCOMPARE(pageCount(path), 1);
-    QVERIFY(t.toolkit.shown.isEmpty());
+    // Said where it went, as 导出 says.
+    QCOMPARE(t.toolkit.messageTexts(),
+             QStringList{QString::fromUtf8("已导出 PDF 到“%1”。").arg(QDir::toNativeSeparators(path))});
     if (!havePdfToText())
         QSKIP("pdftotext (poppler-utils) is not installed: the text layer was not read back");
     const QString text = pdfText(path);

@@ -36,7 +36,10 @@ private Q_SLOTS:
         QCOMPARE(setup.categoryPath(drinks->id), QString::fromUtf8("餐饮/咖啡饮品"));
         QCOMPARE(setup.childrenOf(CategoryKind::Expense, setup.topOf(drinks->id)).size(), 3);
         QVERIFY(setup.rules.isEmpty());
-        QCOMPARE(ledger.categoryOf(spend(QStringLiteral("午饭"))), 0);
+        // No rule of the user yet: the built-in lines sort the everyday reasons.
+        QCOMPARE(ledger.categoryOf(spend(QStringLiteral("午饭"))),
+                 setup.byIdentity(QStringLiteral("expense.food.meals"))->id);
+        QCOMPARE(ledger.categoryOf(spend(QStringLiteral("修自行车"))), 0);
     }
 
     // A rule added, a category renamed: told once on the channel, used at once, and there after

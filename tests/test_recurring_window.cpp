@@ -55,6 +55,8 @@ private Q_SLOTS:
     void formBuildsTheSchedule();
     void fromTheListsCurrentRow();
     void menuOpensOneWindow();
+    void escapeAsksBeforeDiscarding_data();
+    void escapeAsksBeforeDiscarding();
 };
 
 void RecurringWindowTest::addEditPauseDelete() {
@@ -269,6 +271,37 @@ void RecurringWindowTest::menuOpensOneWindow() {
     saveShot(*window, "recurring.png");
     control<QPushButton>(window, "关闭按钮")->click();
     QTRY_VERIFY(!t.window.companion<RecurringWindow>());
+}
+
+// Esc in a form with something changed asks first; untouched, it just closes.
+void RecurringWindowTest::escapeAsksBeforeDiscarding_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("untouched: closes without a question") << false << kButtonOk << true;
+    QTest::newRow("edited, OK: discarded") << true << kButtonOk << true;
+    QTest::newRow("edited, Cancel: stays") << true << 2 << false;
+}
+
+void RecurringWindowTest::escapeAsksBeforeDiscarding() {
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    TestProgram t;
+    QVERIFY(t.start());
+    RecurringTemplate start;
+    start.schedule.first = QDate(2026, 12, 14);
+    start.schedule.day = 14;
+    TemplateEditor editor(start, QStringLiteral("t"), &t.window, &t.toolkit);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    if (edited)
+        QTest::keyClicks(control<QLineEdit>(editor, "原因框"), QString::fromUtf8("房租"));
+    t.toolkit.buttonAnswers = {answer};
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QCOMPARE(t.toolkit.messageTexts(),
+             edited ? QStringList{QString::fromUtf8("放弃对这条定期记账的修改吗？")} : QStringList());
+    QCOMPARE(editor.isVisible(), !closed);
 }
 
 QTEST_MAIN(RecurringWindowTest)

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void reportsAnUnwritableFile();
     void keyboardAndNames();
     void chartsTellTheTruth();
+    void monthChartHasEveryMonthAndARunningBalance();
     void printsTheShownView();
     void byCategoryFollowsRulesAndTree();
     void byCategoryDonutOpensAndBarsFollowTheRow();
@@ -377,6 +378,47 @@ void StatisticsWindowTest::chartsTellTheTruth() {
     }
 }
 
+// Over 全部: every month from the first to the last, one without entries as zero; the labels
+// stand whole (turned when they crowd); a line sums the balance month by month.
+void StatisticsWindowTest::monthChartHasEveryMonthAndARunningBalance() {
+    StatisticsWindow* w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    choose(w, StatPeriod::All);
+    QChart* chart = w->chart(StatisticsWindow::ByMonth)->chart();
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    // 2025-06 to 2026-12, the last 24 at most: 19 months, most of them empty.
+    QCOMPARE(axis->count(), 19);
+    QCOMPARE(axis->categories().first(), QStringLiteral("2025-06"));
+    QCOMPARE(axis->categories().at(1), QStringLiteral("2025-07"));
+    QCOMPARE(axis->labelsAngle(), -90); // 19 labels would not stand side by side
+    QBarSet* income = nullptr;
+    QBarSet* expense = nullptr;
+    for (QAbstractSeries* series : chart->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(series)) {
+            income = bars->barSets().value(0);
+            expense = bars->barSets().value(1);
+        }
+    QVERIFY(income && expense);
+    QCOMPARE(income->at(1), 0.0); // 2025-07: no entries
+    QCOMPARE(expense->at(1), 0.0);
+    QLineSeries* running = nullptr;
+    for (QAbstractSeries* series : chart->series())
+        if (series->name() == QString::fromUtf8("累计结余"))
+            running = qobject_cast<QLineSeries*>(series);
+    QVERIFY(running);
+    QCOMPARE(running->count(), 19);
+    double sum = 0;
+    for (int i = 0; i < 19; ++i) {
+        sum += income->at(i) - expense->at(i);
+        QVERIFY2(qAbs(running->at(i).y() - sum) < 0.001, qPrintable(QString::number(i)));
+    }
+    QCOMPARE(running->at(10).y(), running->at(9).y()); // an empty month keeps the sum
+    // The table lists the months that have entries, as before.
+    QCOMPARE(w->table(StatisticsWindow::ByMonth)->item(0, 0)->text(), QStringLiteral("2026-12"));
+    QCOMPARE(w->table(StatisticsWindow::ByMonth)->item(1, 0)->text(), QStringLiteral("2026-11"));
+}
+
 void StatisticsWindowTest::printsTheShownView() {
     StatisticsWindow* w = open();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -401,7 +443,9 @@ void StatisticsWindowTest::printsTheShownView() {
     QFile pdf(dir.filePath(QStringLiteral("stats.pdf")));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.readAll().startsWith("%PDF"));
-    QVERIFY(program->toolkit.shown.isEmpty());
+    // Said where it went, as 导出 says.
+    QCOMPARE(program->toolkit.messageTexts(),
+             QStringList{QString::fromUtf8("已导出 PDF 到“%1”。").arg(QDir::toNativeSeparators(pdf.fileName()))});
 }
 
 namespace {

@@ -19,16 +19,22 @@
         <translation>All expenses</translation>
     </message>
     <message>
-        <source>预算超支：“%1”本月已用 %2，超出预算 %3</source>
-        <translation>Over budget: &quot;%1&quot; has spent %2 this month, %3 over the budget</translation>
-    </message>
-    <message>
-        <source>预算提醒：“%1”本月已用 %2，达到预算 %3 的 %4%</source>
-        <translation>Budget alert: &quot;%1&quot; has spent %2 this month, %4% of the budget of %3</translation>
-    </message>
-    <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+    <message>
+        <source>%1
+点击查看预算</source>
+        <translation>%1
+Click to see the budgets</translation>
+    </message>
+    <message>
+        <source>%1 本月已用 %2，超出预算 %3</source>
+        <translation>%1 has spent %2 this month, %3 over the budget</translation>
+    </message>
+    <message>
+        <source>%1 本月已用 %2，达到预算 %3 的 %4%</source>
+        <translation>%1 has spent %2 this month, %4% of the budget of %3</translation>
     </message>
 </context>
 <context>
@@ -114,6 +120,10 @@
     <message>
         <source>月份</source>
         <translation>Month</translation>
+    </message>
+    <message>
+        <source>知道了(&amp;K)</source>
+        <translation>Dismiss(&amp;K)</translation>
     </message>
 </context>
 <context>
@@ -399,6 +409,30 @@
     <message>
         <source>共 %1 个原因，已列出最大的 %2 个。</source>
         <translation>%1 reasons; the %2 largest are listed.</translation>
+    </message>
+    <message>
+        <source>内置：原因等于</source>
+        <translation>Built-in: reason is</translation>
+    </message>
+    <message>
+        <source>内置：原因含</source>
+        <translation>Built-in: reason contains</translation>
+    </message>
+    <message>
+        <source>停用内置规则</source>
+        <translation>Switch off built-in rule</translation>
+    </message>
+    <message>
+        <source>你的规则都不管的原因：与某个分类同名的归入该分类，其余按内置规则（只看原因）。内置规则可逐条停用。</source>
+        <translation>A reason none of your rules covers goes to the category of the same name, else by the built-in rules (which look at the reason only). Each built-in rule can be switched off.</translation>
+    </message>
+    <message>
+        <source>内置规则，排在你自己的规则之后；取消勾选即停用。</source>
+        <translation>A built-in rule, ranked after your own rules; untick it to switch it off.</translation>
+    </message>
+    <message>
+        <source>启用内置规则</source>
+        <translation>Switch on built-in rule</translation>
     </message>
 </context>
 <context>
@@ -886,6 +920,133 @@ Ledger used by this run: %2
     </message>
 </context>
 <context>
+    <name>DefaultCategories</name>
+    <message>
+        <source>餐饮</source>
+        <translation>Food</translation>
+    </message>
+    <message>
+        <source>三餐</source>
+        <translation>Meals</translation>
+    </message>
+    <message>
+        <source>咖啡饮品</source>
+        <translation>Coffee &amp; drinks</translation>
+    </message>
+    <message>
+        <source>零食水果</source>
+        <translation>Snacks &amp; fruit</translation>
+    </message>
+    <message>
+        <source>交通</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>公交地铁</source>
+        <translation>Bus &amp; metro</translation>
+    </message>
+    <message>
+        <source>打车</source>
+        <translation>Taxi</translation>
+    </message>
+    <message>
+        <source>加油停车</source>
+        <translation>Fuel &amp; parking</translation>
+    </message>
+    <message>
+        <source>火车飞机</source>
+        <translation>Trains &amp; flights</translation>
+    </message>
+    <message>
+        <source>购物</source>
+        <translation>Shopping</translation>
+    </message>
+    <message>
+        <source>日用</source>
+        <translation>Daily needs</translation>
+    </message>
+    <message>
+        <source>服饰</source>
+        <translation>Clothing</translation>
+    </message>
+    <message>
+        <source>数码</source>
+        <translation>Electronics</translation>
+    </message>
+    <message>
+        <source>家居</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>居住</source>
+        <translation>Housing</translation>
+    </message>
+    <message>
+        <source>房租房贷</source>
+        <translation>Rent &amp; mortgage</translation>
+    </message>
+    <message>
+        <source>水电燃气</source>
+        <translation>Utilities</translation>
+    </message>
+    <message>
+        <source>物业</source>
+        <translation>Property fees</translation>
+    </message>
+    <message>
+        <source>话费网费</source>
+        <translation>Phone &amp; internet</translation>
+    </message>
+    <message>
+        <source>娱乐</source>
+        <translation>Entertainment</translation>
+    </message>
+    <message>
+        <source>医疗</source>
+        <translation>Medical</translation>
+    </message>
+    <message>
+        <source>教育</source>
+        <translation>Education</translation>
+    </message>
+    <message>
+        <source>人情</source>
+        <translation>Gifts &amp; favours</translation>
+    </message>
+    <message>
+        <source>红包</source>
+        <translation>Red packets</translation>
+    </message>
+    <message>
+        <source>礼物</source>
+        <translation>Presents</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>工资</source>
+        <translation>Salary</translation>
+    </message>
+    <message>
+        <source>奖金</source>
+        <translation>Bonus</translation>
+    </message>
+    <message>
+        <source>理财收益</source>
+        <translation>Investment income</translation>
+    </message>
+    <message>
+        <source>兼职</source>
+        <translation>Side jobs</translation>
+    </message>
+    <message>
+        <source>报销</source>
+        <translation>Reimbursements</translation>
+    </message>
+</context>
+<context>
     <name>DueDialog</name>
     <message>
         <source>%1（%2）</source>
@@ -933,6 +1094,18 @@ Ledger used by this run: %2
     <message>
         <source>还有更多到期的定期记账，处理完这些后，下次启动时再列出。</source>
         <translation>More recurring entries are due; they are listed at the next start, once these are dealt with.</translation>
+    </message>
+    <message>
+        <source>可能重复</source>
+        <translation>Likely duplicate</translation>
+    </message>
+    <message>
+        <source>账本里已有收支类别和金额相同、日期相差不超过 3 天的记录</source>
+        <translation>The ledger already has an entry of the same kind and amount, dated at most 3 days away</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
     </message>
 </context>
 <context>
@@ -2124,6 +2297,10 @@ Read now: %2</translation>
         <source>无法写入文件“%1”。请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。</source>
         <translation>The file “%1” cannot be written. Please check that the folder exists, that you may write in it and that the disk has enough space.</translation>
     </message>
+    <message>
+        <source>已导出 PDF 到“%1”。</source>
+        <translation>PDF exported to “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>ReasonCompletion</name>
@@ -2509,6 +2686,10 @@ Read now: %2</translation>
     <message>
         <source>其他</source>
         <translation>Other</translation>
+    </message>
+    <message>
+        <source>累计结余</source>
+        <translation>Running balance</translation>
     </message>
 </context>
 <context>
@@ -2925,6 +3106,10 @@ Read now: %2</translation>
     <message>
         <source>输入的内容中含有无法保存的字符，请删除后再试。</source>
         <translation>The input holds characters that cannot be saved. Please remove them and try again.</translation>
+    </message>
+    <message>
+        <source>放弃对这条定期记账的修改吗？</source>
+        <translation>Discard the changes to this recurring entry?</translation>
     </message>
 </context>
 <context>

@@ -124,7 +124,7 @@ LedgerStatus Ledger::upgrade(const std::function<void(qint64, qint64)>& progress
 
 void Ledger::reloadSetup() {
     m_setup = m_engine->isOpen() ? ReadSetup(*m_engine) : LedgerSetup();
-    m_resolver = CategoryResolver(m_setup.rules);
+    m_resolver = CategoryResolver(m_setup);
 }
 
 void Ledger::announceReset() {
@@ -183,8 +183,9 @@ LedgerStatus Ledger::appendWithSetup(const QList<LedgerEntry>& entries, const Se
         ChangeGuard guard(*this);
         if (m_engine->writeSide(SetupWrites(alongside), records)) {
             ApplySetupChange(m_setup, alongside);
-            if (alongside.parts() & SetupRules)
-                m_resolver = CategoryResolver(m_setup.rules);
+            // A category's name decides too, and the built-in lines follow the tree.
+            if (alongside.parts() & (SetupRules | SetupCategories))
+                m_resolver = CategoryResolver(m_setup);
         } else {
             status = fail();
             keepRefused(status, RefusedChange(entries, {}, {}, !alongside.isEmpty()),

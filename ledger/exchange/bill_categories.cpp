@@ -137,21 +137,22 @@ SetupChange BillRulesChange(Ledger& ledger, const ImportPlan& plan) {
 CategoryResolver ResolverAfterImport(const ImportPlan& plan) {
     if (!plan.setup)
         return CategoryResolver();
-    QList<CategoryRule> rules = plan.setup->rules;
+    // The setup as the import leaves it, so the names and the built-in lines decide as they will.
+    LedgerSetup after = *plan.setup;
     qint64 next = 1;
-    for (const CategoryRule& rule : rules)
+    for (const CategoryRule& rule : after.rules)
         next = std::max(next, rule.id + 1);
     for (CategoryRule rule : plan.newRules) {
         rule.id = next++; // newer than every rule the ledger has, as they will be
-        rules.append(rule);
+        after.rules.append(rule);
     }
-    return CategoryResolver(rules);
+    return CategoryResolver(after);
 }
 
 QString PlannedCategoryText(const ImportPlan& plan, const CategoryResolver& resolver, const LedgerEntry& entry) {
     if (!plan.setup || !KindOfEntry(entry))
         return QString();
     const qint64 id = resolver.categoryOf(entry);
-    const QString path = id ? plan.setup->categoryPath(id) : QString();
+    const QString path = id ? plan.setup->shownPath(id) : QString();
     return path.isEmpty() ? ShownWord(QString::fromUtf8(kUncategorisedName)) : path;
 }

@@ -123,7 +123,7 @@ QList<BudgetState> BudgetStates(const LedgerSetup& setup, const MonthSpending& s
     for (const Budget& b : orderedBudgets(setup)) {
         BudgetState s;
         s.budget = b;
-        s.name = setup.categoryPath(b.category);
+        s.name = setup.shownPath(b.category);
         s.limit = MoneySum::fromText(b.amount);
         s.spent = spending.spentOn(setup, b.category);
         s.left = s.limit - s.spent;
@@ -217,7 +217,7 @@ QList<BudgetCrossing> BudgetWatch::after(const LedgerChange& change, const QDate
                 continue;
             m_told.insert(key);
             if (!toldOne)
-                out.append({b.category, setup.categoryPath(b.category), std::min(step, 100), now.value(b.category), limit});
+                out.append({b.category, setup.shownPath(b.category), std::min(step, 100), now.value(b.category), limit});
             toldOne = true;
         }
     }

@@ -44,7 +44,7 @@ bool BudgetOver(const MoneySum& spent, const MoneySum& limit);
 // One budget as it stands this month.
 struct BudgetState {
     Budget budget;
-    QString name;    // the category's path ("餐饮/三餐"), or empty for all expense
+    QString name;    // the category's path as shown ("餐饮/三餐"), or empty for all expense
     MoneySum limit;  // the monthly amount
     MoneySum spent;
     MoneySum left;   // limit - spent; below zero once over

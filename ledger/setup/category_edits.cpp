@@ -232,6 +232,21 @@ CategoryEdit DropRule(const LedgerSetup& setup, qint64 ruleId) {
     return failed(Error::NotFound);
 }
 
+CategoryEdit SwitchBuiltInRule(const LedgerSetup& setup, CategoryKind kind, const QString& text, bool on,
+                               const NewSetupId& newId) {
+    const QList<BuiltInRule> lines = BuiltInRules(setup);
+    if (std::none_of(lines.begin(), lines.end(),
+                     [&](const BuiltInRule& b) { return b.rule.kind == kind && b.rule.text == text; }))
+        return failed(Error::NotFound);
+    CategoryEdit edit;
+    const DefaultRuleOff* off = setup.defaultRuleOff(kind, text);
+    if (on && off)
+        edit.change.dropDefaultRulesOff.append(off->id);
+    else if (!on && !off)
+        edit.change.putDefaultRulesOff.append({newId(SetupRules), kind, text});
+    return edit;
+}
+
 CategoryEdit AssignReasons(const LedgerSetup& setup, CategoryKind kind, const QStringList& reasons, qint64 category,
                            const NewSetupId& newId) {
     CategoryEdit edit;
@@ -303,7 +318,7 @@ int ReasonsFallingToUncategorised(const Ledger& ledger, const SetupChange& chang
     LedgerSetup after = ledger.setup();
     ApplySetupChange(after, change);
     const CategoryResolver now = ledger.categories();
-    const CategoryResolver then(after.rules);
+    const CategoryResolver then(after);
     QSet<QString> falling;
     ForEachEntry(ledger, false, nullptr, [&](int, const LedgerEntry& entry) {
         const std::optional<CategoryKind> kind = KindOfEntry(entry);

@@ -54,6 +54,9 @@ CategoryEdit DeleteCategory(const LedgerSetup& setup, qint64 id);
 CategoryEdit AddRule(const LedgerSetup& setup, CategoryKind kind, CategoryRule::Match match, const QString& text,
                      qint64 category, const NewSetupId& newId);
 CategoryEdit DropRule(const LedgerSetup& setup, qint64 ruleId);
+// A built-in line (by its kind and text) switched off or on again.
+CategoryEdit SwitchBuiltInRule(const LedgerSetup& setup, CategoryKind kind, const QString& text, bool on,
+                               const NewSetupId& newId);
 // Exact rules putting each reason under the category, all in one change.
 CategoryEdit AssignReasons(const LedgerSetup& setup, CategoryKind kind, const QStringList& reasons, qint64 category,
                            const NewSetupId& newId);

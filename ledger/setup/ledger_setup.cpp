@@ -1,6 +1,11 @@
 #include "ledger/setup/ledger_setup.h"
 #include "ledger/setup/ledger_setup_rows.h"
 
+#include "ledger/setup/default_rules.h"
+
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 const Category* LedgerSetup::category(qint64 id) const {
@@ -20,6 +25,14 @@ QString LedgerSetup::categoryPath(qint64 id) const {
         return c->name;
     const Category* top = category(c->parent);
     return top ? top->name + QLatin1Char('/') + c->name : c->name;
+}
+
+QString LedgerSetup::shownPath(qint64 id) const {
+    const Category* c = category(id);
+    if (!c)
+        return QString();
+    const Category* top = c->parent == 0 ? nullptr : category(c->parent);
+    return top ? ShownCategoryName(*top) + QLatin1Char('/') + ShownCategoryName(*c) : ShownCategoryName(*c);
 }
 
 qint64 LedgerSetup::topOf(qint64 id) const {
@@ -63,6 +76,61 @@ const RecurringTemplate* LedgerSetup::recurringTemplate(qint64 id) const {
     return nullptr;
 }
 
+const DefaultRuleOff* LedgerSetup::defaultRuleOff(CategoryKind kind, const QString& text) const {
+    for (const DefaultRuleOff& off : defaultRulesOff)
+        if (off.kind == kind && off.text == text)
+            return &off;
+    return nullptr;
+}
+
+QList<BuiltInRule> BuiltInRules(const LedgerSetup& setup) {
+    QList<BuiltInRule> out;
+    // identity -> category, when it still has its default name and place (a 大类 renamed leaves
+    // its 小类 standing: only the group's label changed)
+    QHash<QString, qint64> standing;
+    for (const Category& c : setup.categories) {
+        const QString path = DefaultCategoryPath(c.identity);
+        if (c.identity.isEmpty() || path.isEmpty() || c.name != path.mid(path.lastIndexOf(u'/') + 1))
+            continue;
+        const bool isSub = path.contains(u'/');
+        const Category* top = setup.category(c.parent);
+        if (isSub ? top && top->identity == c.identity.left(c.identity.lastIndexOf(u'.')) : c.parent == 0)
+            standing.insert(c.identity, c.id);
+    }
+    QSet<QString> off;
+    for (const DefaultRuleOff& o : setup.defaultRulesOff)
+        off.insert(QString::number(int(o.kind)) + u'|' + o.text);
+    qint64 line = 0;
+    for (const DefaultRuleLine& l : DefaultRuleLines()) {
+        ++line;
+        const qint64 category = standing.value(QString::fromLatin1(l.identity));
+        if (category == 0)
+            continue;
+        const CategoryKind kind = DefaultRuleKind(l);
+        const QString text = QString::fromUtf8(l.text);
+        out.append({{line, kind, l.match, text, category, CategoryRule::Origin::BuiltIn},
+                    !off.contains(QString::number(int(kind)) + u'|' + text)});
+    }
+    return out;
+}
+
+QList<CategoryRule> ResolvingRules(const LedgerSetup& setup) {
+    QList<CategoryRule> out = setup.rules;
+    // A 大类's name before a 小类's; between 小类 of one name, the older.
+    QList<Category> named = setup.categories;
+    std::stable_sort(named.begin(), named.end(), [](const Category& a, const Category& b) {
+        if ((a.parent == 0) != (b.parent == 0))
+            return a.parent == 0;
+        return a.id < b.id;
+    });
+    for (const Category& c : named)
+        out.append({c.id, c.kind, CategoryRule::Match::Exact, c.name, c.id, CategoryRule::Origin::CategoryName});
+    for (const BuiltInRule& b : BuiltInRules(setup))
+        if (b.on)
+            out.append(b.rule);
+    return out;
+}
+
 bool SetupChange::isEmpty() const {
     return parts() == 0;
 }
@@ -71,7 +139,7 @@ int SetupChange::parts() const {
     int p = 0;
     if (!putCategories.isEmpty() || !dropCategories.isEmpty())
         p |= SetupCategories;
-    if (!putRules.isEmpty() || !dropRules.isEmpty())
+    if (!putRules.isEmpty() || !dropRules.isEmpty() || !putDefaultRulesOff.isEmpty() || !dropDefaultRulesOff.isEmpty())
         p |= SetupRules;
     if (!putBudgets.isEmpty() || !dropBudgets.isEmpty())
         p |= SetupBudgets;
@@ -124,6 +192,11 @@ RecordValues values(const Category& c) {
 RecordValues values(const CategoryRule& r) {
     return {num(int(r.kind)), num(r.match == CategoryRule::Match::Keyword ? 1 : 0), text(r.text), num(r.category)};
 }
+// A switched-off built-in line: a rules' row whose way of matching no rule has.
+constexpr qint64 kDefaultOffMatch = 2;
+RecordValues values(const DefaultRuleOff& off) {
+    return {num(int(off.kind)), num(kDefaultOffMatch), text(off.text), num(0)};
+}
 RecordValues values(const Budget& b) {
     return {num(b.category), text(b.amount)};
 }
@@ -162,10 +235,21 @@ std::optional<CategoryRule> ruleFrom(const SideRow& row) {
     r.id = row.id;
     const qint64 kind = numAt(row.values, 0, ok);
     r.kind = kind == 1 ? CategoryKind::Income : CategoryKind::Expense;
-    r.match = numAt(row.values, 1, ok) == 1 ? CategoryRule::Match::Keyword : CategoryRule::Match::Exact;
+    const qint64 match = numAt(row.values, 1, ok);
+    r.match = match == 1 ? CategoryRule::Match::Keyword : CategoryRule::Match::Exact;
     r.text = textAt(row.values, 2);
     r.category = numAt(row.values, 3, ok);
-    return ok && (kind == 0 || kind == 1) ? std::optional(r) : std::nullopt;
+    return ok && (kind == 0 || kind == 1) && match != kDefaultOffMatch ? std::optional(r) : std::nullopt;
+}
+std::optional<DefaultRuleOff> defaultOffFrom(const SideRow& row) {
+    bool ok = true;
+    DefaultRuleOff off;
+    off.id = row.id;
+    const qint64 kind = numAt(row.values, 0, ok);
+    off.kind = kind == 1 ? CategoryKind::Income : CategoryKind::Expense;
+    const qint64 match = numAt(row.values, 1, ok);
+    off.text = textAt(row.values, 2);
+    return ok && (kind == 0 || kind == 1) && match == kDefaultOffMatch ? std::optional(off) : std::nullopt;
 }
 std::optional<Budget> budgetFrom(const SideRow& row) {
     bool ok = true;
@@ -224,6 +308,7 @@ void ApplySetupChange(LedgerSetup& setup, const SetupChange& change) {
     applyTo(setup.rules, change.putRules, change.dropRules);
     applyTo(setup.budgets, change.putBudgets, change.dropBudgets);
     applyTo(setup.templates, change.putTemplates, change.dropTemplates);
+    applyTo(setup.defaultRulesOff, change.putDefaultRulesOff, change.dropDefaultRulesOff);
 }
 
 LedgerSetup ReadSetup(const RecordFileEngine& engine) {
@@ -232,6 +317,7 @@ LedgerSetup ReadSetup(const RecordFileEngine& engine) {
     readTable(engine, SideTable::Rules, setup.rules, ruleFrom);
     readTable(engine, SideTable::Budgets, setup.budgets, budgetFrom);
     readTable(engine, SideTable::Templates, setup.templates, templateFrom);
+    readTable(engine, SideTable::Rules, setup.defaultRulesOff, defaultOffFrom);
     return setup;
 }
 
@@ -241,6 +327,7 @@ QList<SideWrite> SetupWrites(const SetupChange& change) {
     addWrites(out, SideTable::Rules, change.putRules, change.dropRules);
     addWrites(out, SideTable::Budgets, change.putBudgets, change.dropBudgets);
     addWrites(out, SideTable::Templates, change.putTemplates, change.dropTemplates);
+    addWrites(out, SideTable::Rules, change.putDefaultRulesOff, change.dropDefaultRulesOff);
     return out;
 }
 

@@ -34,6 +34,16 @@ struct RecurringTemplate {
     friend bool operator==(const RecurringTemplate&, const RecurringTemplate&) = default;
 };
 
+// A built-in line (DefaultRuleLines) the user switched off, known by its kind and text. Kept as
+// a row of the rules' table of a kind of its own, so it lasts as long as the ledger.
+struct DefaultRuleOff {
+    qint64 id = 0; // an id of the rules' table
+    CategoryKind kind = CategoryKind::Expense;
+    QString text;
+
+    friend bool operator==(const DefaultRuleOff&, const DefaultRuleOff&) = default;
+};
+
 // Which parts a change touched, for the views that follow the change channel.
 enum SetupPart : int {
     SetupCategories = 1,
@@ -48,10 +58,13 @@ struct LedgerSetup {
     QList<CategoryRule> rules;  // oldest first
     QList<Budget> budgets;
     QList<RecurringTemplate> templates;
+    QList<DefaultRuleOff> defaultRulesOff;
 
     const Category* category(qint64 id) const;
     // "餐饮/三餐" for a 小类, "餐饮" for a 大类; empty for 0 or an unknown id (未分类).
     QString categoryPath(qint64 id) const;
+    // The same in the interface's language (ShownCategoryName): what windows show.
+    QString shownPath(qint64 id) const;
     // The 大类 of a category (itself for a 大类); 0 for 0 or an unknown id.
     qint64 topOf(qint64 id) const;
     // The 大类 of a kind (parent 0), or the 小类 of one 大类, in the order they were made.
@@ -60,7 +73,23 @@ struct LedgerSetup {
     const Category* byIdentity(const QString& identity) const;
     const CategoryRule* exactRule(CategoryKind kind, const QString& reason) const;
     const RecurringTemplate* recurringTemplate(qint64 id) const;
+    // The switched-off marker of a built-in line, if it is off.
+    const DefaultRuleOff* defaultRuleOff(CategoryKind kind, const QString& text) const;
 };
+
+// A built-in line as it stands in a setup: the category it puts its reasons under, and whether
+// the user left it on.
+struct BuiltInRule {
+    CategoryRule rule; // origin BuiltIn, id the line's place in the table
+    bool on = true;
+};
+// The built-in lines whose category still stands as the default tree made it (found by its
+// identity, with its default name, a 小类 under its default 大类): a line whose category is gone,
+// renamed or moved does nothing and is left out.
+QList<BuiltInRule> BuiltInRules(const LedgerSetup& setup);
+// Every rule that decides a category in this setup, by rank: the user's rules, one exact rule
+// per category name (a 大类's before a 小类's, then the older), the built-in lines that are on.
+QList<CategoryRule> ResolvingRules(const LedgerSetup& setup);
 
 // Rows to store or remove, all in one transaction. A row whose id is new is added; a known id is
 // replaced. New ids come from Ledger::newSetupId.
@@ -73,6 +102,8 @@ struct SetupChange {
     QList<qint64> dropBudgets;
     QList<RecurringTemplate> putTemplates;
     QList<qint64> dropTemplates;
+    QList<DefaultRuleOff> putDefaultRulesOff; // part of the rules
+    QList<qint64> dropDefaultRulesOff;
 
     bool isEmpty() const;
     int parts() const; // SetupPart flags of what it touches

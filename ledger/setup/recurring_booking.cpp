@@ -1,12 +1,15 @@
 #include "ledger/setup/recurring_booking.h"
 
+#include "ledger/book/ledger_pass.h"
 #include "ledger/book/ledger_texts.h"
+#include "ledger/book/money.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 
 QList<DueOccurrence> DueOccurrencesOf(const LedgerSetup& setup, QDate today, bool* more) {
     // One past the cap is kept, to know whether any are left for the next time; many templates
@@ -142,4 +145,40 @@ QString ScheduleText(const Schedule& s) {
         text = QCoreApplication::translate("RecurringBooking", "%1，共 %2 次")
                    .arg(text, QString::number(*s.times));
     return text;
+}
+
+QList<bool> LikelyBookedAlready(const Ledger& ledger, const LedgerSetup& setup, const QList<DueOccurrence>& due) {
+    QList<bool> likely(due.size(), false);
+    struct Wanted {
+        qsizetype index;
+        MoneySum amount;
+        qint64 day;
+    };
+    // By category and amount rounded to cents; the exact amounts are compared after.
+    QHash<QString, QList<Wanted>> wanted;
+    const auto key = [](const QString& category, const MoneySum& amount) -> QString {
+        return category + QChar(u'\x1f') + amount.toText();
+    };
+    for (qsizetype i = 0; i < due.size(); ++i) {
+        const RecurringTemplate* t = setup.recurringTemplate(due[i].templateId);
+        if (!t || !due[i].date.isValid())
+            continue;
+        const MoneySum amount = MoneySum::fromText(t->entry.amount);
+        wanted[key(t->entry.category, amount)].append({i, amount, due[i].date.toJulianDay()});
+    }
+    if (wanted.isEmpty())
+        return likely;
+    ForEachEntry(ledger, false, nullptr, [&](int, const LedgerEntry& entry) {
+        if (!entry.isIncome() && !entry.isExpense())
+            return;
+        const MoneySum amount = MoneySum::fromText(entry.amount);
+        const auto found = wanted.constFind(key(entry.category, amount));
+        QDate date;
+        if (found == wanted.cend() || !entry.readDate(date))
+            return;
+        for (const Wanted& w : *found)
+            if (std::abs(w.day - date.toJulianDay()) <= kLikelyDaysApart && w.amount.compare(amount) == 0)
+                likely[w.index] = true;
+    });
+    return likely;
 }

@@ -45,6 +45,12 @@ Settlement PlanSettlement(const LedgerSetup& setup, const QList<DueOccurrence>& 
 LedgerStatus SettleOccurrences(Ledger& ledger, const QList<DueOccurrence>& listed, const QList<bool>& ticked,
                                QList<LedgerEntry>* booked = nullptr);
 
+// For each occurrence, whether the ledger already holds an entry it would repeat: the same
+// 收支类别 and amount (as a number), dated at most kLikelyDaysApart days away, as an import
+// tells a likely duplicate. One pass over the ledger, each entry costing a hash look-up.
+inline constexpr int kLikelyDaysApart = 3;
+QList<bool> LikelyBookedAlready(const Ledger& ledger, const LedgerSetup& setup, const QList<DueOccurrence>& due);
+
 // What keeps a template from being stored: the texts 保存记录 needs, a decimal amount, a schedule.
 enum class TemplateProblem { None, NoCategory, NoReason, NoAmount, AmountNotNumber, NoRemark, BadSchedule };
 TemplateProblem CheckTemplate(const RecurringTemplate& recurring);

@@ -110,15 +110,15 @@ QList<CategoryRow> CategoryTree(const CategoryStatistics& stats, const LedgerSet
         }
         const Category* top = category->parent == 0 ? category : setup.category(category->parent);
         if (!top) {
-            addReasons(topRow(category->id, category->name), *it);
+            addReasons(topRow(category->id, ShownCategoryName(*category)), *it);
             continue;
         }
-        CategoryRow& row = topRow(top->id, top->name);
+        CategoryRow& row = topRow(top->id, ShownCategoryName(*top));
         if (top == category) {
             addReasons(row, *it);
             continue;
         }
-        CategoryRow sub{CategoryRow::Level::Sub, category->id, category->name, {}, 0, {}};
+        CategoryRow sub{CategoryRow::Level::Sub, category->id, ShownCategoryName(*category), {}, 0, {}};
         addReasons(sub, *it);
         sortRows(sub.children);
         row.amount += sub.amount;
@@ -187,7 +187,7 @@ bool changedTexts(const QList<CategoryRule>& before, const QList<CategoryRule>& 
 bool EntriesTouchedByRuleChange(const Ledger& ledger, const QList<CategoryRule>& before, QList<int>& numbers) {
     numbers.clear();
     QList<QByteArray> texts;
-    if (!changedTexts(before, ledger.setup().rules, texts))
+    if (!changedTexts(before, ledger.categories().rules(), texts))
         return false;
     if (texts.isEmpty())
         return true;
@@ -231,9 +231,10 @@ bool FollowRuleChange(CategoryStatistics& stats, const Ledger& ledger, const QLi
 
 bool FollowCategoryChange(CategoryStatistics& stats, const LedgerChange& change, const StatSelection& selection,
                           const CategoryResolver& rules) {
-    // Names and places of categories are read when the tree is made; only the rules move sums.
+    // Places of categories are read when the tree is made; the rules move sums, and so do the
+    // names (a reason named as a category, the built-in lines of a renamed default).
     if (change.kind == LedgerChange::Kind::SetupChanged)
-        return !(change.setupParts & SetupRules);
+        return !(change.setupParts & (SetupRules | SetupCategories));
     return TakeChangedEntries(change, [&](const LedgerEntry& entry, bool adding) {
         if (!entry.countsInTotals() || !selection.includes(entry))
             return;

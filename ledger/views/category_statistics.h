@@ -44,7 +44,7 @@ struct CategoryRow {
     enum class Level { Top, Sub, Reason };
     Level level = Level::Top;
     qint64 category = 0; // the 大类 or 小类 (0: 未分类); for a reason, the category it sits under
-    QString label;       // the category's name, 未分类, or the reason as typed
+    QString label;       // the category's name as shown (ShownCategoryName), 未分类, or the reason as typed
     MoneySum amount;
     qint64 count = 0;
     // A 大类: its 小类, then the reasons the rules put under the 大类 itself; a 小类: its reasons.
@@ -66,7 +66,7 @@ std::map<int, MoneySum> CategoryMonths(const CategoryStatistics& stats, const Le
 bool SumStatistics(const Ledger& ledger, const StatSelection& selection, LedgerStatistics& out,
                    CategoryStatistics& byCategory, const std::atomic<bool>* cancel = nullptr);
 // The entries (record numbers, ascending) whose category may differ between the rules `before`
-// and the ledger's rules now: those where a rule that came, went or changed could match (its
+// (a CategoryResolver's rules(), names and built-in lines among them) and the ledger's now: those where a rule that came, went or changed could match (its
 // text in the reason or the remark). Found by the stored bytes, so an entry no changed text can
 // be in is never decoded. False when bytes cannot tell (a text with cased letters matches in
 // either case, or one the file cannot hold): then any entry may have moved.

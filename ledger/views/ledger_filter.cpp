@@ -50,7 +50,7 @@ bool IsNumericAmount(QStringView amountText) {
 }
 
 TreeCategoryScope::TreeCategoryScope(const LedgerSetup& setup, const CategoryResolver& rules, qint64 category)
-    : m_ruleList(setup.rules), m_rules(rules), m_category(category) {
+    : m_ruleList(rules.rules()), m_rules(rules), m_category(category) {
     for (const Category& c : setup.categories) {
         m_known.insert(c.id);
         if (category != 0 && (c.id == category || c.parent == category))
@@ -64,7 +64,7 @@ TreeCategoryScope::TreeCategoryScope(const LedgerSetup& setup, const CategoryRes
         m_label =
             (chosen->kind == CategoryKind::Income ? QCoreApplication::translate("LedgerFilter", "收入：%1")
                                                   : QCoreApplication::translate("LedgerFilter", "支出：%1"))
-                .arg(setup.categoryPath(category));
+                .arg(setup.shownPath(category));
 }
 
 bool TreeCategoryScope::takes(const LedgerEntry& entry) const {

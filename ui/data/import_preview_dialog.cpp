@@ -139,6 +139,7 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     layout->addWidget(new QLabel(tr("将要导入的前 %1 行（按保存后的样子）：").arg(kPreviewRows), this));
     layout->addWidget(buildPreviewTable(), 2);
     auto* groupsTitle = new QLabel(tr("每一行的去向（展开查看行号和原因；勾选的组也会导入）："), this);
+    groupsTitle->setWordWrap(true); // whole at the dialog's width in any language, on two lines if need be
     layout->addWidget(groupsTitle);
     layout->addWidget(buildGroupList(), 2);
     groupsTitle->setBuddy(m_groups);

@@ -127,7 +127,7 @@ QString ReasonCompletion::categoryText(const QString& reason, const Uses& uses) 
         kind = uses.income > uses.expense ? CategoryKind::Income : CategoryKind::Expense;
     if (!kind)
         return QString();
-    const QString path = m_ledger.setup().categoryPath(m_ledger.categories().categoryOf(*kind, reason, QString()));
+    const QString path = m_ledger.setup().shownPath(m_ledger.categories().categoryOf(*kind, reason, QString()));
     return path.isEmpty() ? ShownWord(QString::fromUtf8(kUncategorisedName)) : path;
 }
 

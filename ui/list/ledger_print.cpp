@@ -120,7 +120,6 @@ void ExportLedgerListPdf(Program& p) {
 
 PdfResult ExportLedgerListPdf(Program& p, const QString& path) {
     const PdfResult result = ExportSheetPdfWithProgress(&p.window, LedgerListSheet(p), path);
-    if (result == PdfResult::Failed)
-        p.toolkit.messageBox(ShownText::fromTranslated(PdfWriteFailureText(path)), kBoxPlain, {});
+    TellPdfResult(p.toolkit, result, path);
     return result;
 }

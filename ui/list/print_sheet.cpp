@@ -1,5 +1,7 @@
 #include "ui/list/print_sheet.h"
 
+#include "platform/toolkit/toolkit.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -361,6 +363,16 @@ PdfResult ExportSheetPdfWithProgress(QWidget* parent, const PrintSheet& sheet, c
     });
     progress.reset();
     return result;
+}
+
+void TellPdfResult(WindowToolkit& toolkit, PdfResult result, const QString& path) {
+    if (result == PdfResult::Cancelled)
+        return;
+    const QString text =
+        result == PdfResult::Written
+            ? QCoreApplication::translate("PrintSheet", "已导出 PDF 到“%1”。").arg(QDir::toNativeSeparators(path))
+            : PdfWriteFailureText(path);
+    toolkit.messageBox(ShownText::fromTranslated(text), kBoxPlain, {});
 }
 
 QString PdfWriteFailureText(const QString& path) {

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class WindowToolkit;
+
 class QPrinter;
 class QWidget;
 
@@ -46,6 +48,9 @@ PdfResult WriteSheetPdf(const PrintSheet& sheet, const QString& path, const Prin
 void PreviewSheet(QWidget* parent, const PrintSheet& sheet);
 PdfResult ExportSheetPdfWithProgress(QWidget* parent, const PrintSheet& sheet, const QString& path);
 QString PdfWriteFailureText(const QString& path);
+// Tells how a PDF export ended, as 导出 does: where the file now is, or why it is not there (a
+// cancel says nothing).
+void TellPdfResult(WindowToolkit& toolkit, PdfResult result, const QString& path);
 
 // The font printouts use: one whose PDF text reads back as typed (searchable and copyable).
 QStringList PrintFontFamilies();

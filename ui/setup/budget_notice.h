@@ -7,14 +7,17 @@
 struct Program;
 
 // After a save, modify or import pushed a budget to 80% or 100% of its monthly amount, or beyond
-// it (BudgetOver: at the amount itself is not over), status-bar part 4 says so for a few seconds
-// (each category, step and month once per run),
-// then shows again what it showed. No box: the commands keep their dialogs as they are. With no
+// it (BudgetOver: at the amount itself is not over), status-bar part 4 says so, the category
+// first (each category, step and month once per run), until the user dismisses it or the ledger
+// changes again; then the part shows again what it showed. A click on the part opens the 预算
+// tab, which shows the whole notice. No box: the commands keep their dialogs as they are. With no
 // budget set nothing is ever said.
 void BudgetNoticeFollowsLedger(Program& p);
 
 // The sentence for crossings told together.
 QString BudgetNoticeText(const QList<BudgetCrossing>& crossings);
 
-// How long the notice stays, in milliseconds.
-inline constexpr int kBudgetNoticeMs = 6000;
+// The notice standing now; empty when there is none.
+QString CurrentBudgetNotice(Program& p);
+// Takes the notice away (知道了 in the 预算 tab).
+void DismissBudgetNotice(Program& p);

@@ -3,6 +3,7 @@
 #include "ledger/setup/setup.h"
 #include "ledger/book/book.h"
 #include "platform/toolkit/toolkit.h"
+#include "ui/setup/budget_notice.h"
 #include "ui/setup/category_window.h"
 #include "ui/window/window.h"
 
@@ -22,6 +23,10 @@
 namespace {
 
 const QColor kOverColour(0xc0, 0x00, 0x00);
+const QColor kWarningColour(0xd0, 0x80, 0x00);
+
+// The budgets reached this share of their amount are told in the warning colour.
+constexpr int kWarningPercent = 80;
 
 QString budgetName(const QString& path) {
     return path.isEmpty() ? QCoreApplication::translate("BudgetTab", "全部支出") : path;
@@ -42,9 +47,12 @@ QProgressBar* progressBar(const BudgetState& s) {
     bar->setFormat(QStringLiteral("%1%").arg(s.percent));
     bar->setAccessibleName(
         QCoreApplication::translate("BudgetTab", "%1 已用 %2%").arg(budgetName(s.name)).arg(s.percent));
-    if (s.over())
+    // Over (one cent past the amount, BudgetOver) is red; from 80 % up to the amount itself amber.
+    const bool over = s.over();
+    if (over || BudgetReached(s.spent, s.limit, kWarningPercent))
         bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #909090; text-align: center; color: white; }"
-                                          "QProgressBar::chunk { background-color: #c00000; }"));
+                                          "QProgressBar::chunk { background-color: %1; }")
+                               .arg((over ? kOverColour : kWarningColour).name()));
     return bar;
 }
 
@@ -62,6 +70,12 @@ QTableWidget* table(const char* name, const QStringList& headers) {
 
 BudgetTab::BudgetTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     本月标签 = named(new QLabel, "本月标签");
+    预算提醒标签 = named(new QLabel, "预算提醒标签");
+    预算提醒标签->setWordWrap(true);
+    预算提醒标签->setTextFormat(Qt::PlainText);
+    预算提醒标签->setStyleSheet(QStringLiteral("color: #a05a00; font-weight: bold;"));
+    知道了按钮 = named(new QPushButton(tr("知道了(&K)")), "知道了按钮");
+    知道了按钮->setAutoDefault(false);
     预算表 =
         table("预算表", {tr("分类"), tr("每月预算"), tr("本月已用"), tr("进度"), tr("剩余"), tr("剩余天数")});
     预算表->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
@@ -93,7 +107,11 @@ BudgetTab::BudgetTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     auto* historyLayout = new QVBoxLayout(history);
     historyLayout->addWidget(往月表);
 
+    auto* notice = new QHBoxLayout;
+    notice->addWidget(预算提醒标签, 1);
+    notice->addWidget(知道了按钮, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(notice);
     layout->addWidget(本月标签);
     layout->addWidget(预算表, 3);
     layout->addLayout(edit);
@@ -102,6 +120,8 @@ BudgetTab::BudgetTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     connect(设置预算按钮, &QPushButton::clicked, this, [this] { setBudget(); });
     connect(预算金额编辑框, &QLineEdit::returnPressed, this, [this] { setBudget(); });
     connect(删除预算按钮, &QPushButton::clicked, this, [this] { removeBudget(); });
+    connect(知道了按钮, &QPushButton::clicked, this, [this] { DismissBudgetNotice(m_p); });
+    showNotice(QString());
     connect(预算表, &QTableWidget::currentCellChanged, this, [this](int row) {
         删除预算按钮->setEnabled(row >= 0);
         if (row < 0)
@@ -112,7 +132,14 @@ BudgetTab::BudgetTab(Program& p, QWidget* parent) : QWidget(parent), m_p(p) {
     });
 }
 
+void BudgetTab::showNotice(const QString& text) {
+    预算提醒标签->setText(text);
+    预算提醒标签->setVisible(!text.isEmpty());
+    知道了按钮->setVisible(!text.isEmpty());
+}
+
 void BudgetTab::refresh() {
+    showNotice(CurrentBudgetNotice(m_p));
     fillCategoryChoices();
     fillStates();
     fillHistory();
@@ -125,9 +152,9 @@ void BudgetTab::fillCategoryChoices() {
     预算分类组合框->clear();
     预算分类组合框->addItem(budgetName(QString()), qint64(0));
     for (const Category& top : setup.childrenOf(CategoryKind::Expense, 0)) {
-        预算分类组合框->addItem(top.name, top.id);
+        预算分类组合框->addItem(ShownCategoryName(top), top.id);
         for (const Category& child : setup.childrenOf(CategoryKind::Expense, top.id))
-            预算分类组合框->addItem(setup.categoryPath(child.id), child.id);
+            预算分类组合框->addItem(setup.shownPath(child.id), child.id);
     }
     if (const int at = 预算分类组合框->findData(chosen); at >= 0)
         预算分类组合框->setCurrentIndex(at);
@@ -175,7 +202,7 @@ void BudgetTab::fillHistory() {
     SumBudgetHistory(m_p.ledger, m_p.toolkit.currentDateTime().date(), kHistoryMonths, history);
     QStringList headers{tr("月份")};
     for (const Budget& b : setup.budgets)
-        headers.append(budgetName(setup.categoryPath(b.category)));
+        headers.append(budgetName(setup.shownPath(b.category)));
     往月表->clear();
     往月表->setColumnCount(int(headers.size()));
     往月表->setHorizontalHeaderLabels(headers);
@@ -188,7 +215,7 @@ void BudgetTab::fillHistory() {
             const MoneySum limit = MoneySum::fromText(setup.budgets[b].amount);
             const MoneySum& spent = history.spent[i][b];
             QTableWidgetItem* item = cell(spent.toText() + QStringLiteral(" / ") + limit.toText(), true);
-            if (limit < spent)
+            if (BudgetOver(spent, limit))
                 item->setForeground(kOverColour);
             往月表->setItem(row, b + 1, item);
         }

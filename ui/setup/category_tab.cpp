@@ -25,6 +25,16 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kTextRole = Qt::UserRole + 1;
+constexpr int kBuiltInRole = Qt::UserRole + 2; // a built-in line, not a rule of the user
+
+bool isBuiltIn(const QTreeWidgetItem* item) {
+    return item && item->data(0, kBuiltInRole).toBool();
+}
+
+QString builtInMatchName(CategoryRule::Match match) {
+    return match == CategoryRule::Match::Exact ? QCoreApplication::translate("CategoryTab", "内置：原因等于")
+                                               : QCoreApplication::translate("CategoryTab", "内置：原因含");
+}
 
 QString matchName(CategoryRule::Match match) {
     return match == CategoryRule::Match::Exact ? QCoreApplication::translate("CategoryTab", "原因等于")
@@ -189,12 +199,18 @@ QWidget* CategoryTab::buildRulesPane() {
     规则表 = named(new QTreeWidget, "规则表");
     规则表->setHeaderLabels({tr("方式"), tr("文字"), tr("分类")});
     规则表->setRootIsDecorated(false);
+    // The way and the category are short and must show whole; the text takes what is left.
+    规则表->header()->setStretchLastSection(false);
+    规则表->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    规则表->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    规则表->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     匹配方式组合框 = named(new QComboBox, "匹配方式组合框");
     匹配方式组合框->addItems({matchName(CategoryRule::Match::Exact), matchName(CategoryRule::Match::Keyword)});
     规则文字编辑框 = named(new QLineEdit, "规则文字编辑框");
     规则文字编辑框->setPlaceholderText(tr("原因或关键字"));
     添加规则按钮 = button(tr("添加规则(&U)"), "添加规则按钮");
     删除规则按钮 = button(tr("删除规则"), "删除规则按钮");
+    内置规则按钮 = button(tr("停用内置规则"), "内置规则按钮");
 
     auto* add = new QHBoxLayout;
     add->addWidget(匹配方式组合框);
@@ -202,14 +218,19 @@ QWidget* CategoryTab::buildRulesPane() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(添加规则按钮);
     buttons->addWidget(删除规则按钮);
+    buttons->addWidget(内置规则按钮);
     auto* note = new QLabel(tr(
         "整条原因相同的规则优先，其次是最长的关键字；同样长时原因中的优先于备注中的，再其次是较早的规则。"));
     note->setWordWrap(true);
+    auto* builtInNote = new QLabel(
+        tr("你的规则都不管的原因：与某个分类同名的归入该分类，其余按内置规则（只看原因）。内置规则可逐条停用。"));
+    builtInNote->setWordWrap(true);
 
     auto* box = new QGroupBox(tr("所选分类的规则"));
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(规则表, 1);
     layout->addWidget(note);
+    layout->addWidget(builtInNote);
     layout->addLayout(add);
     layout->addLayout(buttons);
     return box;
@@ -263,6 +284,18 @@ void CategoryTab::connectControls() {
     connect(添加规则按钮, &QPushButton::clicked, this, [this] { addRule(); });
     connect(规则文字编辑框, &QLineEdit::returnPressed, this, [this] { addRule(); });
     connect(删除规则按钮, &QPushButton::clicked, this, [this] { dropRule(); });
+    connect(内置规则按钮, &QPushButton::clicked, this, [this] {
+        if (const QTreeWidgetItem* item = 规则表->currentItem(); isBuiltIn(item))
+            switchBuiltInRule(item->data(0, kTextRole).toString(), item->checkState(0) != Qt::Checked);
+    });
+    // The tick of a built-in line switches it; the table is filled again only after the click.
+    connect(规则表, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 0 || !isBuiltIn(item))
+            return;
+        const QString text = item->data(0, kTextRole).toString();
+        const bool on = item->checkState(0) == Qt::Checked;
+        QMetaObject::invokeMethod(this, [this, text, on] { switchBuiltInRule(text, on); }, Qt::QueuedConnection);
+    });
     connect(归入按钮, &QPushButton::clicked, this, [this] { assignSelectedReasons(); });
     connect(更多原因按钮, &QPushButton::clicked, this, [this] { showMoreReasons(); });
     分类树->reasonsDropped = [this](qint64 category, const QStringList& reasons) { assignReasons(category, reasons); };
@@ -302,7 +335,7 @@ void CategoryTab::fillTree() {
         ++ruleCounts[r.category];
     const auto item = [&](const Category& c) {
         const int rules = ruleCounts.value(c.id);
-        auto* it = new QTreeWidgetItem({c.name, rules ? QString::number(rules) : QString()});
+        auto* it = new QTreeWidgetItem({ShownCategoryName(c), rules ? QString::number(rules) : QString()});
         it->setData(0, kIdRole, c.id);
         it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         return it;
@@ -324,18 +357,45 @@ void CategoryTab::fillRules() {
     const LedgerSetup& setup = m_p.ledger.setup();
     const qint64 chosen = currentCategory();
     const qint64 currentRule = itemId(规则表->currentItem());
+    const QString currentText = 规则表->currentItem() ? 规则表->currentItem()->data(0, kTextRole).toString() : QString();
+    const bool currentBuiltIn = isBuiltIn(规则表->currentItem());
     const QSignalBlocker quiet(规则表);
     规则表->clear();
     for (const CategoryRule& r : setup.rules) {
         if (r.kind != kind() || (chosen != 0 && r.category != chosen))
             continue;
-        auto* it = new QTreeWidgetItem({matchName(r.match), r.text, setup.categoryPath(r.category)});
+        auto* it = new QTreeWidgetItem({matchName(r.match), r.text, setup.shownPath(r.category)});
         it->setData(0, kIdRole, r.id);
         规则表->addTopLevelItem(it);
-        if (r.id == currentRule)
+        if (!currentBuiltIn && r.id == currentRule)
             规则表->setCurrentItem(it);
     }
-    规则表->resizeColumnToContents(0);
+    // The built-in lines after the user's, as they rank; one switched off stays listed, unticked.
+    for (const BuiltInRule& b : BuiltInRules(setup)) {
+        const CategoryRule& r = b.rule;
+        if (r.kind != kind() || (chosen != 0 && r.category != chosen))
+            continue;
+        auto* it = new QTreeWidgetItem({builtInMatchName(r.match), r.text, setup.shownPath(r.category)});
+        it->setData(0, kBuiltInRole, true);
+        it->setData(0, kTextRole, r.text);
+        it->setFlags((it->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+        it->setCheckState(0, b.on ? Qt::Checked : Qt::Unchecked);
+        it->setToolTip(0, tr("内置规则，排在你自己的规则之后；取消勾选即停用。"));
+        if (!b.on)
+            for (int c = 0; c < 3; ++c)
+                it->setForeground(c, QColor(Qt::gray));
+        规则表->addTopLevelItem(it);
+        if (currentBuiltIn && r.text == currentText)
+            规则表->setCurrentItem(it);
+    }
+}
+
+bool CategoryTab::isBuiltInRuleOn(const QString& text) const {
+    return !m_p.ledger.setup().defaultRuleOff(kind(), text);
+}
+
+void CategoryTab::switchBuiltInRule(const QString& text, bool on) {
+    apply(SwitchBuiltInRule(m_p.ledger.setup(), kind(), text, on, LedgerSetupIds(m_p)));
 }
 
 void CategoryTab::fillReasons() {
@@ -427,11 +487,11 @@ void CategoryTab::fillCategoryChoices(QComboBox* box, const QString& first, bool
     if (!first.isEmpty())
         box->addItem(first, qint64(0));
     for (const Category& top : setup.childrenOf(kind(), 0)) {
-        box->addItem(top.name, top.id);
+        box->addItem(ShownCategoryName(top), top.id);
         if (topOnly)
             continue;
         for (const Category& child : setup.childrenOf(kind(), top.id))
-            box->addItem(setup.categoryPath(child.id), child.id);
+            box->addItem(setup.shownPath(child.id), child.id);
     }
     if (const int at = box->findData(chosen); at >= 0)
         box->setCurrentIndex(at);
@@ -444,7 +504,10 @@ void CategoryTab::updateButtons() {
     删除分类按钮->setEnabled(chosen);
     移动按钮->setEnabled(chosen);
     合并按钮->setEnabled(chosen);
-    删除规则按钮->setEnabled(规则表->currentItem() != nullptr);
+    const QTreeWidgetItem* rule = 规则表->currentItem();
+    删除规则按钮->setEnabled(rule && !isBuiltIn(rule));
+    内置规则按钮->setEnabled(isBuiltIn(rule));
+    内置规则按钮->setText(isBuiltIn(rule) && rule->checkState(0) != Qt::Checked ? tr("启用内置规则") : tr("停用内置规则"));
     归入按钮->setEnabled(!未分类原因表->selectedItems().isEmpty() && 归入分类组合框->count() > 0);
     添加规则按钮->setEnabled(chosen);
 }
@@ -478,7 +541,7 @@ void CategoryTab::addSubcategory() {
     const qint64 top = m_p.ledger.setup().topOf(currentCategory());
     if (top == 0)
         return;
-    const QString prompt = tr("在“%1”下添加小类，名称：").arg(m_p.ledger.setup().categoryPath(top));
+    const QString prompt = tr("在“%1”下添加小类，名称：").arg(m_p.ledger.setup().shownPath(top));
     const std::optional<QString> name = askName(m_p, prompt);
     if (!name)
         return;
@@ -491,7 +554,7 @@ void CategoryTab::renameCategory() {
     const qint64 id = currentCategory();
     if (id == 0)
         return;
-    const QString prompt = tr("“%1”的新名称：").arg(m_p.ledger.setup().categoryPath(id));
+    const QString prompt = tr("“%1”的新名称：").arg(m_p.ledger.setup().shownPath(id));
     if (const std::optional<QString> name = askName(m_p, prompt))
         apply(RenameCategory(m_p.ledger.setup(), id, *name));
 }
@@ -504,7 +567,7 @@ void CategoryTab::deleteCategory() {
         return;
     const CategoryEdit edit = DeleteCategory(setup, id);
     const int falling = ReasonsFallingToUncategorised(m_p.ledger, edit.change);
-    QString question = tr("确定删除分类“%1”吗？").arg(setup.categoryPath(id));
+    QString question = tr("确定删除分类“%1”吗？").arg(setup.shownPath(id));
     if (const qsizetype children = edit.change.dropCategories.size() - 1; children > 0)
         question += tr("它的 %n 个小类也一并删除。", nullptr, int(children));
     question += tr("%1 条规则和 %2 个预算随之删除，%3 个原因将变为未分类。记录本身不会改变。")
@@ -535,7 +598,7 @@ void CategoryTab::mergeCategory() {
     }
     const LedgerSetup& setup = m_p.ledger.setup();
     const QString question = tr("把“%1”合并到“%2”吗？它的规则（和它的小类）归到“%2”，“%1”随后删除。")
-                                 .arg(setup.categoryPath(id), setup.categoryPath(into));
+                                 .arg(setup.shownPath(id), setup.shownPath(into));
     if (m_p.toolkit.messageBox(ShownText::fromTranslated(question), kBoxOkCancelQuestion, UiShown(kConfirmTitle)) != kButtonOk)
         return;
     if (apply(MergeCategory(setup, id, into)))
@@ -552,7 +615,7 @@ void CategoryTab::addRule() {
 }
 
 void CategoryTab::dropRule() {
-    if (const QTreeWidgetItem* item = 规则表->currentItem())
+    if (const QTreeWidgetItem* item = 规则表->currentItem(); item && !isBuiltIn(item))
         apply(DropRule(m_p.ledger.setup(), itemId(item)));
 }
 

@@ -74,6 +74,7 @@ public:
     QLineEdit* 规则文字编辑框 = nullptr;
     QPushButton* 添加规则按钮 = nullptr;
     QPushButton* 删除规则按钮 = nullptr;
+    QPushButton* 内置规则按钮 = nullptr; // switches the chosen built-in line off or on
 
     ReasonList* 未分类原因表 = nullptr;
     QLabel* 原因说明 = nullptr;          // still counting, or how many of how many are listed
@@ -90,6 +91,9 @@ public:
     void mergeCategory();
     void addRule();
     void dropRule();
+    // A built-in line of the shown kind, by its text.
+    void switchBuiltInRule(const QString& text, bool on);
+    bool isBuiltInRuleOn(const QString& text) const;
     void assignSelectedReasons();
     void assignReasons(qint64 category, const QStringList& reasons);
     void showMoreReasons();

@@ -159,8 +159,8 @@ bool idInUse(const LedgerSetup& setup, SetupPart part, qint64 id) {
         return std::any_of(rows.begin(), rows.end(), [id](const auto& row) { return row.id == id; });
     };
     switch (part) {
-    case SetupRules:
-        return has(setup.rules);
+    case SetupRules: // the switched-off built-in lines are rows of the rules' table too
+        return has(setup.rules) || has(setup.defaultRulesOff);
     case SetupBudgets:
         return has(setup.budgets);
     case SetupTemplates:

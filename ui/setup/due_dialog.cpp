@@ -16,9 +16,11 @@
 
 namespace {
 
-enum Column { TemplateColumn, DateColumn, CategoryColumn, AmountColumn, ColumnCount };
+enum Column { TemplateColumn, DateColumn, CategoryColumn, AmountColumn, NoteColumn, ColumnCount };
 
-QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date) {
+constexpr int kLikelyRole = Qt::UserRole;
+
+QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date, bool likely) {
     auto* item = new QTreeWidgetItem;
     item->setText(TemplateColumn,
                   QCoreApplication::translate("DueDialog", "%1（%2）").arg(t.entry.reason, t.entry.remark));
@@ -27,13 +29,22 @@ QTreeWidgetItem* occurrenceItem(const RecurringTemplate& t, QDate date) {
     item->setText(AmountColumn, t.entry.amount);
     item->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-    item->setCheckState(TemplateColumn, Qt::Checked);
+    // Booked already, by the look of it (by hand, or by an import): not booked twice unless asked.
+    item->setCheckState(TemplateColumn, likely ? Qt::Unchecked : Qt::Checked);
+    item->setData(TemplateColumn, kLikelyRole, likely);
+    if (likely) {
+        item->setText(NoteColumn, QCoreApplication::translate("DueDialog", "可能重复"));
+        item->setToolTip(NoteColumn, QCoreApplication::translate(
+                                         "DueDialog", "账本里已有收支类别和金额相同、日期相差不超过 3 天的记录"));
+        item->setForeground(NoteColumn, QColor(0xa0, 0x5a, 0x00));
+    }
     return item;
 }
 
 } // namespace
 
-DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent, bool more)
+DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent, bool more,
+                     const QList<bool>& likely)
     : QDialog(parent) {
     setObjectName(QStringLiteral("到期定期记账对话框"));
     setWindowTitle(tr("到期的定期记账"));
@@ -46,10 +57,11 @@ DueDialog::DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, 
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({tr("定期记账"), tr("日期"), tr("收支类别"), tr("金额")});
-    for (const DueOccurrence& o : due) {
+    m_list->setHeaderLabels({tr("定期记账"), tr("日期"), tr("收支类别"), tr("金额"), tr("提示")});
+    for (qsizetype i = 0; i < due.size(); ++i) {
+        const DueOccurrence& o = due[i];
         if (const RecurringTemplate* t = setup.recurringTemplate(o.templateId)) {
-            m_list->addTopLevelItem(occurrenceItem(*t, o.date));
+            m_list->addTopLevelItem(occurrenceItem(*t, o.date, likely.value(i, false)));
             m_shown << o;
         }
     }
@@ -98,6 +110,11 @@ bool DueDialog::isTicked(int row) const {
     return item && item->checkState(TemplateColumn) == Qt::Checked;
 }
 
+bool DueDialog::isLikelyDuplicate(int row) const {
+    const QTreeWidgetItem* item = m_list->topLevelItem(row);
+    return item && item->data(TemplateColumn, kLikelyRole).toBool();
+}
+
 void DueDialog::setTicked(int row, bool ticked) {
     if (QTreeWidgetItem* item = m_list->topLevelItem(row))
         item->setCheckState(TemplateColumn, ticked ? Qt::Checked : Qt::Unchecked);
@@ -131,7 +148,7 @@ void OfferDueOccurrences(Program& p) {
     const QList<DueOccurrence> due = DueOccurrencesOf(p.ledger.setup(), p.toolkit.currentDateTime().date(), &more);
     if (due.isEmpty())
         return;
-    DueDialog dialog(p.ledger.setup(), due, &p.window, more);
+    DueDialog dialog(p.ledger.setup(), due, &p.window, more, LikelyBookedAlready(p.ledger, p.ledger.setup(), due));
     const bool book = dialog.exec() == QDialog::Accepted;
     if (book)
         settle(p, dialog.shown(), dialog.ticked());

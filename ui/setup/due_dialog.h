@@ -9,13 +9,17 @@ class QPushButton;
 class QTreeWidget;
 struct Program;
 
-// The occurrences of recurring templates that fell due, each with a tick box, ticked at first.
+// The occurrences of recurring templates that fell due, each with a tick box, ticked at first;
+// one the ledger seems to hold already (LikelyBookedAlready) is marked 可能重复 and left unticked.
 // 记入 accepts (the ticked ones are booked, the others skipped for good); 稍后 or closing rejects.
 class DueDialog final : public QDialog {
     Q_OBJECT
 public:
     // `more`: further occurrences are due beyond those listed, offered the next time.
-    DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent, bool more = false);
+    // `likely`: per occurrence, whether it is a likely duplicate (none when empty).
+    DueDialog(const LedgerSetup& setup, const QList<DueOccurrence>& due, QWidget* parent, bool more = false,
+              const QList<bool>& likely = {});
+    bool isLikelyDuplicate(int row) const;
 
     int rowCount() const;
     bool isTicked(int row) const;

@@ -50,8 +50,9 @@ QPushButton* button(const QString& text, const char* name) {
     return b;
 }
 
-std::optional<RecurringTemplate> editInForm(QWidget* parent, const RecurringTemplate& start, const QString& title) {
-    TemplateEditor editor(start, title, parent);
+std::optional<RecurringTemplate> editInForm(QWidget* parent, WindowToolkit& toolkit, const RecurringTemplate& start,
+                                            const QString& title) {
+    TemplateEditor editor(start, title, parent, &toolkit);
     if (editor.exec() != QDialog::Accepted)
         return std::nullopt;
     return editor.recurringTemplate();
@@ -72,7 +73,7 @@ RecurringWindow::RecurringWindow(Program& p, QWidget* parent) : QWidget(parent, 
     setObjectName(QStringLiteral("定期记账窗口"));
     setWindowTitle(tr("定期记账"));
     setAttribute(Qt::WA_DeleteOnClose);
-    edit = [this](const RecurringTemplate& start, const QString& title) { return editInForm(this, start, title); };
+    edit = [this](const RecurringTemplate& start, const QString& title) { return editInForm(this, m_p.toolkit, start, title); };
 
     auto* layout = new QVBoxLayout(this);
     m_unavailable = named(

@@ -2,6 +2,7 @@
 
 #include "ledger/book/book.h"
 #include "ledger/setup/setup.h"
+#include "platform/toolkit/toolkit.h"
 #include "ui/window/window.h"
 
 #include <QComboBox>
@@ -43,8 +44,9 @@ QString storedCategory(int index) {
 
 } // namespace
 
-TemplateEditor::TemplateEditor(const RecurringTemplate& start, const QString& title, QWidget* parent)
-    : QDialog(parent), m_start(start) {
+TemplateEditor::TemplateEditor(const RecurringTemplate& start, const QString& title, QWidget* parent,
+                               WindowToolkit* toolkit)
+    : QDialog(parent), m_start(start), m_toolkit(toolkit) {
     setObjectName(QStringLiteral("定期记账编辑框"));
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
@@ -61,10 +63,26 @@ TemplateEditor::TemplateEditor(const RecurringTemplate& start, const QString& ti
     save->setDefault(true);
     buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("取消按钮"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TemplateEditor::trySave);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // 取消 says what it does; only Esc and the window's close ask.
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { QDialog::reject(); });
     layout->addWidget(buttons);
     setMinimumWidth(380); // room for a reason and a remark of a few words
     load(start);
+    // What the form makes of the template it was given (its boxes round some values), so an
+    // untouched form is not taken for an edited one.
+    m_shown = recurringTemplate();
+}
+
+bool TemplateEditor::isEdited() const {
+    return recurringTemplate() != m_shown;
+}
+
+void TemplateEditor::reject() {
+    if (m_toolkit && isEdited() &&
+        m_toolkit->messageBox(ShownText::fromTranslated(tr("放弃对这条定期记账的修改吗？")), kBoxOkCancelQuestion,
+                              UiShown(kConfirmTitle)) != kButtonOk)
+        return;
+    QDialog::reject();
 }
 
 void TemplateEditor::buildTexts(QFormLayout* form) {

@@ -11,18 +11,24 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QWidget;
+class WindowToolkit;
 
 // The form for one recurring template: the entry's four texts and its schedule. 保存 accepts
 // only a complete template; until then a note in the form says what is missing and the focus
-// goes there.
+// goes there. Esc or closing the window with something changed asks first (through the toolkit,
+// when given); 取消 discards as it says.
 class TemplateEditor final : public QDialog {
     Q_OBJECT
 public:
-    TemplateEditor(const RecurringTemplate& start, const QString& title, QWidget* parent);
+    TemplateEditor(const RecurringTemplate& start, const QString& title, QWidget* parent,
+                   WindowToolkit* toolkit = nullptr);
     // The template as the form holds it (id, settled date and pause as they came in).
     RecurringTemplate recurringTemplate() const;
     // Checks the form, says what is missing; accepts when complete.
     void trySave();
+    // True when the form differs from what it showed at first.
+    bool isEdited() const;
+    void reject() override;
 
 private:
     void buildTexts(QFormLayout* form);
@@ -32,6 +38,8 @@ private:
     void pointOut(QWidget* field, const QString& note);
 
     RecurringTemplate m_start;
+    RecurringTemplate m_shown; // the form as it was filled, before any edit
+    WindowToolkit* m_toolkit = nullptr;
     QFormLayout* m_form = nullptr;
     QComboBox* m_category = nullptr;
     QLineEdit* m_reason = nullptr;

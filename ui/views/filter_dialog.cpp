@@ -159,10 +159,10 @@ void FilterDialog::fillCategories() {
     for (const CategoryKind kind : {CategoryKind::Expense, CategoryKind::Income}) {
         const QString prefixed = kind == CategoryKind::Income ? tr("收入：%1") : tr("支出：%1");
         for (const Category& top : setup.childrenOf(kind, 0)) {
-            分类组合框->addItem(prefixed.arg(top.name), top.id);
+            分类组合框->addItem(prefixed.arg(ShownCategoryName(top)), top.id);
             // A 大类 takes its 小类 along; each 小类 is a choice of its own too.
             for (const Category& sub : setup.childrenOf(kind, top.id))
-                分类组合框->addItem(prefixed.arg(top.name + u'/' + sub.name), sub.id);
+                分类组合框->addItem(prefixed.arg(setup.shownPath(sub.id)), sub.id);
         }
     }
     分类组合框->setCurrentIndex(std::max(0, 分类组合框->findData(chosen)));

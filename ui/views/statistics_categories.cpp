@@ -38,7 +38,7 @@ QString shareText(const MoneySum& amount, const MoneySum& whole) {
 
 // "餐饮" or "餐饮/三餐" or 未分类, for titles.
 QString categoryName(const LedgerSetup& setup, qint64 category) {
-    return category == 0 ? ShownWord(u8("未分类")) : setup.categoryPath(category);
+    return category == 0 ? ShownWord(u8("未分类")) : setup.shownPath(category);
 }
 
 // What identifies a row across refills: its level, its category and its label.

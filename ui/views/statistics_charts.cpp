@@ -49,18 +49,27 @@ QChart* newChart(const QFont& font, const QString& title) {
 
 // Periods along the bottom, amounts up the left, both holding every series given.
 void addAxes(QChart* chart, const QFont& font, const QStringList& labels, const QList<double>& values,
-             std::initializer_list<QAbstractSeries*> series) {
+             std::initializer_list<QAbstractSeries*> series, int room = 0) {
     auto* x = new QBarCategoryAxis;
     x->append(labels);
     x->setLabelsFont(font);
-    if (labels.size() > 8)
-        x->setLabelsAngle(-60); // whole labels rather than cut ones
+    // Whole labels rather than cut ones: turned once they would not stand side by side (the plot
+    // takes about four fifths of the chart's width; each label wants a little room around it).
+    const QFontMetrics metrics(font);
+    int wanted = 0;
+    for (const QString& label : labels)
+        wanted = std::max(wanted, metrics.horizontalAdvance(label) + 12);
+    const bool crowded = room > 0 ? qsizetype(wanted) * labels.size() > room * 4 / 5 : labels.size() > 8;
+    if (crowded)
+        x->setLabelsAngle(-90);
     auto* y = new QValueAxis;
     y->setLabelsFont(font);
     fitAxis(y, values);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : series) {
+        if (!s)
+            continue;
         s->attachAxis(x);
         s->attachAxis(y);
     }
@@ -68,7 +77,8 @@ void addAxes(QChart* chart, const QFont& font, const QStringList& labels, const 
 
 } // namespace
 
-QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::pair<QString, StatTotals>>& periods) {
+QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::pair<QString, StatTotals>>& periods,
+                     const QList<MoneySum>& running, int room) {
     QChart* chart = newChart(font, title);
     auto* income = new QBarSet(LedgerText(kIncome));
     auto* expense = new QBarSet(LedgerText(kExpense));
@@ -91,12 +101,25 @@ QChart* PeriodsChart(const QFont& font, const QString& title, const QList<std::p
         balance->append(double(i), rest);
         values << in << out << rest;
     }
+    QLineSeries* summed = nullptr;
+    if (!running.isEmpty()) {
+        summed = new QLineSeries;
+        summed->setName(QCoreApplication::translate("StatisticsCharts", "累计结余"));
+        summed->setColor(QColor(0xe0, 0x9a, 0x1b));
+        summed->setPointsVisible(true);
+        for (qsizetype i = 0; i < running.size(); ++i) {
+            summed->append(double(i), running[i].toDouble());
+            values << running[i].toDouble();
+        }
+    }
     auto* bars = new QBarSeries;
     bars->append(income);
     bars->append(expense);
     chart->addSeries(bars);
     chart->addSeries(balance);
-    addAxes(chart, font, labels, values, {bars, balance});
+    if (summed)
+        chart->addSeries(summed);
+    addAxes(chart, font, labels, values, {bars, balance, summed}, room);
     return chart;
 }
 

@@ -125,6 +125,5 @@ void ExportStatisticsPdf(StatisticsWindow& w) {
     if (chosen.isEmpty())
         return;
     const QString path = PdfFileName(chosen);
-    if (ExportSheetPdfWithProgress(&w, StatisticsSheet(w), path) == PdfResult::Failed)
-        w.program().toolkit.messageBox(ShownText::fromTranslated(PdfWriteFailureText(path)), kBoxPlain, {});
+    TellPdfResult(w.program().toolkit, ExportSheetPdfWithProgress(&w, StatisticsSheet(w), path), path);
 }

@@ -44,6 +44,11 @@ const char* const kChartNames[3] = {QT_TRANSLATE_NOOP("StatisticsWindow", "按�
                                     QT_TRANSLATE_NOOP("StatisticsWindow", "按年统计图"),
                                     QT_TRANSLATE_NOOP("StatisticsWindow", "按原因统计图")};
 
+// The key (year * 100 + month) of the month after.
+int nextMonthKey(int key) {
+    return key % 100 >= 12 ? (key / 100 + 1) * 100 + 1 : key + 1;
+}
+
 QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -349,7 +354,7 @@ void StatisticsWindow::recompute() {
         m_summing.cancel();
         // One pass over the entries; every table and chart is read from its sums.
         SumStatistics(m_p.ledger, wanted, m_stats, m_byCategory);
-        m_rulesOfSums = m_p.ledger.setup().rules;
+        m_rulesOfSums = m_p.ledger.categories().rules();
         showSums();
         return;
     }
@@ -367,7 +372,7 @@ void StatisticsWindow::sumsReady(Sums&& sums, bool current) {
     m_stats = std::move(sums.periods);
     m_byCategory = std::move(sums.categories);
     // A current pass read the ledger as it stands, so by the rules it has now.
-    m_rulesOfSums = m_p.ledger.setup().rules;
+    m_rulesOfSums = m_p.ledger.categories().rules();
     showSums();
 }
 
@@ -376,7 +381,7 @@ void StatisticsWindow::follow(const LedgerChange& change) {
     if (m_summing.isRunning())
         return;
     if (change.kind == LedgerChange::Kind::SetupChanged) {
-        if ((change.setupParts & SetupRules) && !followRules()) {
+        if ((change.setupParts & (SetupRules | SetupCategories)) && !followRules()) {
             recompute();
             return;
         }
@@ -403,7 +408,7 @@ bool StatisticsWindow::followRules() {
         return false;
     if (!FollowRuleChange(m_byCategory, m_p.ledger, m_rulesOfSums, selection()))
         return false;
-    m_rulesOfSums = m_p.ledger.setup().rules;
+    m_rulesOfSums = m_p.ledger.categories().rules();
     return true;
 }
 
@@ -439,11 +444,22 @@ void StatisticsWindow::fillPeriods(View view) {
     QList<std::pair<QString, StatTotals>> chronological;
     const QDate today = m_p.toolkit.currentDateTime().date();
     const int thisMonth = today.year() * 100 + today.month(); // unfinished: the chart says so
-    for (auto it = buckets.crbegin(); it != buckets.crend(); ++it) {
+    for (auto it = buckets.crbegin(); it != buckets.crend(); ++it)
+        setRow(table, row++, totalsRow(months ? MonthLabel(it->first) : QString::number(it->first), it->second), false);
+    // Along the chart every month from the first to the last, one without entries as zero, and
+    // for months the balance summed up to each.
+    QList<MoneySum> running;
+    MoneySum summed;
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+        if (months && it != buckets.cbegin())
+            for (int key = nextMonthKey(std::prev(it)->first); key < it->first; key = nextMonthKey(key)) {
+                chronological.append({MonthLabel(key), StatTotals()});
+                running.append(summed);
+            }
         const QString label = months ? MonthLabel(it->first) : QString::number(it->first);
-        setRow(table, row++, totalsRow(label, it->second), false);
-        chronological.prepend(
-            {months && it->first == thisMonth ? tr("%1（本月至今）").arg(label) : label, it->second});
+        chronological.append({months && it->first == thisMonth ? tr("%1（本月至今）").arg(label) : label, it->second});
+        summed += it->second.balance();
+        running.append(summed);
     }
     if (unreadable.count > 0)
         setRow(table, row++, totalsRow(LedgerText(kUnreadableDateLabel), unreadable), false);
@@ -453,10 +469,12 @@ void StatisticsWindow::fillPeriods(View view) {
     QString title = months ? tr("每月收入与支出") : tr("每年收入与支出");
     if (chronological.size() > kMaxChartBars) {
         chronological = chronological.mid(chronological.size() - kMaxChartBars);
+        running = running.mid(running.size() - kMaxChartBars);
         title = (months ? tr("每月收入与支出（最近 %1 个月）") : tr("每年收入与支出（最近 %1 年）"))
                     .arg(kMaxChartBars);
     }
-    ReplaceChart(m_charts[view], PeriodsChart(font(), title, chronological));
+    ReplaceChart(m_charts[view],
+                 PeriodsChart(font(), title, chronological, months ? running : QList<MoneySum>(), m_charts[view]->width()));
 }
 
 void StatisticsWindow::fillReasons() {
