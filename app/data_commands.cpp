@@ -224,6 +224,8 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     importOptions.choices.neutral = options.withNeutral;
     if (opened == Opened::Yes && ledger.setupAvailable())
         importOptions.setup = ledger.setup();
+    if (opened == Opened::Yes)
+        importOptions.existingSources = ledger.entrySources();
     const ImportPlan plan = PlanImport(source, importOptions, existing);
 
     const QString leftOut = leftOutText(plan);
@@ -247,7 +249,7 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
     if (!plan.accepted.isEmpty()) {
         // The rules the bill's own categories bring go in with the entries, or neither does.
         const SetupChange rules = BillRulesChange(ledger, plan);
-        if (const LedgerStatus status = ledger.append(plan.accepted, rules); status != LedgerStatus::Ok) {
+        if (const LedgerStatus status = ledger.import(plan.accepted, rules, plan.acceptedSources); status != LedgerStatus::Ok) {
             say(EngineFailureMessage(status, ledgerPath));
             return kFailed;
         }

@@ -551,6 +551,7 @@ ImportPlan PlanImport(const ImportSource& source, const ImportOptions& options,
     plan.rows.resize(kept);
     rows = QList<ImportRow>(); // what the rows said is in plan.rows now; the memory goes back
 
+    plan.existingSources = options.existingSources;
     const SourceCheck sources{options.existingSources};
     std::vector<bool> used = markExactDuplicates(plan.rows, existing, sources);
     // A plain table keeps the generic rules: only rows equal in every text are duplicates.

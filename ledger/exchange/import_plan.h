@@ -95,6 +95,7 @@ struct ImportPlan {
     QList<LedgerEntry> accepted; // in file order, as they will be stored
     QList<int> acceptedLines;
     QStringList acceptedSources; // parallel to accepted: where each came from
+    QStringList existingSources; // as the options gave them, for planning the file again
     QList<SkippedRow> skipped; // in file order
     MoneySum income;           // what accepted adds to the totals
     MoneySum expense;

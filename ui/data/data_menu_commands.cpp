@@ -103,6 +103,7 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
     ImportOptions options = DefaultImportOptions(source);
     if (p.ledger.setupAvailable())
         options.setup = p.ledger.setup();
+    options.existingSources = p.ledger.entrySources();
     ImportPlan plan = PlanImport(source, options, existing);
     if (!dialogs.confirmImport(&p.window, source, existing, plan))
         return;
@@ -123,7 +124,7 @@ void ImportBills(Program& p, DataDialogs& dialogs) {
         return;
     // All of them or none, with the rules the bill's own categories bring, in one transaction,
     // after a copy of the ledger just before it; the ledger tells its listeners either way.
-    const LedgerStatus status = p.ledger.import(plan.accepted, BillRulesChange(p.ledger, plan));
+    const LedgerStatus status = p.ledger.import(plan.accepted, BillRulesChange(p.ledger, plan), plan.acceptedSources);
     RefillLedgerList(p);
     if (status != LedgerStatus::Ok) {
         TellChangeFailure(p, status);

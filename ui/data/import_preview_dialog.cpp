@@ -129,6 +129,7 @@ ImportPreviewDialog::ImportPreviewDialog(const ImportSource& source, const QList
     m_options.plainTable = m_plan.kind == ImportKind::Plain;
     m_options.choices = m_plan.choices;
     m_options.setup = m_plan.setup;
+    m_options.existingSources = m_plan.existingSources;
     setObjectName(QStringLiteral("导入预览对话框"));
     setWindowTitle(tr("导入预览"));
     auto* layout = new QVBoxLayout(this);
