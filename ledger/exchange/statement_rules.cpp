@@ -48,6 +48,7 @@ const QStringList kBalanceNames = {"余额",       "联机余额", "本次余额
                                    "交易后余额", "balance",  "runningbalance"};
 const QStringList kCounterpartyNames = {"对方户名", "对手信息", "交易对方", "商户名称",    "对方账户名",
                                         "对方名称", "payee",    "merchant", "merchantname"};
+const QStringList kPlaceNames = {"交易场所", "交易地点"};
 const QStringList kSummaryNames = {"交易摘要", "摘要",     "交易类型",    "交易说明",
                                    "交易名称", "交易描述", "description", "details"};
 // Amount names only banks use; a plain 金额 is every table's.
