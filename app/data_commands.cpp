@@ -176,13 +176,16 @@ void printPlan(const ImportSource& source, const ImportPlan& plan) {
 // What the import leaves out besides the skipped rows it lists: rows in another currency, and a
 // plain table's rows it cannot read. Empty when there are none.
 QString leftOutText(const ImportPlan& plan) {
-    QString text = ForeignRowsNote(plan);
-    if (!plan.misreadLines.isEmpty())
-        text += QCoreApplication::translate("DataCommands",
-                                            "有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。", nullptr,
-                                            int(plan.misreadLines.size()))
-                    .arg(linesText(plan.misreadLines));
-    return text;
+    const QString misread =
+        plan.misreadLines.isEmpty()
+            ? QString()
+            : QCoreApplication::translate("DataCommands", "有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。",
+                                          nullptr, int(plan.misreadLines.size()))
+                  .arg(linesText(plan.misreadLines));
+    // Two sentences: Chinese writes them together, English with a blank between.
+    return QCoreApplication::translate("DataCommands", "%1%2", "two sentences")
+        .arg(ForeignRowsNote(plan), misread)
+        .trimmed();
 }
 
 // --statement: a bank statement read as the card the user names. Only a statement can be read so.

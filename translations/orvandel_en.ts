@@ -789,13 +789,6 @@ Ledger used by this run: %2
         <translation>, </translation>
     </message>
     <message numerus="yes">
-        <source>另有 %n 条外币记录未导入。</source>
-        <translation>
-            <numerusform>%n row in another currency was not imported.</numerusform>
-            <numerusform>%n rows in another currency were not imported.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>有 %n 行读不出金额或收支（第 %1 行），这些行不会导入。</source>
         <translation>
             <numerusform>%n row has an amount or type that cannot be read (line %1); it is not imported.</numerusform>
@@ -808,6 +801,11 @@ Ledger used by this run: %2
             <numerusform>Not imported: %n row has an amount or type that cannot be read; please check the file&apos;s columns. To import only the %1 rows that can be read, add --yes (the ledger is unchanged).</numerusform>
             <numerusform>Not imported: %n rows have an amount or type that cannot be read; please check the file&apos;s columns. To import only the %1 rows that can be read, add --yes (the ledger is unchanged).</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <comment>two sentences</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -1464,6 +1462,13 @@ Ledger used by this run: %2
         <source>外币，未导入</source>
         <translation>Foreign currency, not imported</translation>
     </message>
+    <message numerus="yes">
+        <source>另有 %n 条外币记录未导入。</source>
+        <translation>
+            <numerusform>%n row in another currency was not imported.</numerusform>
+            <numerusform>%n rows in another currency were not imported.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ImportPreviewDialog</name>
@@ -1615,18 +1620,16 @@ Read now: %2</translation>
         </translation>
     </message>
     <message numerus="yes">
-        <source>另有 %n 条外币记录未导入。</source>
-        <translation>
-            <numerusform>%n row in another currency was not imported.</numerusform>
-            <numerusform>%n rows in another currency were not imported.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>有 %n 行读不出金额或收支（第 %1 行，红色），这些行不会导入；导入其余各行前会再问一次。</source>
         <translation>
             <numerusform>%n row has an amount or type that cannot be read (line %1, in red); it will not be imported, and you will be asked again before the other rows are.</numerusform>
             <numerusform>%n rows have an amount or type that cannot be read (lines %1, in red); they will not be imported, and you will be asked again before the other rows are.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <comment>two sentences</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>

@@ -319,9 +319,12 @@ void ImportPreviewDialog::showTotals() {
     }
     m_preview->resizeColumnsToContents();
 
-    m_totals->setText(tr("这次导入将使收入增加 %1 元，支出增加 %2 元。")
-                          .arg(m_plan.income.toText(), m_plan.expense.toText()) +
-                      ForeignRowsNote(m_plan));
+    // Two sentences: Chinese writes them together, English with a blank between.
+    m_totals->setText(tr("%1%2", "two sentences")
+                          .arg(tr("这次导入将使收入增加 %1 元，支出增加 %2 元。")
+                                   .arg(m_plan.income.toText(), m_plan.expense.toText()),
+                               ForeignRowsNote(m_plan))
+                          .trimmed());
     bool differs = false;
     const QString check = billCheckText(m_plan, differs);
     m_billCheck->setText(check);
