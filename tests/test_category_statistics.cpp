@@ -184,9 +184,13 @@ void CategoryStatisticsTest::renamesAndMovesNeedNoNewSums() {
     change.dropCategories = {f.id("expense.food.snacks")};
     LedgerChange told;
     const int id = f.ledger().changes().subscribe([&](const LedgerChange& c) { told = c; });
+    const QList<CategoryRule> rulesBefore = f.ledger().categories().rules();
     QCOMPARE(f.ledger().changeSetup(change), LedgerStatus::Ok);
     f.ledger().changes().unsubscribe(id);
-    QVERIFY(FollowCategoryChange(byCategory, told, StatSelection(), f.ledger().categories()));
+    // Names decide too (a reason named as a category, the built-in lines of a default one), so a
+    // change of the tree is followed as a rule change: only the entries those texts reach move.
+    QVERIFY(!FollowCategoryChange(byCategory, told, StatSelection(), f.ledger().categories()));
+    QVERIFY(FollowRuleChange(byCategory, f.ledger(), rulesBefore, StatSelection()));
     LedgerStatistics sums;
     QVERIFY(FollowChange(sums, told, StatSelection())); // no entry changed
     const QStringList rows = tree(f.ledger(), byCategory, CategoryKind::Expense);
@@ -222,12 +226,12 @@ void CategoryStatisticsTest::ruleChangesMoveTheTouchedEntries() {
     const StatSelection selection{PeriodRange(StatPeriod::ThisYear, QDate(2026, 6, 1)), std::nullopt};
     CategoryStatistics stats;
     QVERIFY(f.summed(selection, stats));
-    const QList<CategoryRule> before = f.ledger().setup().rules;
+    const QList<CategoryRule> before = f.ledger().categories().rules();
     SetupChange c;
     using M = CategoryRule::Match;
     const auto ruleOf = [&](const char* text) {
         for (const CategoryRule& r : before)
-            if (r.text == QString::fromUtf8(text))
+            if (r.origin == CategoryRule::Origin::User && r.text == QString::fromUtf8(text))
                 return r;
         return CategoryRule();
     };

@@ -115,6 +115,12 @@ void CategoryWindowTest::init() {
     QVERIFY(program->start());
     QVERIFY(program->showWithEntries(toEntries(kLedger)));
     QVERIFY(EnsureDefaultCategories(ledger()));
+    // Most of these tests are about the user's own rules and the reasons still 未分类: the
+    // built-in lines that would sort the ledger's expenses are switched off, as a user can.
+    SetupChange off;
+    for (const char* text : {"房租", "午饭", "早餐", "咖啡", "瑞幸"})
+        off.putDefaultRulesOff.append({ledger().newSetupId(SetupRules), CategoryKind::Expense, u(text)});
+    QCOMPARE(ledger().changeSetup(off), LedgerStatus::Ok);
     LedgerInternal::forgetRunBackup(ledger()); // what was set up above came in an earlier run
 }
 
@@ -300,17 +306,17 @@ void CategoryWindowTest::reasonsCountedOffTheWindowsThread() {
 
     w->refresh();
     QVERIFY(tab->isCountingReasons());
-    saveFromPanel("新电脑", "8000");
+    saveFromPanel("修自行车", "8000");
     QTRY_VERIFY(!tab->isCountingReasons());
     QCOMPARE(column(tab->未分类原因表, 0),
-             (QStringList{u("新电脑"), u("房租"), u("午饭"), u("瑞幸咖啡"), u("早餐")}));
+             (QStringList{u("修自行车"), u("房租"), u("午饭"), u("瑞幸咖啡"), u("早餐")}));
 
     // The other kind: the expenses go at once, none of them to be given an income rule.
     tab->收支类别组合框->setCurrentIndex(1);
     QVERIFY(tab->isCountingReasons());
     QCOMPARE(tab->未分类原因表->topLevelItemCount(), 0);
     QTRY_VERIFY(!tab->isCountingReasons());
-    QCOMPARE(column(tab->未分类原因表, 0), QStringList{u("工资")});
+    QCOMPARE(column(tab->未分类原因表, 0), QStringList()); // 工资 goes to the category of that name
 }
 
 void CategoryWindowTest::rulesEditorReCategorises() {
@@ -319,7 +325,10 @@ void CategoryWindowTest::rulesEditorReCategorises() {
     tab->匹配方式组合框->setCurrentIndex(1);
     tab->规则文字编辑框->setText(u("咖啡"));
     QTest::keyClick(tab->规则文字编辑框, Qt::Key_Return);
-    QCOMPARE(column(tab->规则表, 1), QStringList{u("咖啡")});
+    // The user's rule first, then the built-in lines of the category.
+    QCOMPARE(column(tab->规则表, 1).first(), u("咖啡"));
+    QCOMPARE(tab->规则表->topLevelItem(0)->text(0), u("原因或备注含"));
+    QCOMPARE(tab->规则表->topLevelItem(1)->text(0), u("内置：原因含"));
     QCOMPARE(ledger().categoryOf(toEntry(kLedger[4])), idOf(ledger(), "餐饮/咖啡饮品"));
     QVERIFY(!findItem(tab->未分类原因表, u("瑞幸咖啡")));
     // An exact rule for the same reason wins over the keyword.
@@ -378,8 +387,9 @@ void CategoryWindowTest::budgetsAgainstThisMonth() {
 }
 
 void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
-    SetupChange change; // 餐饮 has 82.00 this month by the built-in rules
-    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("120")});
+    open()->分类页->assignReasons(idOf(ledger(), "餐饮/三餐"), {u("午饭")}); // 55.00 this month
+    SetupChange change;
+    change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("100")});
     QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
     LedgerFilter filter;
     filter.keyword = u("饭");
@@ -389,13 +399,13 @@ void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
     QVERIFY(filterNote.startsWith(u("已筛选")));
     const int dialogs = int(program->toolkit.shown.size());
 
-    saveFromPanel("午饭", "20"); // 82 -> 102: past 80%
-    QTRY_COMPARE(bar.partText(4), u("餐饮 本月已用 102.00，达到预算 120.00 的 80%"));
+    saveFromPanel("午饭", "30"); // 55 -> 85: past 80%
+    QTRY_COMPARE(bar.partText(4), u("餐饮 本月已用 85.00，达到预算 100.00 的 80%"));
     QCOMPARE(int(program->toolkit.shown.size()), dialogs); // no box
     saveFromPanel("午饭", "1"); // still past 80%: not told again, and the notice goes with the change
     QTRY_VERIFY(bar.partText(4).startsWith(u("已筛选")));
-    saveFromPanel("午饭", "20"); // 123: past 100%
-    QTRY_COMPARE(bar.partText(4), u("餐饮 本月已用 123.00，超出预算 3.00"));
+    saveFromPanel("午饭", "20"); // 106: past 100%
+    QTRY_COMPARE(bar.partText(4), u("餐饮 本月已用 106.00，超出预算 6.00"));
     // The notice stays until the next change; then part 4 shows the filter's note as it stands.
     QTest::qWait(100);
     QVERIFY(bar.partText(4).startsWith(u("餐饮")));
@@ -409,16 +419,16 @@ void CategoryWindowTest::budgetNoticeOnceThenPartFourAgain() {
 // The notice and the tab read "over" the same way: at the amount itself the budget is used 100 %
 // and not over, one cent past it is.
 void CategoryWindowTest::noticeAndTabAgreeAroundTheLimit_data() {
-    QTest::addColumn<QString>("amount"); // saved on top of this month's 82.00 against a budget of 100
+    QTest::addColumn<QString>("amount"); // saved on top of this month's 63.00 against a budget of 100
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("percent");
     QTest::addColumn<QString>("left");
     QTest::addColumn<bool>("red");
-    QTest::newRow("a cent below") << "17.99" << u("餐饮 本月已用 99.99，达到预算 100.00 的 80%") << "99%"
+    QTest::newRow("a cent below") << "36.99" << u("餐饮 本月已用 99.99，达到预算 100.00 的 80%") << "99%"
                                   << "0.01" << false;
     QTest::newRow("exactly at the limit")
-        << "18" << u("餐饮 本月已用 100.00，达到预算 100.00 的 100%") << "100%" << "0.00" << false;
-    QTest::newRow("a cent over") << "18.01" << u("餐饮 本月已用 100.01，超出预算 0.01") << "100%"
+        << "37" << u("餐饮 本月已用 100.00，达到预算 100.00 的 100%") << "100%" << "0.00" << false;
+    QTest::newRow("a cent over") << "37.01" << u("餐饮 本月已用 100.01，超出预算 0.01") << "100%"
                                  << u("超出 0.01") << true;
 }
 
@@ -438,7 +448,7 @@ void CategoryWindowTest::noticeAndTabAgreeAroundTheLimit() {
     QCOMPARE(bar.part(4)->styleSheet().contains(QStringLiteral("#c00000")), red);
     BudgetTab* tab = open("预算菜单项")->预算页;
     QTRY_COMPARE(tab->预算表->item(0, 2)->text(),
-                 (MoneySum::fromText(QStringLiteral("82")) + MoneySum::fromText(amount)).toText());
+                 (MoneySum::fromText(QStringLiteral("63")) + MoneySum::fromText(amount)).toText());
     QCOMPARE(qobject_cast<QProgressBar*>(tab->预算表->cellWidget(0, 3))->text(), percent);
     QCOMPARE(tab->预算表->item(0, 4)->text(), left);
     QCOMPARE(tab->预算表->item(0, 4)->foreground().color() == QColor(0xc0, 0, 0), red);
@@ -479,7 +489,13 @@ void CategoryWindowTest::budgetBarColourFromEightyPercent() {
         QVERIFY2(style.isEmpty(), qPrintable(style));
     else
         QVERIFY2(style.contains(colour), qPrintable(style));
-    if (spent == QStringLiteral("101")) {
+    if (spent == QStringLiteral("101") && !qEnvironmentVariable("ORVANDEL_SHOT_DIR").isEmpty()) {
+        // Beside it, all expense at 84 % (3183.00 of 3800): amber.
+        SetupChange all;
+        all.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), 0, QStringLiteral("3800")});
+        QCOMPARE(ledger().changeSetup(all), LedgerStatus::Ok);
+        w->refresh();
+        QCOMPARE(tab->预算表->item(0, 0)->text(), u("全部支出"));
         w->resize(1040, 620);
         saveShot(*w, "budget-warning.png");
     }
@@ -488,10 +504,14 @@ void CategoryWindowTest::budgetBarColourFromEightyPercent() {
 // The notice names the category first and stays, whole in the 预算 tab, until dismissed; a
 // click on part 4 opens that tab.
 void CategoryWindowTest::noticeStaysAndOpensTheBudgetTab() {
+    QCOMPARE(ledger().changeSetup(AssignReasons(ledger().setup(), CategoryKind::Expense, {u("午饭"), u("早餐")},
+                                                idOf(ledger(), "餐饮/三餐"), LedgerSetupIds(program->p))
+                                      .change),
+             LedgerStatus::Ok);
     SetupChange change;
     change.putBudgets.append({LedgerSetupIds(program->p)(SetupBudgets), idOf(ledger(), "餐饮"), QStringLiteral("450")});
     QCOMPARE(ledger().changeSetup(change), LedgerStatus::Ok);
-    saveFromPanel("午饭", "382.50"); // 82 + 382.50 = 464.50 against 450
+    saveFromPanel("午饭", "401.50"); // 63 + 401.50 = 464.50 against 450
     StatusBarParts& bar = program->window.statusParts();
     const QString notice = u("餐饮 本月已用 464.50，超出预算 14.50");
     QTRY_COMPARE(bar.partText(4), notice);
@@ -516,7 +536,11 @@ void CategoryWindowTest::builtInRulesListedAndSwitched() {
     CategoryWindow* w = open();
     CategoryTab* tab = w->分类页;
     tab->selectCategory(idOf(ledger(), "交通/打车"));
-    QTreeWidgetItem* didi = findItem(tab->规则表, u("滴滴"));
+    const auto line = [tab](const char* text) {
+        const QList<QTreeWidgetItem*> found = tab->规则表->findItems(u(text), Qt::MatchExactly, 1);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    QTreeWidgetItem* didi = line("滴滴");
     QVERIFY(didi);
     QCOMPARE(didi->text(0), u("内置：原因含"));
     QCOMPARE(didi->text(2), u("交通/打车"));
@@ -526,14 +550,15 @@ void CategoryWindowTest::builtInRulesListedAndSwitched() {
     QVERIFY(tab->内置规则按钮->isEnabled());
     didi->setCheckState(0, Qt::Unchecked); // as a click on the tick does
     QTRY_VERIFY(!tab->isBuiltInRuleOn(u("滴滴")));
-    QCOMPARE(ledger().setup().defaultRulesOff.size(), 1);
-    didi = findItem(tab->规则表, u("滴滴"));
+    QVERIFY(ledger().setup().defaultRuleOff(CategoryKind::Expense, u("滴滴")));
+    didi = line("滴滴");
+    QVERIFY(didi);
     QCOMPARE(didi->checkState(0), Qt::Unchecked);
     QCOMPARE(tab->规则表->currentItem(), didi);
     QCOMPARE(tab->内置规则按钮->text(), u("启用内置规则"));
     tab->内置规则按钮->click();
     QVERIFY(tab->isBuiltInRuleOn(u("滴滴")));
-    QVERIFY(ledger().setup().defaultRulesOff.isEmpty());
+    QVERIFY(!ledger().setup().defaultRuleOff(CategoryKind::Expense, u("滴滴")));
     // With nothing chosen the whole list shows, the user's rules first.
     tab->assignReasons(idOf(ledger(), "娱乐"), {u("房租")});
     tab->分类树->setCurrentItem(nullptr);

@@ -13,8 +13,8 @@
 namespace {
 
 LedgerEntry entry(const char* category, const char* reason, const char* remark = "") {
-    return {QStringLiteral("2026-12-14"), QString::fromUtf8(category), QString::fromUtf8(reason), QStringLiteral("12"),
-            QString::fromUtf8(remark)};
+    return {QStringLiteral("2026-12-14"), QString::fromUtf8(category), QString::fromUtf8(reason),
+            QStringLiteral("12"), QString::fromUtf8(remark)};
 }
 
 QString u(const char* text) {
@@ -44,7 +44,8 @@ private Q_SLOTS:
         QSet<QString> seen;
         for (const DefaultRuleLine& line : DefaultRuleLines()) {
             const QString identity = QString::fromLatin1(line.identity);
-            const auto found = std::find_if(tree.begin(), tree.end(), [&](const Category& c) { return c.identity == identity; });
+            const auto found = std::find_if(tree.begin(), tree.end(),
+                                            [&](const Category& c) { return c.identity == identity; });
             QVERIFY2(found != tree.end(), line.identity);
             QCOMPARE(found->kind, DefaultRuleKind(line));
             const QString key = QString::number(int(DefaultRuleKind(line))) + u'|' + u(line.text);
@@ -101,8 +102,10 @@ private Q_SLOTS:
         QCOMPARE(ledger.create(freshPath()), LedgerStatus::Ok);
         const qint64 fun = ledger.setup().byIdentity(QStringLiteral("expense.fun"))->id;
         SetupChange change;
-        change.putRules = {{ledger.newSetupId(SetupRules), CategoryKind::Expense, CategoryRule::Match::Exact, u("滴滴出行"), fun},
-                           {ledger.newSetupId(SetupRules), CategoryKind::Expense, CategoryRule::Match::Keyword, u("出差"), fun}};
+        change.putRules = {{ledger.newSetupId(SetupRules), CategoryKind::Expense, CategoryRule::Match::Exact,
+                            u("滴滴出行"), fun},
+                           {ledger.newSetupId(SetupRules), CategoryKind::Expense,
+                            CategoryRule::Match::Keyword, u("出差"), fun}};
         QCOMPARE(ledger.changeSetup(change), LedgerStatus::Ok);
         QCOMPARE(pathOf(ledger, entry("支出", "滴滴出行")), u("娱乐"));
         QCOMPARE(pathOf(ledger, entry("支出", "打车", "出差")), u("娱乐"));
@@ -121,14 +124,15 @@ private Q_SLOTS:
                 if (c.kind == LedgerChange::Kind::SetupChanged)
                     told.append(c.setupParts);
             });
-            const CategoryEdit off = SwitchBuiltInRule(ledger.setup(), CategoryKind::Expense, u("滴滴"), false,
-                                                       [&](SetupPart part) { return ledger.newSetupId(part); });
+            const CategoryEdit off =
+                SwitchBuiltInRule(ledger.setup(), CategoryKind::Expense, u("滴滴"), false,
+                                  [&](SetupPart part) { return ledger.newSetupId(part); });
             QVERIFY(off.ok());
             QCOMPARE(ledger.changeSetup(off.change), LedgerStatus::Ok);
             QCOMPARE(told, QList<int>{SetupRules});
             QCOMPARE(pathOf(ledger, entry("支出", "滴滴出行")), QString());
             QCOMPARE(pathOf(ledger, entry("支出", "打车")), u("交通/打车")); // the other lines stay on
-            QVERIFY(ledger.setup().rules.isEmpty()); // the marker is no rule
+            QVERIFY(ledger.setup().rules.isEmpty());                         // the marker is no rule
         }
         Ledger again(KeyCost::FastForTests);
         QCOMPARE(again.open(path, QString()), LedgerStatus::Ok);
@@ -142,7 +146,8 @@ private Q_SLOTS:
         QCOMPARE(pathOf(again, entry("支出", "滴滴出行")), u("交通/打车"));
         QVERIFY(again.setup().defaultRulesOff.isEmpty());
         // A text no line has cannot be switched.
-        QCOMPARE(SwitchBuiltInRule(again.setup(), CategoryKind::Expense, u("自行车"), false, [](SetupPart) { return 1; })
+        QCOMPARE(SwitchBuiltInRule(again.setup(), CategoryKind::Expense, u("自行车"), false,
+                                   [](SetupPart) { return 1; })
                      .error,
                  CategoryEditError::NotFound);
     }
@@ -173,7 +178,8 @@ private Q_SLOTS:
     void uncategorisedIsWhatIsLeft() {
         Ledger ledger(KeyCost::FastForTests);
         QCOMPARE(ledger.create(freshPath()), LedgerStatus::Ok);
-        QCOMPARE(ledger.append(QList<LedgerEntry>{entry("支出", "滴滴出行"), entry("支出", "修自行车"), entry("收入", "工资")},
+        QCOMPARE(ledger.append(QList<LedgerEntry>{entry("支出", "滴滴出行"), entry("支出", "修自行车"),
+                                                  entry("收入", "工资")},
                                SetupChange()),
                  LedgerStatus::Ok);
         QList<ReasonTally> left;

@@ -1,6 +1,7 @@
 // The category, budget and recurring windows in English: no Chinese left in what they show (the
 // user's reasons and the ledger's category names aside), the program's own words in English, and
 // what is stored still the Chinese the file holds.
+#include "ledger/setup/default_rules.h"
 #include "ledger/setup/category_rules.h"
 #include "ledger/book/ledger.h"
 #include "ledger/setup/recurring_booking.h"
@@ -105,6 +106,9 @@ private:
             out << u(row.reason);
         for (const Category& c : ledger().setup().categories)
             out << c.name;
+        // The built-in rules' words are reasons, as the user types them.
+        for (const DefaultRuleLine& line : DefaultRuleLines())
+            out << u(line.text);
         return out;
     }
     std::unique_ptr<TestProgram> program;
@@ -140,7 +144,10 @@ void EnglishSetupTest::categoryWindowBothKindsAndBudgets() {
     saveShot(*window, "english_categories.png");
     tab->收支类别组合框->setCurrentIndex(1);
     QVERIFY(tab->分类树->topLevelItemCount() > 0);
-    QCOMPARE(tab->未分类原因表->topLevelItemCount(), 2); // 工资, 红包
+    QCOMPARE(tab->未分类原因表->topLevelItemCount(), 0); // 工资 and 红包 by their categories' names
+    // The default categories in the interface's language; the ledger keeps their Chinese names.
+    QCOMPARE(tab->分类树->topLevelItem(0)->text(0), QStringLiteral("Salary"));
+    QCOMPARE(ledger().setup().category(ledger().setup().childrenOf(CategoryKind::Income, 0).first().id)->name, u("工资"));
     QVERIFY2(englishwalk::ChineseTextsIn(window, userTexts()).isEmpty(),
              qPrintable(joined(englishwalk::ChineseTextsIn(window, userTexts()))));
 
@@ -149,7 +156,8 @@ void EnglishSetupTest::categoryWindowBothKindsAndBudgets() {
     QCOMPARE(budgets->预算表->rowCount(), 2);
     QCOMPARE(budgets->预算表->item(0, 0)->text(), QStringLiteral("All expenses"));
     QCOMPARE(budgets->预算分类组合框->itemText(0), QStringLiteral("All expenses"));
-    QCOMPARE(budgets->预算表->item(1, 4)->text(), QStringLiteral("Over by 5.00"));
+    // 午饭 by the rule, 咖啡 by a built-in line: 74.00 against 50.
+    QCOMPARE(budgets->预算表->item(1, 4)->text(), QStringLiteral("Over by 24.00"));
     QCOMPARE(budgets->预算表->item(1, 5)->text(), QStringLiteral("19 days"));
     QVERIFY2(englishwalk::ChineseTextsIn(window, userTexts()).isEmpty(),
              qPrintable(joined(englishwalk::ChineseTextsIn(window, userTexts()))));
@@ -275,11 +283,10 @@ void EnglishSetupTest::budgetNoticeText_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("all, 80%")
         << QString() << 80 << QStringLiteral("90")
-        << QStringLiteral(
-               "Budget alert: \"All expenses\" has spent 90.00 this month, 80% of the budget of 100.00");
+        << QStringLiteral("All expenses has spent 90.00 this month, 80% of the budget of 100.00");
     QTest::newRow("category, over")
         << u("餐饮") << 100 << QStringLiteral("120")
-        << u("Over budget: \"餐饮\" has spent 120.00 this month, 20.00 over the budget");
+        << u("餐饮 has spent 120.00 this month, 20.00 over the budget");
 }
 
 void EnglishSetupTest::budgetNoticeText() {
@@ -310,7 +317,8 @@ void EnglishSetupTest::completionList() {
     QApplication::sendEvent(box, &typed);
     QVERIFY(completion.isShown());
     QCOMPARE(completion.list()->item(0, 0)->text(), u("午饭"));
-    QCOMPARE(completion.list()->item(0, 1)->text(), QStringLiteral("Uncategorized"));
+    // Under the default category the built-in rules give it, in the interface's language.
+    QCOMPARE(completion.list()->item(0, 1)->text(), QStringLiteral("Food/Meals"));
     QVERIFY2(englishwalk::ChineseTextsIn(&window, {u("午饭"), u("午")}).isEmpty(),
              qPrintable(joined(englishwalk::ChineseTextsIn(&window, {u("午饭"), u("午")}))));
 }

@@ -296,7 +296,7 @@ void RecurringWindowTest::escapeAsksBeforeDiscarding() {
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     if (edited)
-        QTest::keyClicks(control<QLineEdit>(editor, "原因框"), QString::fromUtf8("房租"));
+        control<QLineEdit>(editor, "原因框")->setText(QString::fromUtf8("房租"));
     t.toolkit.buttonAnswers = {answer};
     QTest::keyClick(&editor, Qt::Key_Escape);
     QCOMPARE(t.toolkit.messageTexts(),

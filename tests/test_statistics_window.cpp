@@ -469,14 +469,18 @@ QTreeWidgetItem* categoryItem(StatisticsWindow* w, const char* label) {
 // their new category at once, a rename shows under the new name, and the 合计 is the totals'.
 void StatisticsWindowTest::byCategoryFollowsRulesAndTree() {
     Ledger& ledger = program->ledger;
+    // The built-in line for 房租 switched off: it stays 未分类; 打车 goes to the 小类 of its name.
+    SetupChange off;
+    off.putDefaultRulesOff.append({ledger.newSetupId(SetupRules), CategoryKind::Expense, QString::fromUtf8("房租")});
+    QCOMPARE(ledger.changeSetup(off), LedgerStatus::Ok);
     QVERIFY(AddExpenseRule(ledger, "午饭", "expense.food.meals"));
     StatisticsWindow* w = open();
     choose(w, StatPeriod::All);
     w->视图选择夹->setCurrentIndex(StatisticsWindow::ByCategory);
     const QString in = QString(2, QChar(0x3000));
-    QCOMPARE(categoryLines(w), (QStringList{"未分类 3000.25 3", in + "房租 3000.00 1", in + "打车 0.25 2",
-                                            "餐饮 59.97 3", in + "三餐 59.97 3", in + in + "午饭 59.97 3",
-                                            "合计 3060.22 6"}));
+    QCOMPARE(categoryLines(w), (QStringList{"未分类 3000.00 1", in + "房租 3000.00 1", "餐饮 59.97 3",
+                                            in + "三餐 59.97 3", in + in + "午饭 59.97 3", "交通 0.25 2",
+                                            in + "打车 0.25 2", in + in + "打车 0.25 2", "合计 3060.22 6"}));
     QCOMPARE(w->categoryPage()->rows().first()[2], QStringLiteral("98.0%"));
     QCOMPARE(w->categoryPage()->rows().last()[1], w->statistics().total().expense.toText());
 
@@ -497,7 +501,9 @@ void StatisticsWindowTest::byCategoryFollowsRulesAndTree() {
     SaveRecord(program->p);
     QVERIFY(categoryLines(w).contains(QStringLiteral("吃饭 69.97 4")));
     w->categoryPage()->分类类别组合框->setCurrentIndex(1);
-    QCOMPARE(categoryLines(w), (QStringList{"未分类 1.30 3", in + "奖金 1.00 1", in + "工资 0.30 2", "合计 1.30 3"}));
+    // 工资 and 奖金 are the names of income categories: their reasons go there without a rule.
+    QCOMPARE(categoryLines(w),
+             (QStringList{"奖金 1.00 1", in + "奖金 1.00 1", "工资 0.30 2", in + "工资 0.30 2", "合计 1.30 3"}));
 
     // The table is exported as shown, every level.
     QTemporaryDir dir;
@@ -506,9 +512,9 @@ void StatisticsWindowTest::byCategoryFollowsRulesAndTree() {
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(csv.readAll());
     QVERIFY(text.contains(QString::fromUtf8("分类,金额,占比,笔数")));
-    QVERIFY(text.contains(in + QString::fromUtf8("工资,0.30,23.1%,2")));
+    QVERIFY(text.contains(QString::fromUtf8("\n工资,0.30,23.1%,2")));
     const PrintSheet sheet = StatisticsSheet(*w);
-    QCOMPARE(sheet.rows, 4);
+    QCOMPARE(sheet.rows, 5);
     QVERIFY(sheet.notes.join(u' ').contains(QString::fromUtf8("类别：收入")));
 }
 

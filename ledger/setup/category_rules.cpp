@@ -72,6 +72,8 @@ std::optional<CategoryKind> KindOfEntry(const LedgerEntry& entry) {
 }
 
 void KeywordIndex::add(const QString& text, qint64 id, qint64 category) {
+    if (text.isEmpty())
+        return; // found everywhere, it would say nothing
     m_keywords.push_back({text, id, category, hasCasedLetter(text) ? Qt::CaseInsensitive : Qt::CaseSensitive});
 }
 
