@@ -236,17 +236,12 @@ int runImport(const DataCommandOptions& options, const QString& ledgerPath) {
         printPlan(source, plan);
         if (!leftOut.isEmpty())
             say(leftOut);
-        // A plain table that reads wrong is imported only when the user says so, as the window asks.
-        say(plan.misreadLines.isEmpty()
-                ? QCoreApplication::translate("DataCommands",
-                                              "将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
-                      .arg(plan.accepted.size())
-                      .arg(plan.skipped.size())
-                : QCoreApplication::translate("DataCommands",
-                                              "不导入：有 %n 行读不出金额或收支，请检查文件的列。"
-                                              "确认只导入读得出的 %1 条，请加上 --yes（账本未改动）。",
-                                              nullptr, int(plan.misreadLines.size()))
-                      .arg(plan.accepted.size()));
+        // A plain table that reads wrong, like any file, is imported only with --yes: the rows that
+        // read, the others named above.
+        say(QCoreApplication::translate("DataCommands",
+                                        "将导入 %1 条，跳过 %2 条（未改动账本；加上 --yes 才会导入）。")
+                .arg(plan.accepted.size())
+                .arg(plan.skipped.size()));
         return 0;
     }
     if (!plan.accepted.isEmpty()) {

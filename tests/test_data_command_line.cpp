@@ -360,7 +360,7 @@ void DataCommandLineTest::dryRunCountsRowsOffTheBalance() {
     QVERIFY(!QFile::exists(ledger()));
 }
 
-// A plain table with rows it cannot read: the dry run says how many and refuses to go on; with
+// A plain table with rows it cannot read: the dry run says how many and which, and writes nothing; with
 // --yes the rows that read are imported, and the others named again.
 void DataCommandLineTest::plainTableThatReadsWrongNeedsYes() {
     const QString table = written(QStringLiteral("table.csv"),
@@ -369,8 +369,8 @@ void DataCommandLineTest::plainTableThatReadsWrongNeedsYes() {
     Run r = run({QStringLiteral("--import"), table});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("有 2 行读不出金额或收支（第 3、4 行），这些行不会导入。")), qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("不导入：有 2 行读不出金额或收支")), qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("只导入读得出的 1 条，请加上 --yes")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("将导入 1 条，跳过 2 条（未改动账本；加上 --yes 才会导入）。")),
+             qPrintable(r.err));
     QVERIFY2(r.out.contains(QStringLiteral("跳过 第 3 行：收支类别“转账”不是收入或支出")), qPrintable(r.out));
     QVERIFY(!QFile::exists(ledger()));
 

@@ -795,13 +795,6 @@ Ledger used by this run: %2
             <numerusform>%n rows have an amount or type that cannot be read (lines %1); they are not imported.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>不导入：有 %n 行读不出金额或收支，请检查文件的列。确认只导入读得出的 %1 条，请加上 --yes（账本未改动）。</source>
-        <translation>
-            <numerusform>Not imported: %n row has an amount or type that cannot be read; please check the file&apos;s columns. To import only the %1 rows that can be read, add --yes (the ledger is unchanged).</numerusform>
-            <numerusform>Not imported: %n rows have an amount or type that cannot be read; please check the file&apos;s columns. To import only the %1 rows that can be read, add --yes (the ledger is unchanged).</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1%2</source>
         <comment>two sentences</comment>
