@@ -317,7 +317,8 @@ void BillCategoriesTest::previewTellsEachRowsCategory() {
     QStringList shown;
     for (const PlannedRow& row : planned.rows)
         shown.append(row.entry.reason + u8("：") + PlannedCategoryText(planned, resolver, row.entry));
-    QCOMPARE(shown, u8List({"午饭：未分类", "纸巾：购物/日用", "瑞幸咖啡：餐饮/咖啡饮品", "杂物：未分类", "余额宝-转入："}));
+    // 午饭 by the built-in rules, as the ledger will put it.
+    QCOMPARE(shown, u8List({"午饭：餐饮/三餐", "纸巾：购物/日用", "瑞幸咖啡：餐饮/咖啡饮品", "杂物：未分类", "余额宝-转入："}));
 
     // A plan made without the ledger's setup (its file has no room for rules yet) tells none.
     ImportOptions bare = DefaultImportOptions(read(twoReasonBill()));
@@ -352,7 +353,7 @@ void BillCategoriesTest::previewWindowShowsCategories() {
         if (groups->index(g, 0).data().toString().startsWith(u8("可能重复")))
             likely = groups->index(g, 0);
     QVERIFY(likely.isValid());
-    QCOMPARE(groups->index(0, column, likely).data().toString(), u8("未分类"));
+    QCOMPARE(groups->index(0, column, likely).data().toString(), u8("购物/数码")); // a built-in rule's guess
     dialog.groupList()->expandAll();
     dialog.resize(1100, 760);
     saveShot(dialog, "import-preview-categories.png");

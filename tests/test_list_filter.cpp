@@ -288,9 +288,10 @@ void ListFilterTest::categoryChoiceFollowsTheTreeAndRules() {
     QTRY_COMPARE(shownNumbers(), (QList<int>{6}));
     choose("支出：餐饮/咖啡饮品");
     QTRY_COMPARE(shownNumbers(), (QList<int>{}));
-    // 未分类: every 收入 and 支出 entry no rule covers (记帐 is an entry like any in the list).
+    // 未分类: every 收入 and 支出 entry no rule covers (记帐 is an entry like any in the list);
+    // 工资 goes to the income category of that name.
     choose("未分类");
-    QTRY_COMPARE(shownNumbers(), (QList<int>{5, 3, 1}));
+    QTRY_COMPARE(shownNumbers(), (QList<int>{5, 3}));
 
     // A new rule takes "Lunch 午饭" out of 未分类 at once, the window closed.
     choose("支出：餐饮");
