@@ -198,6 +198,7 @@ void XlsReaderTest::showsCellsAsTheXlsxReaderDoes_data() {
     QTest::newRow("leap day") << QVariant(QDate(2024, 2, 29)) << "2024-02-29";
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 11, 3), QTime(8, 15, 2)))
                                    << "2026-11-03 08:15:02";
+    QTest::newRow("date past 9999") << QVariant(QDate(10000, 1, 1)) << "2958466";
     QTest::newRow("midnight with time")
         << QVariant(QDateTime(QDate(2026, 11, 5), QTime(0, 0))) << "2026-11-05 00:00:00";
 }
@@ -327,8 +328,6 @@ void XlsReaderTest::refusesBadWorkbooks_data() {
     cutStream.append(4096, '\xFF');
     QTest::newRow("workbook stream cut short")
         << xlsfile::CompoundFile({{QStringLiteral("Workbook"), cutStream}}) << broken;
-    QTest::newRow("date past 9999") << xlsfile::Workbook({{QStringLiteral("日期")}, {QDate(10000, 1, 1)}})
-                                    << broken;
     QTest::newRow("encrypted workbook")
         << xlsfile::Workbook({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}}, true) << resave;
     QTest::newRow("encrypted .xlsx") << xlsfile::CompoundFile(
