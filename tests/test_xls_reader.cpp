@@ -342,6 +342,12 @@ void XlsReaderTest::refusesBadWorkbooks_data() {
     // FreeXL takes an empty shared string for a crafted file; such a workbook is refused whole.
     QTest::newRow("empty shared string")
         << xlsfile::Workbook({{QStringLiteral("日期"), QStringLiteral("")}}) << broken;
+    QByteArray undeclared =
+        xlsfile::WorkbookStream({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}});
+    undeclared.remove(undeclared.indexOf(QByteArray("\x00\x02\x0E\x00", 4)), 18);
+    undeclared.append(4096, '\0');
+    QTest::newRow("sheet without its DIMENSION")
+        << xlsfile::CompoundFile({{QStringLiteral("Workbook"), undeclared}}) << broken;
     QTest::newRow("no rows") << xlsfile::Workbook(QList<Row>{})
                              << QStringLiteral("工作簿的第一个工作表是空的。");
 }

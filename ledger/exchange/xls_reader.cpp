@@ -202,6 +202,9 @@ bool Survey::readRecords() {
     QHash<quint16, xlsx::StyleKind> customFormats;
     qint64 firstSheetAt = -1;
     bool inFirstSheet = false;
+    // FreeXL loses the cells it made room for when a sheet has no DIMENSION record or several:
+    // every sheet has one, as Excel writes them.
+    int sheets = 0, dimensions = 0, sheetDimensions = 0;
     qint64 declared = 0;
     qint64 sheetRows = -1, sheetColumns = -1; // the current sheet's DIMENSION, -1 before one
     qint64 maxRow = -1, maxColumn = -1;
@@ -244,6 +247,7 @@ bool Survey::readRecords() {
             return fail(ReadResult::Encrypted);
         case 0x0809: // BOF
             endSheet();
+            sheetDimensions = 0;
             inFirstSheet = start == firstSheetAt;
             break;
         case 0x0022: // DATEMODE
@@ -254,6 +258,7 @@ bool Survey::readRecords() {
                 return fail(ReadResult::Broken);
             if (firstSheetAt < 0)
                 firstSheetAt = u32(s, data);
+            ++sheets;
             break;
         case 0x0204: // LABEL
             if (biff8 && (!has(9) || !stringFits(data + 9, u16(s, data + 6), s[data + 8] & 1)))
@@ -289,6 +294,9 @@ bool Survey::readRecords() {
             }
             break;
         case 0x0200: // DIMENSION
+            ++dimensions;
+            if (++sheetDimensions > 1)
+                return fail(ReadResult::Broken);
             if (biff8 && has(12)) {
                 sheetRows = u32(s, data + 4);
                 sheetColumns = u16(s, data + 10);
@@ -338,6 +346,8 @@ bool Survey::readRecords() {
             break;
     }
     endSheet();
+    if (overAt == 0 && dimensions != sheets)
+        return fail(ReadResult::Broken);
     if (overAt > 0) {
         error = {csv::ParseFault::TooManyCells, qMax(overAt, 1), m_limits.cells};
         return fail(ReadResult::TooMany);
