@@ -198,6 +198,7 @@ void XlsReaderTest::showsCellsAsTheXlsxReaderDoes_data() {
     QTest::newRow("leap day") << QVariant(QDate(2024, 2, 29)) << "2024-02-29";
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 11, 3), QTime(8, 15, 2)))
                                    << "2026-11-03 08:15:02";
+    QTest::newRow("date past 9999") << QVariant(QDate(10000, 1, 1)) << "2958466";
     QTest::newRow("midnight with time")
         << QVariant(QDateTime(QDate(2026, 11, 5), QTime(0, 0))) << "2026-11-05 00:00:00";
 }
@@ -327,8 +328,6 @@ void XlsReaderTest::refusesBadWorkbooks_data() {
     cutStream.append(4096, '\xFF');
     QTest::newRow("workbook stream cut short")
         << xlsfile::CompoundFile({{QStringLiteral("Workbook"), cutStream}}) << broken;
-    QTest::newRow("date past 9999") << xlsfile::Workbook({{QStringLiteral("日期")}, {QDate(10000, 1, 1)}})
-                                    << broken;
     QTest::newRow("encrypted workbook")
         << xlsfile::Workbook({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}}, true) << resave;
     QTest::newRow("encrypted .xlsx") << xlsfile::CompoundFile(
@@ -343,6 +342,12 @@ void XlsReaderTest::refusesBadWorkbooks_data() {
     // FreeXL takes an empty shared string for a crafted file; such a workbook is refused whole.
     QTest::newRow("empty shared string")
         << xlsfile::Workbook({{QStringLiteral("日期"), QStringLiteral("")}}) << broken;
+    QByteArray undeclared =
+        xlsfile::WorkbookStream({xlsfile::Sheet{QStringLiteral("Sheet1"), statementTable()}});
+    undeclared.remove(undeclared.indexOf(QByteArray("\x00\x02\x0E\x00", 4)), 18);
+    undeclared.append(4096, '\0');
+    QTest::newRow("sheet without its DIMENSION")
+        << xlsfile::CompoundFile({{QStringLiteral("Workbook"), undeclared}}) << broken;
     QTest::newRow("no rows") << xlsfile::Workbook(QList<Row>{})
                              << QStringLiteral("工作簿的第一个工作表是空的。");
 }

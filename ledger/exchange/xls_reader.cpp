@@ -2,6 +2,7 @@
 
 #include "ledger/exchange/xlsx_reader.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -30,21 +31,27 @@ quint32 u32(const QByteArray& b, qsizetype at) {
 
 // FreeXL reads a workbook whole, and some of what it does is bounded only by what the file
 // claims: it makes room for every cell a sheet's DIMENSION record declares, in every sheet, and
-// it counts a date cell's days one by one. So the compound file is looked through first, and a
-// workbook that would cost more than its limits is refused before FreeXL sees it.
+// takes lengths inside the file on trust. So the compound file is looked through first, and a
+// workbook that would cost more than its limits, or that does not hold together, is refused
+// before FreeXL sees it.
+// FreeXL also writes out a date by counting its days from 1900 one by one, which for a sheet of
+// dates takes seconds, and decides what a date is its own way. So the copy it reads has every
+// cell format made plain (two bytes in each XF and FORMAT record), and the survey notes which
+// cells of the first sheet show dates, to write them as the .xlsx reader does.
 class Survey {
 public:
     Survey(const QByteArray& bytes, const csv::Limits& limits) : m_bytes(bytes), m_limits(limits) {}
     ReadResult result = ReadResult::Done;
     csv::ParseError error;
+    QList<std::pair<qint64, char>> patches;    // bytes of the file to change, and their values
+    QHash<quint32, xlsx::StyleKind> dateCells; // row << 16 | column of the first sheet
+    bool date1904 = false;
 
     bool run() { return readContainer() && readRecords(); }
 
 private:
     static constexpr quint32 kEnd = 0xFFFFFFFE;
     static constexpr quint32 kFree = 0xFFFFFFFF;
-    // Excel's last day, 9999-12-31; FreeXL counts up to a date day by day.
-    static constexpr double kLastSerial = 2958465;
 
     bool fail(ReadResult why) {
         result = why;
@@ -71,11 +78,19 @@ private:
     }
     bool readContainer();
     bool readRecords();
+    // Where a byte of the workbook stream lies in the file.
+    qint64 fileOffset(qsizetype at) const { return m_pieces[at / m_pieceSize] + at % m_pieceSize; }
+    void patch16(qsizetype at, quint16 value) {
+        patches.append({fileOffset(at), char(value & 0xFF)});
+        patches.append({fileOffset(at + 1), char(value >> 8)});
+    }
 
     const QByteArray& m_bytes;
     const csv::Limits& m_limits;
     int m_shift = 9;
     QByteArray m_stream;
+    QList<qint64> m_pieces; // the file offset of each sector (or mini sector) of the stream
+    qsizetype m_pieceSize = 512;
 };
 
 bool Survey::readContainer() {
@@ -140,15 +155,25 @@ bool Survey::readContainer() {
     if (size > m_bytes.size())
         return fail(ReadResult::Broken);
     if (size >= u32(m_bytes, 0x38)) {
-        if (!chain(start, fat, size, [&](quint32 n) { return sector(n, m_stream); }))
+        m_pieceSize = qsizetype(1) << m_shift;
+        const bool read = chain(start, fat, size, [&](quint32 n) {
+            m_pieces.append(qint64(n + 1) << m_shift);
+            return sector(n, m_stream);
+        });
+        if (!read)
             return fail(ReadResult::Broken);
     } else {
         // A small stream lies in the mini stream (the root entry's chain), in 64-byte pieces
         // chained by the mini FAT.
         QByteArray miniFatBytes, ministream;
+        QList<qint64> ministreamSectors;
         if (!chain(u32(m_bytes, 0x3C), fat, -1, [&](quint32 n) { return sector(n, miniFatBytes); }) ||
-            !chain(u32(directory, 116), fat, -1, [&](quint32 n) { return sector(n, ministream); }))
+            !chain(u32(directory, 116), fat, -1, [&](quint32 n) {
+                ministreamSectors.append(qint64(n + 1) << m_shift);
+                return sector(n, ministream);
+            }))
             return fail(ReadResult::Broken);
+        m_pieceSize = 64;
         QList<quint32> miniFat(miniFatBytes.size() / 4);
         for (qsizetype i = 0; i < miniFat.size(); ++i)
             miniFat[i] = u32(miniFatBytes, 4 * i);
@@ -156,6 +181,8 @@ bool Survey::readContainer() {
             if (qint64(n + 1) * 64 > ministream.size())
                 return false;
             m_stream.append(ministream.constData() + qsizetype(n) * 64, 64);
+            m_pieces.append(ministreamSectors[(qint64(n) * 64) >> m_shift] +
+                            (qint64(n) * 64) % (qint64(1) << m_shift));
             return true;
         });
         if (!read)
@@ -165,56 +192,19 @@ bool Survey::readContainer() {
     return true;
 }
 
-// What a format shows, as FreeXL decides it: a date when its code has a year and a month, or a
-// month and a day; a date and time when it has a year, month, day and hour; Excel's own formats
-// by number.
-bool isDateFormat(quint16 index, const QString& code) {
-    if ((index >= 14 && index <= 22) || (index >= 45 && index <= 47))
-        return true;
-    bool y = false, m = false, d = false, h = false, s = false;
-    for (const QChar c : code) {
-        switch (c.toLower().unicode()) {
-        case u'y':
-            y = true;
-            break;
-        case u'm':
-            m = true;
-            break;
-        case u'd':
-            d = true;
-            break;
-        case u'h':
-            h = true;
-            break;
-        case u's':
-            s = true;
-            break;
-        default:
-            break;
-        }
-    }
-    return (y && m) || (m && d) || (h && m) || (m && s);
-}
-
-double rkValue(quint32 rk) {
-    double value;
-    if (rk & 0x02) {
-        value = double(qint32(rk) >> 2);
-    } else {
-        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
-        std::memcpy(&value, &bits, 8);
-    }
-    return rk & 0x01 ? value / 100 : value;
-}
-
 // Walks the workbook stream's records: a password record, the cells every sheet declares or
-// holds, and date cells past the last day Excel knows.
+// holds, the cell formats and which cells of the first sheet show dates.
 bool Survey::readRecords() {
     const QByteArray& s = m_stream;
     if (s.size() < 8 || u16(s, 0) != 0x0809)
         return fail(ReadResult::Broken);
     QList<quint16> xfFormats;
-    QList<quint16> dateFormats;
+    QHash<quint16, xlsx::StyleKind> customFormats;
+    qint64 firstSheetAt = -1;
+    bool inFirstSheet = false;
+    // FreeXL loses the cells it made room for when a sheet has no DIMENSION record or several:
+    // every sheet has one, as Excel writes them.
+    int sheets = 0, dimensions = 0, sheetDimensions = 0;
     qint64 declared = 0;
     qint64 sheetRows = -1, sheetColumns = -1; // the current sheet's DIMENSION, -1 before one
     qint64 maxRow = -1, maxColumn = -1;
@@ -228,12 +218,17 @@ bool Survey::readRecords() {
         sheetRows = sheetColumns = -1;
         maxRow = maxColumn = -1;
     };
-    const auto dateCell = [&](quint16 xf, double value) {
-        return xf < xfFormats.size() && dateFormats.contains(xfFormats[xf]) && value > kLastSerial &&
-               value < 2147483648.0;
+    const auto noteCell = [&](quint16 row, quint16 column, quint16 xf) {
+        if (!inFirstSheet || xf >= xfFormats.size())
+            return;
+        const quint16 format = xfFormats[xf];
+        const xlsx::StyleKind kind = customFormats.value(format, xlsx::BuiltInFormatKind(format));
+        if (kind != xlsx::StyleKind::Number)
+            dateCells.insert(quint32(row) << 16 | column, kind);
     };
     const bool biff8 = u16(s, 4) == 0x0600;
     for (qsizetype at = 0; at + 4 <= s.size();) {
+        const qsizetype start = at;
         const quint16 type = u16(s, at);
         const qsizetype length = u16(s, at + 2);
         const qsizetype data = at + 4;
@@ -252,10 +247,18 @@ bool Survey::readRecords() {
             return fail(ReadResult::Encrypted);
         case 0x0809: // BOF
             endSheet();
+            sheetDimensions = 0;
+            inFirstSheet = start == firstSheetAt;
+            break;
+        case 0x0022: // DATEMODE
+            date1904 = has(2) && u16(s, data) == 1;
             break;
         case 0x0085: // BOUNDSHEET: the sheet's name
             if (!has(8) || !stringFits(data + 8, quint8(s[data + 6]), biff8 && (s[data + 7] & 1)))
                 return fail(ReadResult::Broken);
+            if (firstSheetAt < 0)
+                firstSheetAt = u32(s, data);
+            ++sheets;
             break;
         case 0x0204: // LABEL
             if (biff8 && (!has(9) || !stringFits(data + 9, u16(s, data + 6), s[data + 8] & 1)))
@@ -280,15 +283,20 @@ bool Survey::readRecords() {
                     code = QString::fromLatin1(s.constData() + data + 3,
                                                qMin<qsizetype>(quint8(s[data + 2]), length - 3));
                 }
-                if (isDateFormat(index, code))
-                    dateFormats.append(index);
+                customFormats.insert(index, xlsx::CustomFormatKind(code));
+                patch16(data, 0xFFFF); // a format no cell uses
             }
             break;
         case 0x00E0: // XF
-            if (has(4))
+            if (has(4)) {
                 xfFormats.append(u16(s, data + 2));
+                patch16(data + 2, 0); // General
+            }
             break;
         case 0x0200: // DIMENSION
+            ++dimensions;
+            if (++sheetDimensions > 1)
+                return fail(ReadResult::Broken);
             if (biff8 && has(12)) {
                 sheetRows = u32(s, data + 4);
                 sheetColumns = u16(s, data + 10);
@@ -299,21 +307,15 @@ bool Survey::readRecords() {
             break;
         case 0x0203: // NUMBER
         case 0x0006: // FORMULA, its cached result
-            if (has(14) && u16(s, data + 12) != 0xFFFF) {
-                double value;
-                std::memcpy(&value, s.constData() + data + 6, 8);
-                if (dateCell(u16(s, data + 4), value))
-                    return fail(ReadResult::Broken);
-            }
-            break;
-        case 0x027E: // RK
-            if (has(10) && dateCell(u16(s, data + 4), rkValue(u32(s, data + 6))))
-                return fail(ReadResult::Broken);
+        case 0x027E: // RK: each begins with row, column and format
+            if (has(6))
+                noteCell(u16(s, data), u16(s, data + 2), u16(s, data + 4));
             break;
         case 0x00BD: // MULRK
-            for (qsizetype p = data + 4; p + 6 <= at - 2; p += 6)
-                if (dateCell(u16(s, p), rkValue(u32(s, p + 2))))
-                    return fail(ReadResult::Broken);
+            if (has(6))
+                for (qsizetype p = data + 4, column = u16(s, data + 2); p + 6 <= at - 2 && column <= 0xFFFF;
+                     p += 6, ++column)
+                    noteCell(u16(s, data), quint16(column), u16(s, p));
             break;
         default:
             break;
@@ -344,6 +346,8 @@ bool Survey::readRecords() {
             break;
     }
     endSheet();
+    if (overAt == 0 && dimensions != sheets)
+        return fail(ReadResult::Broken);
     if (overAt > 0) {
         error = {csv::ParseFault::TooManyCells, qMax(overAt, 1), m_limits.cells};
         return fail(ReadResult::TooMany);
@@ -351,11 +355,12 @@ bool Survey::readRecords() {
     return true;
 }
 
-// FreeXL opens a path; the bytes are handed to it as a file that lives in memory where the
-// system has such files, otherwise as a private temporary file, removed when done.
+// FreeXL opens a path; the bytes, with the survey's changes, are handed to it as a file that
+// lives in memory where the system has such files, otherwise as a private temporary file,
+// removed when done.
 class FileForFreeXL {
 public:
-    explicit FileForFreeXL(const QByteArray& bytes) {
+    FileForFreeXL(const QByteArray& bytes, const QList<std::pair<qint64, char>>& patches) {
 #ifdef Q_OS_LINUX
         m_fd = memfd_create("orvandel-xls", MFD_CLOEXEC);
         if (m_fd >= 0) {
@@ -366,11 +371,19 @@ public:
                     return;
                 written += n;
             }
+            for (const auto& [at, value] : patches)
+                if (::pwrite(m_fd, &value, 1, off_t(at)) != 1)
+                    return;
             m_path = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
             return;
         }
 #endif
-        if (m_temporary.open() && m_temporary.write(bytes) == bytes.size() && m_temporary.flush())
+        if (!m_temporary.open() || m_temporary.write(bytes) != bytes.size())
+            return;
+        for (const auto& [at, value] : patches)
+            if (!m_temporary.seek(at) || m_temporary.write(&value, 1) != 1)
+                return;
+        if (m_temporary.flush())
             m_path = QFile::encodeName(m_temporary.fileName());
     }
     ~FileForFreeXL() {
@@ -407,12 +420,20 @@ private:
     const void* m_handle = nullptr;
 };
 
-QString cellText(const FreeXL_CellValue& value) {
+// A number in a date format as the .xlsx reader writes it: the date, else the number.
+QString numberText(double value, xlsx::StyleKind kind, bool date1904) {
+    QString text;
+    if (kind != xlsx::StyleKind::Number)
+        text = xlsx::SerialToDateText(value, date1904, kind == xlsx::StyleKind::DateTime);
+    return text.isEmpty() ? xlsx::NumberText(value) : text;
+}
+
+QString cellText(const FreeXL_CellValue& value, xlsx::StyleKind kind, bool date1904) {
     switch (value.type) {
     case FREEXL_CELL_INT:
-        return xlsx::NumberText(value.value.int_value);
+        return numberText(value.value.int_value, kind, date1904);
     case FREEXL_CELL_DOUBLE:
-        return xlsx::NumberText(value.value.double_value);
+        return numberText(value.value.double_value, kind, date1904);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
@@ -426,6 +447,8 @@ QString cellText(const FreeXL_CellValue& value) {
 
 struct SheetReader {
     const csv::Limits& limits;
+    const QHash<quint32, xlsx::StyleKind>& dateCells;
+    bool date1904 = false;
     csv::ParseError error;
     qsizetype cells = 0;
     qsizetype text = 0;
@@ -453,7 +476,7 @@ struct SheetReader {
                 if (c >= limits.fieldsPerRow)
                     return tooMany(csv::ParseFault::TooManyFields, int(r + 1), limits.fieldsPerRow);
                 texts.resize(c + 1);
-                texts[c] = cellText(value);
+                texts[c] = cellText(value, dateCells.value(r << 16 | c, xlsx::StyleKind::Number), date1904);
                 last = c;
             }
             if (last < 0)
@@ -484,7 +507,7 @@ ReadResult readBook(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseEr
         error = survey.error;
         return survey.result;
     }
-    const FileForFreeXL file(bytes);
+    const FileForFreeXL file(bytes, survey.patches);
     if (file.path().isEmpty())
         return ReadResult::Broken;
     Handle book;
@@ -501,7 +524,7 @@ ReadResult readBook(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseEr
         return ReadResult::Encrypted;
     if (freexl_select_active_worksheet(book.get(), 0) != FREEXL_OK)
         return ReadResult::Broken;
-    SheetReader sheet{limits, {}};
+    SheetReader sheet{limits, survey.dateCells, survey.date1904, {}};
     if (!sheet.read(book.get(), rows)) {
         error = sheet.error;
         return error.fault == csv::ParseFault::None ? ReadResult::Broken : ReadResult::TooMany;

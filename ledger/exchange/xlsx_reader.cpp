@@ -53,10 +53,9 @@ private:
     bool m_overBudget = false;
 };
 
-// How a cell format shows a number: as itself, as a day, or as a day and a time.
-enum class StyleKind : quint8 { Number, Date, DateTime };
+} // namespace
 
-StyleKind builtInKind(int id) {
+StyleKind BuiltInFormatKind(int id) {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 58))
         return StyleKind::Date;
     if ((id >= 18 && id <= 22) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47))
@@ -64,9 +63,7 @@ StyleKind builtInKind(int id) {
     return StyleKind::Number;
 }
 
-// A format code shows a date when, outside quoted text, brackets and escaped characters, its
-// first section has a year, month, day, hour or second letter ("yyyy-mm-dd", "[$-804]m月d日").
-StyleKind customKind(const QString& code) {
+StyleKind CustomFormatKind(const QString& code) {
     bool date = false, time = false;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i].toLower();
@@ -88,6 +85,8 @@ StyleKind customKind(const QString& code) {
     }
     return time ? StyleKind::DateTime : date ? StyleKind::Date : StyleKind::Number;
 }
+
+namespace {
 
 struct Relation {
     QString type;
@@ -160,7 +159,7 @@ struct Cell {
     int column = -1;
     CellType type = CellType::Number;
     int style = 0;
-    QString value;  // <v>
+    QString value;   // <v>
     QString inlined; // <is>
 };
 
@@ -212,7 +211,8 @@ private:
 bool Workbook::open(const QByteArray& bytes) {
     zip_error_t zipError;
     zip_error_init(&zipError);
-    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
     if (source)
         m_zip = zip_open_from_source(source, ZIP_RDONLY, &zipError);
     if (source && !m_zip)
@@ -258,7 +258,8 @@ bool Workbook::readRelations(const QString& part, QHash<QString, Relation>& rela
         const QXmlStreamAttributes a = xml.attributes();
         if (a.value(QLatin1String("TargetMode")) != u"External")
             relations.insert(a.value(QLatin1String("Id")).toString(),
-                             {a.value(QLatin1String("Type")).toString(), resolveTarget(part, a.value(QLatin1String("Target")).toString())});
+                             {a.value(QLatin1String("Type")).toString(),
+                              resolveTarget(part, a.value(QLatin1String("Target")).toString())});
         return true;
     });
 }
@@ -283,7 +284,8 @@ bool Workbook::findParts() {
         if (xml.name() == u"workbook")
             isWorkbook = true;
         else if (xml.name() == u"workbookPr")
-            m_date1904 = a.value(QLatin1String("date1904")) == u"1" || a.value(QLatin1String("date1904")) == u"true";
+            m_date1904 =
+                a.value(QLatin1String("date1904")) == u"1" || a.value(QLatin1String("date1904")) == u"true";
         else if (xml.name() == u"sheet" && firstSheet.isEmpty())
             for (const QXmlStreamAttribute& attribute : a)
                 if (attribute.name() == u"id")
@@ -315,14 +317,15 @@ bool Workbook::readStyles() {
     return parsePart(m_stylesPart, [&](QXmlStreamReader& xml) {
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == u"numFmt") {
-            custom.insert(a.value(QLatin1String("numFmtId")).toInt(), customKind(a.value(QLatin1String("formatCode")).toString()));
+            custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                          CustomFormatKind(a.value(QLatin1String("formatCode")).toString()));
         } else if (xml.name() == u"cellXfs") {
             inCellFormats = true;
         } else if (xml.name() == u"cellStyles" || xml.name() == u"dxfs") {
             inCellFormats = false;
         } else if (xml.name() == u"xf" && inCellFormats) {
             const int id = a.value(QLatin1String("numFmtId")).toInt();
-            m_styles.append(custom.value(id, builtInKind(id)));
+            m_styles.append(custom.value(id, BuiltInFormatKind(id)));
         }
         return true;
     });
@@ -399,7 +402,8 @@ bool Workbook::cellText(const Cell& cell, QString& text) {
     case CellType::Number: {
         bool ok = false;
         const double number = cell.value.toDouble(&ok);
-        const StyleKind kind = cell.style >= 0 && cell.style < m_styles.size() ? m_styles[cell.style] : StyleKind::Number;
+        const StyleKind kind =
+            cell.style >= 0 && cell.style < m_styles.size() ? m_styles[cell.style] : StyleKind::Number;
         if (ok && kind != StyleKind::Number)
             text = SerialToDateText(number, m_date1904, kind == StyleKind::DateTime);
         if (ok && text.isEmpty())
@@ -534,8 +538,8 @@ QString SerialToDateText(double serial, bool date1904, bool withTime) {
     const int rest = int(seconds % 86400);
     char buffer[24];
     const bool timeShown = withTime || rest != 0;
-    std::snprintf(buffer, sizeof buffer, timeShown ? "%04d-%02d-%02d %02d:%02d:%02d" : "%04d-%02d-%02d", date.year(),
-                  date.month(), date.day(), rest / 3600, rest / 60 % 60, rest % 60);
+    std::snprintf(buffer, sizeof buffer, timeShown ? "%04d-%02d-%02d %02d:%02d:%02d" : "%04d-%02d-%02d",
+                  date.year(), date.month(), date.day(), rest / 3600, rest / 60 % 60, rest % 60);
     return QString::fromLatin1(buffer);
 }
 

@@ -21,10 +21,10 @@ inline constexpr int kMaxRowNumber = 1 << 20;
 
 enum class ReadResult {
     Done,
-    NotWorkbook, // a zip without a workbook in it (payment apps send their bills in such a zip)
-    Broken,      // not a zip that opens, or a workbook with a part missing or malformed
-    TooLarge,    // inflates past kMaxInflatedBytes
-    TooMany,     // past one of the table limits of csv_format.h (see `error`)
+    NotWorkbook,    // a zip without a workbook in it (payment apps send their bills in such a zip)
+    Broken,         // not a zip that opens, or a workbook with a part missing or malformed
+    TooLarge,       // inflates past kMaxInflatedBytes
+    TooMany,        // past one of the table limits of csv_format.h (see `error`)
     TooManyStrings, // claims or holds more shared strings than the cell limit
     OutOfMemory,    // the machine could not hold it
 };
@@ -35,7 +35,16 @@ enum class ReadResult {
 // each use of a shared string counted, stays within limits.textChars. Never ends the program
 // for lack of memory.
 ReadResult ReadFirstSheet(const QByteArray& bytes, QList<csv::Row>& rows, csv::ParseError& error,
-                          const csv::Limits& limits = csv::Limits(), qint64 maxInflatedBytes = kMaxInflatedBytes);
+                          const csv::Limits& limits = csv::Limits(),
+                          qint64 maxInflatedBytes = kMaxInflatedBytes);
+
+// How a cell format shows a number: as itself, as a day, or as a day and a time. Excel's own
+// formats go by their number; a format code shows a date when, outside quoted text, brackets
+// and escaped characters, its first section has a year, month, day, hour or second letter
+// ("yyyy-mm-dd", "[$-804]m月d日"). The .xls reader decides its cells the same way.
+enum class StyleKind : quint8 { Number, Date, DateTime };
+StyleKind BuiltInFormatKind(int id);
+StyleKind CustomFormatKind(const QString& code);
 
 // A number cell's value as a spreadsheet shows it in its general format: 15 significant digits,
 // no trailing zeros, no exponent ("25.9", "-0.1", "100000000000000000000").
