@@ -40,8 +40,8 @@ QString alipayRow(const char* category, const char* reason, const char* directio
     QString party = u8(reason);
     if (party.startsWith(u8("退款-")))
         party.remove(0, 3);
-    return u8List({"2026-12-%1 12:00:00", category, "%2", "a***@example.com", reason, direction, amount, "余额宝",
-                   status, order, "", "", ""})
+    return u8List({"2026-12-%1 12:00:00", category, "%2", "a***@example.com", reason, direction, amount,
+                   "余额宝", status, order, "", "", ""})
         .join(u',')
         .arg(u8(day), party);
 }

@@ -81,13 +81,6 @@ QStringList skippedGroups(const ImportPlan& plan) {
     return out;
 }
 
-QStringList amounts(const ImportPlan& plan) {
-    QStringList out;
-    for (const LedgerEntry& e : plan.accepted)
-        out.append(e.amount);
-    return out;
-}
-
 LedgerEntry entry(const char* date, const char* category, const char* reason, const char* amount,
                   const char* remark = "") {
     return {u8(date), u8(category), u8(reason), u8(amount), u8(remark)};
@@ -268,7 +261,7 @@ void TestBillImport::refundsLowerTheExpense() {
     ImportChoices choices;
     choices.unpairedRefunds = unpairedRefunds;
     const ImportPlan p = plan(alipayBill(rows), choices);
-    QCOMPARE(amounts(p), stored);
+    QCOMPARE(AcceptedAmounts(p), stored);
     QCOMPARE(skippedGroups(p), skipped);
     MoneySum expected;
     for (const QString& amount : stored)
@@ -316,16 +309,18 @@ void TestBillImport::wechatRefunds_data() {
     QTest::addColumn<QStringList>("reasons");
     const QString d1 = u8("2026-12-01 09:00:00"), d3 = u8("2026-12-03 09:00:00");
     const QString shop = u8("某超市"), buy = u8("支出"), in = u8("收入");
-    QTest::newRow("same 商户单号")
-        << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy, u8("45.00"), u8("已退款(￥20.00)"), u8("M1")),
-                       wechatRow(d3, u8("商户消费-退款"), shop, u8("/"), in, u8("20.00"), u8("已退款"), u8("M1"))}
-        << QStringList{u8("25.00")} << QStringList{shop};
+    QTest::newRow("same 商户单号") << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy,
+                                                            u8("45.00"), u8("已退款(￥20.00)"), u8("M1")),
+                                                  wechatRow(d3, u8("商户消费-退款"), shop, u8("/"), in,
+                                                            u8("20.00"), u8("已退款"), u8("M1"))}
+                                   << QStringList{u8("25.00")} << QStringList{shop};
     QTest::newRow("same 交易对方 when there is no 商户单号")
         << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy, u8("45.00"), u8("支付成功")),
                        wechatRow(d3, u8("商户消费-退款"), shop, u8("/"), in, u8("45.00"), u8("已退款"))}
         << QStringList{} << QStringList{};
     QTest::newRow("已全额退款 on the purchase alone changes nothing")
-        << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy, u8("45.00"), u8("已全额退款"), u8("M1"))}
+        << QStringList{wechatRow(d1, u8("商户消费"), shop, u8("水果"), buy, u8("45.00"), u8("已全额退款"),
+                                 u8("M1"))}
         << QStringList{u8("45.00")} << QStringList{shop};
     QTest::newRow("refund of last month's purchase: reason is the 交易对方")
         << QStringList{wechatRow(d3, u8("商户消费-退款"), shop, u8("/"), in, u8("20.00"), u8("已退款"), u8("M7"))}
@@ -337,7 +332,7 @@ void TestBillImport::wechatRefunds() {
     QFETCH(QStringList, stored);
     QFETCH(QStringList, reasons);
     const ImportPlan p = plan(wechatBill(rows));
-    QCOMPARE(amounts(p), stored);
+    QCOMPARE(AcceptedAmounts(p), stored);
     QStringList got;
     for (const LedgerEntry& e : p.accepted)
         got.append(e.reason);
@@ -348,10 +343,10 @@ void TestBillImport::wechatRefunds() {
 void TestBillImport::neutralMoves_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("支付宝 不计收支")
-        << alipayBill({alipayRow(u8("2026-12-02 08:00:00"), u8("余额宝"), u8("余额宝-转入"), u8("不计收支"), u8("500.00"),
-                                 u8("交易成功"))})
-        << u8("余额宝");
+    QTest::newRow("支付宝 不计收支") << alipayBill({alipayRow(u8("2026-12-02 08:00:00"), u8("余额宝"),
+                                                              u8("余额宝-转入"), u8("不计收支"), u8("500.00"),
+                                                              u8("交易成功"))})
+                                     << u8("余额宝");
     QTest::newRow("微信 收/支 /")
         << wechatBill({wechatRow(u8("2026-12-02 08:00:00"), u8("零钱提现"), u8("招商银行(1234)"), u8("/"), u8("/"),
                                  u8("500.00"), u8("提现已到账"))})
@@ -388,8 +383,8 @@ void TestBillImport::noPlaceholders_data() {
         << wechatBill({wechatRow(d, u8("微信红包"), u8("/"), u8("/"), u8("支出"), u8("8.88"), u8("支付成功"))})
         << u8("微信红包") << QString();
     QTest::newRow("微信 remark kept when real, after the goods")
-        << wechatBill({wechatRow(d, u8("商户消费"), u8("面馆"), u8("牛肉面"), u8("支出"), u8("18.00"), u8("支付成功"),
-                                 u8("/"), u8("加辣"))})
+        << wechatBill({wechatRow(d, u8("商户消费"), u8("面馆"), u8("牛肉面"), u8("支出"), u8("18.00"),
+                                 u8("支付成功"), u8("/"), u8("加辣"))})
         << u8("面馆") << u8("牛肉面 加辣");
     QTest::newRow("支付宝 empty 商品说明")
         << alipayBill({alipayRow(d, u8("李四"), QString(), u8("支出"), u8("30.00"), u8("交易成功"), u8("T1"), QString(),
@@ -488,7 +483,7 @@ void TestBillImport::olderAlipayWebDownload() {
     };
     const ImportPlan p = plan(gbk(lines.join(u8("\r\n"))));
     QCOMPARE(p.kind, ImportKind::AlipayWeb);
-    QCOMPARE(amounts(p), (QStringList{u8("70.00"), u8("88.00")}));
+    QCOMPARE(AcceptedAmounts(p), (QStringList{u8("70.00"), u8("88.00")}));
     QCOMPARE(p.accepted[1].date, u8("2026-12-04")); // 交易创建时间 when 付款时间 is empty
     QCOMPARE(p.expense.toText(), u8("70.00"));
     QCOMPARE(p.income.toText(), u8("88.00"));
@@ -660,7 +655,7 @@ void TestBillImport::wechatAsTheAppWritesIt() {
     QVERIFY2(ReadImportBytes(bytes, QStringLiteral("wechat.csv"), source, error), qPrintable(error));
     const ImportPlan p = PlanImport(source, DefaultImportOptions(source), {});
     QCOMPARE(p.kind, ImportKind::WeChat);
-    QCOMPARE(amounts(p), QStringList{u8("9.90")});
+    QCOMPARE(AcceptedAmounts(p), QStringList{u8("9.90")});
     QCOMPARE(p.accepted[0].reason, u8("拼多多"));
     QCOMPARE(p.accepted[0].remark, u8("打开拼多多，点击底部\"多多视频\""));
     QCOMPARE(p.rowsRead, p.summary.count);

@@ -16,7 +16,8 @@ QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const char kJingDongHeader[] = "交易时间,商户名称,交易说明,金额,收/付款方式,交易状态,收/支,交易分类,交易订单号,商家订单号,备注";
+const char kJingDongHeader[] =
+    "交易时间,商户名称,交易说明,金额,收/付款方式,交易状态,收/支,交易分类,交易订单号,商家订单号,备注";
 
 // One 京东 row as the app writes it: every cell followed by a tab.
 QString jingDongRow(const char* time, const char* merchant, const char* goods, const char* amount,
@@ -24,8 +25,17 @@ QString jingDongRow(const char* time, const char* merchant, const char* goods, c
                     const char* method = "招商银行信用卡(1234)") {
     static int order = 300000;
     ++order;
-    QStringList cells{u8(time), u8(merchant), u8(goods), u8(amount), u8(method), u8(status), u8(direction),
-                      u8(category), QString::number(order), QStringLiteral("M%1").arg(order), QString()};
+    QStringList cells{u8(time),
+                      u8(merchant),
+                      u8(goods),
+                      u8(amount),
+                      u8(method),
+                      u8(status),
+                      u8(direction),
+                      u8(category),
+                      QString::number(order),
+                      QStringLiteral("M%1").arg(order),
+                      QString()};
     for (QString& cell : cells)
         cell += u'\t';
     return cells.join(u',');
@@ -46,14 +56,15 @@ QByteArray jingDongFile(const QStringList& rows, const QStringList& summary) {
 
 constexpr int kJingDongFirst = 22; // the first data line of jingDongBill
 
-const char kMeituanHeader[] = "交易成功时间,交易类型,订单标题,收/支,支付方式,订单金额,实付金额,交易单号,商家单号,备注";
+const char kMeituanHeader[] =
+    "交易成功时间,交易类型,订单标题,收/支,支付方式,订单金额,实付金额,交易单号,商家单号,备注";
 
 // One 美团 row: every cell quoted, the order numbers ending in a tab inside their quotes.
 QString meituanRow(const char* time, const char* kind, const char* title, const char* direction,
                    const char* method, const char* price, const char* paid, const char* order,
                    const char* merchant, const char* remark = "") {
-    const QStringList cells{u8(time),  u8(kind),  u8(title),          u8(direction),       u8(method),
-                            u8(price), u8(paid),  u8(order) + u'\t', u8(merchant) + u'\t', u8(remark)};
+    const QStringList cells{u8(time),  u8(kind), u8(title),         u8(direction),        u8(method),
+                            u8(price), u8(paid), u8(order) + u'\t', u8(merchant) + u'\t', u8(remark)};
     QStringList quoted;
     for (const QString& cell : cells)
         quoted.append(u'"' + cell + u'"');
@@ -61,26 +72,29 @@ QString meituanRow(const char* time, const char* kind, const char* title, const 
 }
 
 QByteArray meituanFile(const QStringList& rows, const QStringList& summary = {}) {
-    QStringList lines{u8("美团账单"), u8("起始时间：2026-12-01 00:00:00"), u8("终止时间：2026-12-31 23:59:59")};
+    QStringList lines{u8("美团账单"), u8("起始时间：2026-12-01 00:00:00"),
+                      u8("终止时间：2026-12-31 23:59:59")};
     lines += summary;
     lines += {u8("【美团交易账单明细列表】"), u8(kMeituanHeader)};
     lines += rows;
     return "\xEF\xBB\xBF" + (lines.join(u8("\r\n")) + u8("\r\n")).toUtf8();
 }
 
-const char kWechatHeader[] = "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态,交易单号,商户单号,备注";
+const char kWechatHeader[] =
+    "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态,交易单号,商户单号,备注";
 
-QString wechatRow(const char* time, const char* type, const char* party, const char* goods, const char* direction,
-                  const char* amount, const char* status, const char* remark = "/") {
+QString wechatRow(const char* time, const char* type, const char* party, const char* goods,
+                  const char* direction, const char* amount, const char* status, const char* remark = "/") {
     static int number = 4200000000;
-    return QStringList{u8(time),      u8(type),  u8(party),
-                       u8(goods),     u8(direction),
-                       u8("¥") + u8(amount), u8("零钱"), u8(status),
-                       QString::number(++number) + u'\t', u8("/\t"), u8(remark)}
+    return QStringList{u8(time),   u8(type),      u8(party),
+                       u8(goods),  u8(direction), u8("¥") + u8(amount),
+                       u8("零钱"), u8(status),    QString::number(++number) + u'\t',
+                       u8("/\t"),  u8(remark)}
         .join(u',');
 }
 
-QByteArray wechatBill(const QStringList& rows, const QStringList& summary = {}, const char* header = kWechatHeader) {
+QByteArray wechatBill(const QStringList& rows, const QStringList& summary = {},
+                      const char* header = kWechatHeader) {
     QStringList lines{u8("微信支付账单明细")};
     lines += summary;
     lines += {u8("----------------------微信支付账单明细列表--------------------"), u8(header)};
@@ -91,10 +105,10 @@ QByteArray wechatBill(const QStringList& rows, const QStringList& summary = {}, 
 const char kAlipayHeader[] =
     "交易时间,交易分类,交易对方,对方账号,商品说明,收/支,金额,收/付款方式,交易状态,交易订单号,商家订单号,备注";
 
-QString alipayRow(const char* time, const char* category, const char* party, const char* goods, const char* amount,
-                  const char* method = "余额宝", const char* remark = "") {
-    return QStringList{u8(time),   u8(category), u8(party),   u8("/"),      u8(goods),    u8("支出"),
-                       u8(amount), u8(method),   u8("交易成功"), u8("A1\t"), u8("\t"), u8(remark)}
+QString alipayRow(const char* time, const char* category, const char* party, const char* goods,
+                  const char* amount, const char* method = "余额宝", const char* remark = "") {
+    return QStringList{u8(time),   u8(category), u8(party),      u8("/"),    u8(goods), u8("支出"),
+                       u8(amount), u8(method),   u8("交易成功"), u8("A1\t"), u8("\t"),  u8(remark)}
         .join(u',');
 }
 
@@ -104,8 +118,8 @@ QByteArray alipayBill(const QStringList& rows) {
     return (lines.join(u8("\n")) + u8("\n")).toUtf8();
 }
 
-ImportPlan plan(const QByteArray& bytes, const ImportChoices& choices = {}, const QList<LedgerEntry>& existing = {},
-                const QStringList& existingSources = {}) {
+ImportPlan plan(const QByteArray& bytes, const ImportChoices& choices = {},
+                const QList<LedgerEntry>& existing = {}, const QStringList& existingSources = {}) {
     const ImportSource source = read(bytes);
     ImportOptions options = DefaultImportOptions(source);
     options.choices = choices;
@@ -117,13 +131,6 @@ QStringList groupsOf(const ImportPlan& plan) {
     QStringList out;
     for (const PlannedRow& row : plan.rows)
         out.append(QStringLiteral("%1:%2").arg(row.line).arg(ImportGroupName(row.group)));
-    return out;
-}
-
-QStringList amounts(const ImportPlan& plan) {
-    QStringList out;
-    for (const LedgerEntry& e : plan.accepted)
-        out.append(e.amount);
     return out;
 }
 
@@ -173,14 +180,17 @@ private Q_SLOTS:
 
 void TestBillKinds::jingDongBill() {
     const QStringList rows{
-        jingDongRow("2026-12-01 10:00:00", "京东平台商户", "台灯 LED护眼", "131.77(已退款89.84)", "交易成功", "支出"),
-        jingDongRow("2026-12-02 10:00:00", "某旗舰店", "耳机", "89.00(已全额退款)", "交易成功", "支出", "数码电器"),
-        jingDongRow("2026-12-03 10:00:00", "京东小金库", "小金库转入", "200.00", "交易成功", "不计收支", "理财"),
+        jingDongRow("2026-12-01 10:00:00", "京东平台商户", "台灯 LED护眼", "131.77(已退款89.84)", "交易成功",
+                    "支出"),
+        jingDongRow("2026-12-02 10:00:00", "某旗舰店", "耳机", "89.00(已全额退款)", "交易成功", "支出",
+                    "数码电器"),
+        jingDongRow("2026-12-03 10:00:00", "京东小金库", "小金库转入", "200.00", "交易成功", "不计收支",
+                    "理财"),
         jingDongRow("2026-12-04 10:00:00", "某书店", "书", "50.00", "交易关闭", "支出", "图书"),
         jingDongRow("2026-12-05 10:00:00", "某书店", "杂志", "12.00", "已取消", "支出", "图书"),
         jingDongRow("2026-12-06 10:00:00", "京东", "京豆返现", "10.00", "交易成功", "收入", "其他"),
-        jingDongRow("2026-12-07 10:00:00", "国网电力有限公司99999999999999", "电费", "88.50", "交易成功", "支出",
-                    "生活缴费"),
+        jingDongRow("2026-12-07 10:00:00", "国网电力有限公司99999999999999", "电费", "88.50", "交易成功",
+                    "支出", "生活缴费"),
         jingDongRow("2026-12-08 10:00:00", "某超市", "纸巾", "30.00(已退款30.00)", "交易成功", "支出"),
     };
     const QStringList summary{u8("共8笔记录"), u8("收入：1笔 10.00元"), u8("支出：6笔 401.27元"),
@@ -195,12 +205,14 @@ void TestBillKinds::jingDongBill() {
     QCOMPARE(p.kind, ImportKind::JingDong);
     QCOMPARE(p.income.toText(), u8("10.00"));
     QCOMPARE(p.expense.toText(), u8("130.43")); // 41.93 + 88.50
-    QCOMPARE(amounts(p), (QStringList{u8("41.93"), u8("10.00"), u8("88.50")}));
+    QCOMPARE(AcceptedAmounts(p), (QStringList{u8("41.93"), u8("10.00"), u8("88.50")}));
     const int f = kJingDongFirst;
-    QCOMPARE(groupsOf(p), (QStringList{QStringLiteral("%1:将导入").arg(f), QStringLiteral("%1:退款已抵扣").arg(f + 1),
-                                       QStringLiteral("%1:不计收支").arg(f + 2), QStringLiteral("%1:已关闭/失败").arg(f + 3),
-                                       QStringLiteral("%1:已关闭/失败").arg(f + 4), QStringLiteral("%1:将导入").arg(f + 5),
-                                       QStringLiteral("%1:将导入").arg(f + 6), QStringLiteral("%1:退款已抵扣").arg(f + 7)}));
+    QCOMPARE(
+        groupsOf(p),
+        (QStringList{QStringLiteral("%1:将导入").arg(f), QStringLiteral("%1:退款已抵扣").arg(f + 1),
+                     QStringLiteral("%1:不计收支").arg(f + 2), QStringLiteral("%1:已关闭/失败").arg(f + 3),
+                     QStringLiteral("%1:已关闭/失败").arg(f + 4), QStringLiteral("%1:将导入").arg(f + 5),
+                     QStringLiteral("%1:将导入").arg(f + 6), QStringLiteral("%1:退款已抵扣").arg(f + 7)}));
     // The merchant is the reason, the goods the remark; the account number is cut off.
     QCOMPARE(p.accepted[0].reason, u8("京东平台商户"));
     QCOMPARE(p.accepted[0].remark, u8("台灯 LED护眼"));
@@ -221,13 +233,15 @@ void TestBillKinds::jingDongBill() {
 
 void TestBillKinds::meituanBill() {
     const QStringList rows{
-        meituanRow("2026-12-01 12:00:00", "支付", "某餐厅(人民路店)", "支出", "微信支付", "¥35.00", "¥30.00", "MT1", "S1"),
-        meituanRow("2026-12-02 12:00:00", "退款", "某餐厅(人民路店)", "收入", "微信支付", "¥10.00", "¥10.00", "MT2", "S1"),
+        meituanRow("2026-12-01 12:00:00", "支付", "某餐厅(人民路店)", "支出", "微信支付", "¥35.00", "¥30.00",
+                   "MT1", "S1"),
+        meituanRow("2026-12-02 12:00:00", "退款", "某餐厅(人民路店)", "收入", "微信支付", "¥10.00", "¥10.00",
+                   "MT2", "S1"),
         meituanRow("2026-12-03 12:00:00", "退款", "旧店", "收入", "美团月付", "¥5.00", "¥5.00", "MT3", "S9"),
-        meituanRow("2026-12-04 12:00:00", "还款", "美团月付", "支出", "招商银行储蓄卡(1234)", "¥100.00", "¥100.00", "MT4",
-                   "S4"),
-        meituanRow("2026-12-05 12:00:00", "支付", "某影城", "支出", "美团月付", "¥50.00", "¥45.00", "MT5", "S5",
-                   "/"),
+        meituanRow("2026-12-04 12:00:00", "还款", "美团月付", "支出", "招商银行储蓄卡(1234)", "¥100.00",
+                   "¥100.00", "MT4", "S4"),
+        meituanRow("2026-12-05 12:00:00", "支付", "某影城", "支出", "美团月付", "¥50.00", "¥45.00", "MT5",
+                   "S5", "/"),
     };
     const QStringList summary{u8("共5笔交易"), u8("支出：3笔，共175.00元"), u8("收入：2笔，共15.00元")};
     const QByteArray bytes = meituanFile(rows, summary);
@@ -240,7 +254,7 @@ void TestBillKinds::meituanBill() {
 
     const ImportPlan p = plan(bytes);
     // What was paid (30, not the order's 35) less its refund, the film, the old shop's refund.
-    QCOMPARE(amounts(p), (QStringList{u8("20.00"), u8("-5.00"), u8("45.00")}));
+    QCOMPARE(AcceptedAmounts(p), (QStringList{u8("20.00"), u8("-5.00"), u8("45.00")}));
     QCOMPARE(p.expense.toText(), u8("60.00"));
     QVERIFY(p.income.isZero());
     QCOMPARE(groupsOf(p), (QStringList{u8("9:将导入"), u8("10:退款已抵扣"), u8("11:退款（原购买不在本文件）"),
@@ -261,25 +275,28 @@ void TestBillKinds::whoAndWhat_data() {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("remark");
     QTest::newRow("微信 QR payment to a restaurant")
-        << wechatBill({wechatRow("2026-12-02 12:00:00", "扫二维码付款", "某某餐厅", "收款方备注:二维码收款", "支出",
-                                 "68.00", "已支付")})
+        << wechatBill({wechatRow("2026-12-02 12:00:00", "扫二维码付款", "某某餐厅", "收款方备注:二维码收款",
+                                 "支出", "68.00", "已支付")})
         << u8("某某餐厅") << QString();
     QTest::newRow("微信 goods and memo go to the remark")
-        << wechatBill({wechatRow("2026-12-02 12:00:00", "商户消费", "面馆", "牛肉面", "支出", "18.00", "支付成功", "加辣")})
+        << wechatBill({wechatRow("2026-12-02 12:00:00", "商户消费", "面馆", "牛肉面", "支出", "18.00",
+                                 "支付成功", "加辣")})
         << u8("面馆") << u8("牛肉面 加辣");
     QTest::newRow("微信 transfer: its boilerplate is dropped")
-        << wechatBill({wechatRow("2026-12-02 12:00:00", "转账", "张三", "转账备注:微信转账", "支出", "100.00", "对方已收钱")})
+        << wechatBill({wechatRow("2026-12-02 12:00:00", "转账", "张三", "转账备注:微信转账", "支出", "100.00",
+                                 "对方已收钱")})
         << u8("张三") << QString();
     QTest::newRow("微信 no counterparty: the goods")
-        << wechatBill({wechatRow("2026-12-02 12:00:00", "商户消费", "/", "会员月卡", "支出", "25.00", "支付成功")})
+        << wechatBill(
+               {wechatRow("2026-12-02 12:00:00", "商户消费", "/", "会员月卡", "支出", "25.00", "支付成功")})
         << u8("会员月卡") << QString();
     QTest::newRow("支付宝 counterparty with account number, 总共消费 dropped")
-        << alipayBill({alipayRow("2026-12-02 12:00:00", "住房物业", "国网电力有限公司 6222-0000-1111-2222", "总共消费:28.16",
-                                 "28.16")})
+        << alipayBill({alipayRow("2026-12-02 12:00:00", "住房物业", "国网电力有限公司 6222-0000-1111-2222",
+                                 "总共消费:28.16", "28.16")})
         << u8("国网电力有限公司") << QString();
     QTest::newRow("支付宝 no counterparty, boilerplate goods: the category")
-        << alipayBill({alipayRow("2026-12-02 12:00:00", "餐饮美食", "", "二维码收款", "9.00")}) << u8("餐饮美食")
-        << QString();
+        << alipayBill({alipayRow("2026-12-02 12:00:00", "餐饮美食", "", "二维码收款", "9.00")})
+        << u8("餐饮美食") << QString();
 }
 
 void TestBillKinds::whoAndWhat() {
@@ -295,8 +312,8 @@ void TestBillKinds::whoAndWhat() {
 void TestBillKinds::rulesFollowTheReason() {
     LedgerSetup setup;
     setup.categories = DefaultCategories(1);
-    const ImportSource source =
-        read(alipayBill({alipayRow("2026-12-02 12:00:00", "餐饮美食", "某某餐厅", "收款方备注:二维码收款", "68.00")}));
+    const ImportSource source = read(alipayBill(
+        {alipayRow("2026-12-02 12:00:00", "餐饮美食", "某某餐厅", "收款方备注:二维码收款", "68.00")}));
     ImportOptions options = DefaultImportOptions(source);
     options.setup = setup;
     const ImportPlan p = PlanImport(source, options, {});
@@ -308,8 +325,9 @@ void TestBillKinds::rulesFollowTheReason() {
 void TestBillKinds::boilerplate_data() {
     QTest::addColumn<QString>("memo");
     QTest::addColumn<bool>("boilerplate");
-    for (const char* memo : {"", "/", " / ", "二维码收款", "收款方备注:二维码收款", "收款方备注：二维码收款", "微信转账",
-                             "转账备注:微信转账", "总共消费:28.16", "总共消费：1,028.00", "总共消费:5"})
+    for (const char* memo :
+         {"", "/", " / ", "二维码收款", "收款方备注:二维码收款", "收款方备注：二维码收款", "微信转账",
+          "转账备注:微信转账", "总共消费:28.16", "总共消费：1,028.00", "总共消费:5"})
         QTest::newRow(memo[0] ? memo : "empty") << u8(memo) << true;
     for (const char* memo : {"牛肉面", "转账备注:房租", "二维码收款码牌", "总共消费:很多", "加辣"})
         QTest::newRow(memo) << u8(memo) << false;
@@ -324,7 +342,9 @@ void TestBillKinds::boilerplate() {
 void TestBillKinds::cleanNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cleaned");
-    const auto row = [](const char* name, const char* cleaned) { QTest::newRow(name) << u8(name) << u8(cleaned); };
+    const auto row = [](const char* name, const char* cleaned) {
+        QTest::newRow(name) << u8(name) << u8(cleaned);
+    };
     row("国网电力有限公司99999999999999", "国网电力有限公司");
     row("张三 6222 0212 3456 7890", "张三");
     row("某公司(6222021234567890)", "某公司");
@@ -349,7 +369,8 @@ void TestBillKinds::statementReason_data() {
     QTest::newRow("财付通: the shop") << u8("财付通支付科技有限公司") << u8("美团外卖") << u8("美团外卖");
     QTest::newRow("支付宝: the shop") << u8("支付宝（中国）网络技术有限公司") << u8("某超市") << u8("某超市");
     QTest::newRow("网银在线") << u8("网银在线（北京）科技有限公司") << u8("京东商城") << u8("京东商城");
-    QTest::newRow("银联, no place: the company") << u8("银联商务股份有限公司") << QString() << u8("银联商务股份有限公司");
+    QTest::newRow("银联, no place: the company")
+        << u8("银联商务股份有限公司") << QString() << u8("银联商务股份有限公司");
     QTest::newRow("a person: the person") << u8("张三 6222021234567890") << u8("某地") << u8("张三");
 }
 
@@ -363,14 +384,14 @@ void TestBillKinds::statementReason() {
 void TestBillKinds::feeIsAnExpense_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("服务费 in the memo")
-        << wechatBill({wechatRow("2026-12-08 11:00:00", "零钱提现", "招商银行(1234)", "/", "/", "200.00", "提现已到账",
-                                 "服务费¥1.00")},
+        << wechatBill({wechatRow("2026-12-08 11:00:00", "零钱提现", "招商银行(1234)", "/", "/", "200.00",
+                                 "提现已到账", "服务费¥1.00")},
                       {u8("共1笔记录"), u8("中性交易：1笔 200.00元")});
-    QTest::newRow("a 服务费 column")
-        << wechatBill({wechatRow("2026-12-08 11:00:00", "零钱提现", "招商银行(1234)", "/", "/", "200.00", "提现已到账") +
-                       u8(",¥1.00")},
-                      {u8("共1笔记录"), u8("中性交易：1笔 200.00元")},
-                      "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态,交易单号,商户单号,备注,服务费");
+    QTest::newRow("a 服务费 column") << wechatBill(
+        {wechatRow("2026-12-08 11:00:00", "零钱提现", "招商银行(1234)", "/", "/", "200.00", "提现已到账") +
+         u8(",¥1.00")},
+        {u8("共1笔记录"), u8("中性交易：1笔 200.00元")},
+        "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态,交易单号,商户单号,备注,服务费");
 }
 
 void TestBillKinds::feeIsAnExpense() {
@@ -392,7 +413,7 @@ void TestBillKinds::feeIsAnExpense() {
     ImportChoices neutral;
     neutral.neutral = true;
     const ImportPlan both = plan(bytes, neutral);
-    QCOMPARE(amounts(both), (QStringList{u8("200.00"), u8("1.00")}));
+    QCOMPARE(AcceptedAmounts(both), (QStringList{u8("200.00"), u8("1.00")}));
     QCOMPARE(both.expense.toText(), u8("1.00"));
 }
 
@@ -436,14 +457,19 @@ void TestBillKinds::duplicatesAcrossSources_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("existingSource");
     QTest::addColumn<int>("group");
-    const QByteArray alipay = alipayBill({alipayRow("2026-12-02 12:00:00", "餐饮美食", "瑞幸咖啡", "咖啡", "25.00")});
-    const QByteArray meituan = meituanFile(
-        {meituanRow("2026-12-02 12:00:00", "支付", "瑞幸咖啡", "支出", "招商银行储蓄卡(1234)", "¥25.00", "¥25.00", "MT1", "S1")});
+    const QByteArray alipay =
+        alipayBill({alipayRow("2026-12-02 12:00:00", "餐饮美食", "瑞幸咖啡", "咖啡", "25.00")});
+    const QByteArray meituan =
+        meituanFile({meituanRow("2026-12-02 12:00:00", "支付", "瑞幸咖啡", "支出", "招商银行储蓄卡(1234)",
+                                "¥25.00", "¥25.00", "MT1", "S1")});
     QTest::newRow("支付宝 row, 微信 entry: never") << alipay << u8("微信") << int(ImportGroup::Import);
     QTest::newRow("支付宝 row, 支付宝 entry") << alipay << u8("支付宝") << int(ImportGroup::LikelyDuplicate);
-    QTest::newRow("支付宝 row, unknown source: as before") << alipay << QString() << int(ImportGroup::LikelyDuplicate);
-    QTest::newRow("美团 by card, that card's entry") << meituan << u8("招商银行(1234)") << int(ImportGroup::LikelyDuplicate);
-    QTest::newRow("美团 by card, another card's entry") << meituan << u8("招商银行(9999)") << int(ImportGroup::Import);
+    QTest::newRow("支付宝 row, unknown source: as before")
+        << alipay << QString() << int(ImportGroup::LikelyDuplicate);
+    QTest::newRow("美团 by card, that card's entry")
+        << meituan << u8("招商银行(1234)") << int(ImportGroup::LikelyDuplicate);
+    QTest::newRow("美团 by card, another card's entry")
+        << meituan << u8("招商银行(9999)") << int(ImportGroup::Import);
     QTest::newRow("美团 by card, a 微信 entry") << meituan << u8("微信") << int(ImportGroup::Import);
 }
 
@@ -456,8 +482,9 @@ void TestBillKinds::duplicatesAcrossSources() {
     QCOMPARE(p.rows.size(), 1);
     QCOMPARE(int(p.rows[0].group), group);
     // Equal in every text is no duplicate either when the sources cannot share a payment.
-    const ImportPlan again = plan(bytes, {}, p.rows[0].group == ImportGroup::Import ? QList<LedgerEntry>{p.rows[0].entry} : typed,
-                                  {existingSource});
+    const ImportPlan again =
+        plan(bytes, {}, p.rows[0].group == ImportGroup::Import ? QList<LedgerEntry>{p.rows[0].entry} : typed,
+             {existingSource});
     QCOMPARE(again.rows[0].group == ImportGroup::Import, group == int(ImportGroup::Import));
     if (group == int(ImportGroup::Import)) {
         QCOMPARE(p.acceptedSources.size(), p.accepted.size());
@@ -486,9 +513,10 @@ void TestBillKinds::statementSource() {
 }
 
 void TestBillKinds::footerCountsLikelyDuplicates() {
-    const QByteArray bytes = alipayBill({alipayRow("2026-12-01 12:00:00", "餐饮美食", "瑞幸咖啡", "咖啡", "25.00"),
-                                         alipayRow("2026-12-02 12:00:00", "餐饮美食", "面馆", "牛肉面", "18.00"),
-                                         alipayRow("2026-12-03 12:00:00", "餐饮美食", "书店", "书", "40.00")});
+    const QByteArray bytes =
+        alipayBill({alipayRow("2026-12-01 12:00:00", "餐饮美食", "瑞幸咖啡", "咖啡", "25.00"),
+                    alipayRow("2026-12-02 12:00:00", "餐饮美食", "面馆", "牛肉面", "18.00"),
+                    alipayRow("2026-12-03 12:00:00", "餐饮美食", "书店", "书", "40.00")});
     const ImportPlan first = plan(bytes);
     const QList<LedgerEntry> typed{first.accepted[0], entry("2026-12-02", "支出", "午饭", "18")};
     const ImportPlan p = plan(bytes, {}, typed);
@@ -513,8 +541,9 @@ void TestBillKinds::fuzzSeedsAreBills() {
     QFETCH(int, kind);
     ImportSource source;
     QString error;
-    QVERIFY2(ReadImportFile(QStringLiteral(ORVANDEL_TEST_DATA "/../../fuzz/corpus-csv/") + file, source, error),
-             qPrintable(error));
+    QVERIFY2(
+        ReadImportFile(QStringLiteral(ORVANDEL_TEST_DATA "/../../fuzz/corpus-csv/") + file, source, error),
+        qPrintable(error));
     const ImportPlan p = PlanImport(source, DefaultImportOptions(source), {});
     QCOMPARE(int(p.kind), kind);
     QVERIFY(!p.accepted.isEmpty());

@@ -286,7 +286,8 @@ void DataCommandLineTest::billCategoriesBecomeRulesWithYes() {
     // The dry run shows each row's category as it will be, and writes no rule.
     Run r = run({QStringLiteral("--import"), bill});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2026-12-03 支出 面馆 18.00 牛肉面（分类：餐饮）")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("导入 第 2 行：2026-12-03 支出 面馆 18.00 牛肉面（分类：餐饮）")),
+             qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("（分类：未分类）")), qPrintable(r.out));
     r = run({QStringLiteral("--import"), bill, QStringLiteral("--yes")});
     QCOMPARE(r.exitCode, 0);

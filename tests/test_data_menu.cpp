@@ -550,8 +550,8 @@ void DataMenuTest::importOfABillWritesWhatThePreviewPlanned() {
     QCOMPARE(t->toolkit.messageTexts(), QStringList{QStringLiteral("已导入 2 条账目，跳过 4 条。")});
     const QList<LedgerEntry> entries = t->ledger.entries();
     QCOMPARE(entries.size(), 6);
-    QCOMPARE(entries[4], entry("2026-12-10", "收入", "工资", "9000.00", ""));
-    QCOMPARE(entries[5], entry("2026-12-03", "支出", "台灯", "70.00", ""));
+    QCOMPARE(entries[4], entry("2026-12-10", "收入", "公司", "9000.00", "工资"));
+    QCOMPARE(entries[5], entry("2026-12-03", "支出", "某店", "70.00", "台灯"));
     QCOMPARE(QDir(BackupFolder(t->ledgerFile())).entryList(QDir::Files).size(), 1);
 }
 

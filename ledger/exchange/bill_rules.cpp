@@ -1,9 +1,9 @@
 #include "ledger/exchange/bill_rules.h"
 
+#include "ledger/book/ledger_texts.h"
 #include "ledger/exchange/counterparty.h"
 #include "ledger/exchange/import_amount.h"
 #include "ledger/exchange/ledger_import.h"
-#include "ledger/book/ledger_texts.h"
 #include "platform/engine/conversions.h"
 
 #include <QRegularExpression>
@@ -12,16 +12,8 @@ namespace {
 
 // The statuses under which nothing was paid, one a line; every other status counts as paid.
 const char* const kNotPaid[] = {
-    "交易关闭",
-    "交易失败",
-    "等待付款",
-    "已关闭",
-    "支付失败",
-    "已撤销",
-    "对方已退还",
-    "已退还",
-    "已取消",
-    "交易取消",
+    "交易关闭", "交易失败",   "等待付款", "已关闭", "支付失败",
+    "已撤销",   "对方已退还", "已退还",   "已取消", "交易取消",
 };
 
 const char kNeutralCategory[] = "不计收支";
@@ -55,8 +47,8 @@ const QStringList& alipayWebColumns() {
 }
 
 const QStringList& jingDongColumns() {
-    static const QStringList columns = names({"交易时间", "交易分类", "商户名称", "交易说明", "收/支", "金额", "交易状态",
-                                              "交易订单号", "商家订单号", "备注", "收/付款方式"});
+    static const QStringList columns = names({"交易时间", "交易分类", "商户名称", "交易说明", "收/支", "金额",
+                                              "交易状态", "交易订单号", "商家订单号", "备注", "收/付款方式"});
     return columns;
 }
 // 美团 writes 交易成功时间, or in some downloads 交易创建时间, first.
@@ -194,7 +186,8 @@ void describe(ImportRow& read, const QString& goods, const QString& memo, const 
 
 // A 服务费 the row's own fee column or its memo ("服务费¥1.00") states; empty for none.
 QString feeOf(const csv::Row& row, int feeColumn, const QString& memo) {
-    static const QRegularExpression inMemo(QString::fromUtf8("服务费\\s*[:：]?\\s*([¥￥]?\\s*[0-9][0-9,]*(?:\\.[0-9]+)?)"));
+    static const QRegularExpression inMemo(
+        QString::fromUtf8("服务费\\s*[:：]?\\s*([¥￥]?\\s*[0-9][0-9,]*(?:\\.[0-9]+)?)"));
     QString written = CellOrEmpty(row, feeColumn);
     if (written.isEmpty())
         if (const auto m = inMemo.match(memo); m.hasMatch())
@@ -277,7 +270,8 @@ QList<ImportRow> readBillRows(const ImportSource& source, const QStringList& col
 bool takeJingDongRefund(const QString& note, ImportRow& read) {
     if (note.isEmpty())
         return true;
-    static const QRegularExpression partly(QString::fromUtf8("^已退款\\s*[¥￥]?\\s*([0-9][0-9,]*(?:\\.[0-9]+)?)\\s*元?$"));
+    static const QRegularExpression partly(
+        QString::fromUtf8("^已退款\\s*[¥￥]?\\s*([0-9][0-9,]*(?:\\.[0-9]+)?)\\s*元?$"));
     const MoneySum written = MoneySum::fromText(read.entry.amount);
     MoneySum net;
     if (note.trimmed() == u8("已全额退款")) {
@@ -488,9 +482,9 @@ QList<ImportRow> ReadAlipayWebRows(const ImportSource& source) {
 BillSummary ReadBillSummary(const ImportSource& source) {
     static const QRegularExpression countForm(QString::fromUtf8("共\\s*(\\d+)\\s*笔(?:记录|交易)"));
     // 收入：3笔 120.00元 (支付宝, 微信, 京东), also with 共 or ¥ before the sum (美团).
-    static const QRegularExpression partForm(
-        QString::fromUtf8("^(收入|支出|不计收支|中性交易|已收入|待收入|已支出|待支出)\\s*[:：]\\s*(\\d+)\\s*笔\\s*[,，]?"
-                          "\\s*(?:共|合计)?\\s*[¥￥]?\\s*([-\\d.,]+)\\s*元"));
+    static const QRegularExpression partForm(QString::fromUtf8(
+        "^(收入|支出|不计收支|中性交易|已收入|待收入|已支出|待支出)\\s*[:：]\\s*(\\d+)\\s*笔\\s*[,，]?"
+        "\\s*(?:共|合计)?\\s*[¥￥]?\\s*([-\\d.,]+)\\s*元"));
     BillSummary summary;
     const auto scan = [&](const csv::Row& row) {
         QString text;

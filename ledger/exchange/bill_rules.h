@@ -21,6 +21,6 @@ QList<ImportRow> ReadWeChatRows(const ImportSource& source);
 QList<ImportRow> ReadJingDongRows(const ImportSource& source);
 QList<ImportRow> ReadMeituanRows(const ImportSource& source);
 
-// 共N笔记录 (美团: 共N笔交易) and the lines like 收入：3笔 120.00元, from the rows before the header (and, for the
-// older web download, the closing lines after the data).
+// 共N笔记录 (美团: 共N笔交易) and the lines like 收入：3笔 120.00元, from the rows before the header (and,
+// for the older web download, the closing lines after the data).
 BillSummary ReadBillSummary(const ImportSource& source);

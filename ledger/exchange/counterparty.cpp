@@ -9,12 +9,7 @@ namespace {
 
 // Memos the apps write for every payment of a kind, one a line; compared with the colon made plain.
 const char* const kBoilerplateMemos[] = {
-    "/",
-    "-",
-    "二维码收款",
-    "收款方备注:二维码收款",
-    "微信转账",
-    "转账备注:微信转账",
+    "/", "-", "二维码收款", "收款方备注:二维码收款", "微信转账", "转账备注:微信转账",
 };
 
 // Memos of this shape, whatever the number in them, one a line.
@@ -89,7 +84,8 @@ bool IsPaymentCompany(QStringView name) {
     return false;
 }
 
-WhoAndWhat DescribePayment(QStringView counterparty, QStringView goods, QStringView memo, QStringView fallback) {
+WhoAndWhat DescribePayment(QStringView counterparty, QStringView goods, QStringView memo,
+                           QStringView fallback) {
     WhoAndWhat out;
     const bool goodsSays = !IsBoilerplateMemo(goods);
     if (!IsBoilerplateMemo(counterparty))
@@ -105,7 +101,8 @@ WhoAndWhat DescribePayment(QStringView counterparty, QStringView goods, QStringV
     QStringList parts;
     if (goodsSays && !goodsIsReason && goods.trimmed() != out.reason)
         parts.append(goods.trimmed().toString());
-    if (!IsBoilerplateMemo(memo) && !parts.contains(memo.trimmed().toString()) && memo.trimmed() != out.reason)
+    if (!IsBoilerplateMemo(memo) && !parts.contains(memo.trimmed().toString()) &&
+        memo.trimmed() != out.reason)
         parts.append(memo.trimmed().toString());
     out.remark = parts.join(u' ');
     return out;

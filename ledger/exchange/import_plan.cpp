@@ -1,8 +1,8 @@
 #include "ledger/exchange/import_plan.h"
 
+#include "ledger/book/ledger_texts.h"
 #include "ledger/exchange/bill_categories.h"
 #include "ledger/exchange/payment_source.h"
-#include "ledger/book/ledger_texts.h"
 #include "ledger/exchange/statement_import.h"
 
 #include <QCoreApplication>
@@ -392,7 +392,8 @@ void markLikelyDuplicates(QList<PlannedRow>& planned, const QList<LedgerEntry>& 
                     break;
                 const qint64 day = c.day + side * apart;
                 const int match = index.take(likelyHash(c.key, day), used, [&](int i) {
-                    return days[size_t(i)] == day && likelyKey(existing[i]) == c.key && sources.allows(row, i);
+                    return days[size_t(i)] == day && likelyKey(existing[i]) == c.key &&
+                           sources.allows(row, i);
                 });
                 if (match < 0)
                     continue;
@@ -433,7 +434,8 @@ void checkAgainstSummary(const ImportSource& source, const QList<ImportRow>& row
         const QString direction = directionOfPart(part.name);
         BillSummary::Part read{part.name, direction.isEmpty() ? -1 : 0, {}};
         for (const ImportRow& row : rows) {
-            if (direction.isEmpty() || row.meaning == RowMeaning::Total || row.derived || row.direction != direction)
+            if (direction.isEmpty() || row.meaning == RowMeaning::Total || row.derived ||
+                row.direction != direction)
                 continue;
             ++read.count;
             read.amount.add(row.writtenAmount.isEmpty() ? row.entry.amount : row.writtenAmount);

@@ -16,10 +16,10 @@ struct Bank {
     const char* other;
 };
 const Bank kBanks[] = {
-    {"招商银行", nullptr}, {"工商银行", nullptr}, {"建设银行", nullptr}, {"农业银行", nullptr},
+    {"招商银行", nullptr}, {"工商银行", nullptr}, {"建设银行", nullptr},        {"农业银行", nullptr},
     {"中国银行", nullptr}, {"交通银行", nullptr}, {"邮储银行", "邮政储蓄银行"}, {"浦发银行", "浦东发展银行"},
-    {"中信银行", nullptr}, {"光大银行", nullptr}, {"民生银行", nullptr}, {"兴业银行", nullptr},
-    {"平安银行", nullptr}, {"华夏银行", nullptr}, {"广发银行", nullptr}, {"北京银行", nullptr},
+    {"中信银行", nullptr}, {"光大银行", nullptr}, {"民生银行", nullptr},        {"兴业银行", nullptr},
+    {"平安银行", nullptr}, {"华夏银行", nullptr}, {"广发银行", nullptr},        {"北京银行", nullptr},
     {"上海银行", nullptr}, {"宁波银行", nullptr}, {"江苏银行", nullptr},
 };
 
@@ -82,7 +82,8 @@ QString statementSource(ImportKind kind, const ImportSource& source) {
         if (bank.isEmpty())
             bank = card.bank;
         // Only the number after a word for it gives the digits: other numbers are dates.
-        static const QRegularExpression cardNumber(QString::fromUtf8("(?:卡号|账号|帐号|尾号)[:：\\s]*([0-9*xX\\s]{4,})"));
+        static const QRegularExpression cardNumber(
+            QString::fromUtf8("(?:卡号|账号|帐号|尾号)[:：\\s]*([0-9*xX\\s]{4,})"));
         if (const auto m = cardNumber.match(line); digits.isEmpty() && m.hasMatch())
             digits = lastFourDigits(m.captured(1));
     }
@@ -91,7 +92,8 @@ QString statementSource(ImportKind kind, const ImportSource& source) {
         bank = CardNamedIn(QStringView(source.path).mid(slash + 1)).bank;
     }
     if (bank.isEmpty())
-        bank = QString::fromUtf8(kind == ImportKind::BankCredit ? statement::kCreditName : statement::kDebitName);
+        bank = QString::fromUtf8(kind == ImportKind::BankCredit ? statement::kCreditName
+                                                                : statement::kDebitName);
     return digits.isEmpty() ? bank : QStringLiteral("%1(%2)").arg(bank, digits);
 }
 
